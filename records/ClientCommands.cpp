@@ -1,0 +1,174 @@
+#include "ClientCommands.h"
+
+#include "ClientCompare.h"
+#include "ClientRecord.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+
+#include <climits>
+
+namespace {
+
+constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
+constexpr char kErrorCaption[] = "Error";
+
+struct NumberEntry {
+    int id;
+    const char* refusal;
+};
+
+struct TextEntry {
+    int id;
+    std::size_t limit; // Windows-1251 bytes the record field can hold
+    const char* tooLong;
+    const char* notEncodable;
+};
+
+constexpr NumberEntry kNumber{IDC_CLIENT_NUMBER,
+                              "Номер клиента должен быть целым числом от 0 до 2147483647."};
+constexpr TextEntry kName{IDC_CLIENT_NAME, 99, "ФИО не может быть длиннее 99 знаков.",
+                          "ФИО содержит знаки, которых нет в кодировке файла клиентов."};
+constexpr TextEntry kPostal{
+    IDC_CLIENT_POSTAL, 31, "Почтовые реквизиты не могут быть длиннее 31 знака.",
+    "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов."};
+constexpr NumberEntry kAccount{IDC_CLIENT_ACCOUNT,
+                               "Расчётный счёт должен быть целым числом от 0 до 2147483647."};
+constexpr NumberEntry kDate{
+    IDC_CLIENT_DATE, "Дата заключения договора должна быть целым числом от 0 до 2147483647."};
+
+void Refuse(ClientCommandHost& host, int id, const char* text) {
+    host.ShowMessage(text, kErrorCaption, kMessageStop);
+    host.FocusField(id);
+}
+
+std::optional<std::string> ReadNumber(ClientCommandHost& host, const NumberEntry& entry) {
+    const auto value = ParseEntryNumber(host.GetFieldText(entry.id));
+    if (!value) {
+        Refuse(host, entry.id, entry.refusal);
+        return std::nullopt;
+    }
+    return NumberToText(*value);
+}
+
+std::optional<std::string> ReadText(ClientCommandHost& host, const TextEntry& entry) {
+    auto text = Utf8ToCp1251(host.GetFieldText(entry.id));
+    if (!text) {
+        Refuse(host, entry.id, entry.notEncodable);
+        return std::nullopt;
+    }
+    if (text->size() > entry.limit) {
+        Refuse(host, entry.id, entry.tooLong);
+        return std::nullopt;
+    }
+    return text;
+}
+
+void NotFound(ClientCommandHost& host) {
+    host.ShowMessage(kNotFound, kErrorCaption, kMessageStop);
+    host.SetFieldText(IDC_CLIENT_NUMBER, "");
+    host.FocusDialog();
+}
+
+} // namespace
+
+std::optional<std::int32_t> ParseEntryNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    const auto last = text.find_last_not_of(' ');
+    const std::string_view digits = text.substr(first, last - first + 1);
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+bool AddClient(ClientTable& table, ClientCommandHost& host) {
+    // Every entry is checked before the table is touched, so a refusal adds nothing.
+    const auto number = ReadNumber(host, kNumber);
+    if (!number) {
+        return false;
+    }
+    const auto name = ReadText(host, kName);
+    if (!name) {
+        return false;
+    }
+    const auto postal = ReadText(host, kPostal);
+    if (!postal) {
+        return false;
+    }
+    const auto account = ReadNumber(host, kAccount);
+    if (!account) {
+        return false;
+    }
+    const auto date = ReadNumber(host, kDate);
+    if (!date) {
+        return false;
+    }
+    table.AppendRow({*number, *name, *postal, *account, *date});
+    for (const int id :
+         {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT, IDC_CLIENT_DATE}) {
+        host.SetFieldText(id, "");
+    }
+    host.FocusDialog();
+    return true;
+}
+
+bool DeleteClient(ClientTable& table, ClientCommandHost& host) {
+    // Text a client file cannot hold can match no client.
+    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
+    const int removed = entry ? table.DeleteRowsWhere([&](std::string_view number) {
+        return CompareCaseless(number, *entry) == 0;
+    })
+                              : 0;
+    if (removed == 0) {
+        NotFound(host);
+        return false;
+    }
+    host.SetFieldText(IDC_CLIENT_NUMBER, "");
+    host.FocusDialog();
+    return true;
+}
+
+std::string SearchReport(const ClientTable& table, int row) {
+    std::string report = "Результаты поиска:\n№ Клиента:";
+    report += Cp1251ToUtf8(table.CellView(row, 0));
+    report += "\nФИО:";
+    report += Cp1251ToUtf8(table.CellView(row, 1));
+    report += "\nПочтовые реквизиты:";
+    report += Cp1251ToUtf8(table.CellView(row, 2));
+    report += "\nРасчётный счёт:";
+    report += Cp1251ToUtf8(table.CellView(row, 3));
+    report += "\nГод:";
+    report += Cp1251ToUtf8(table.CellView(row, 4));
+    return report;
+}
+
+void SearchClient(ClientTable& table, ClientCommandHost& host) {
+    const int count = table.GetRowCount();
+    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
+    bool found = false;
+    for (int row = 0; entry && row < count; ++row) {
+        if (table.CellView(row, 0) != *entry) {
+            continue;
+        }
+        host.ShowMessage(SearchReport(table, row), "Поиск", kMessageInformation);
+        if (table.SelectRow(row)) {
+            host.EndWithOk();
+        }
+        found = true;
+    }
+    if (found) {
+        host.EndWithOk();
+        return;
+    }
+    NotFound(host);
+}

@@ -1,0 +1,121 @@
+#include "ClientFile.h"
+
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientRecord.h"
+#include "ClientTable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+unsigned char g_bJustLoaded = 0;
+
+namespace {
+
+// Records go through the archive in blocks, not one by one: a million small calls cost more
+// than the copying itself.
+constexpr std::size_t kBlockRecords = 4096;
+
+const char kWriteFailed[] = "Не удалось записать файл клиентов.";
+const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
+
+// Reads until size bytes have arrived or the stream ends; -1 on a device error.
+std::int64_t ReadFully(ClientArchive& archive, unsigned char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t got = archive.Read(data + done, size - done);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+std::string Damaged(std::int64_t promised, std::int64_t held) {
+    return "Файл клиентов повреждён: в нём обещано клиентов: " + std::to_string(promised) +
+           ", а полностью записано только " + std::to_string(held) + ".";
+}
+
+} // namespace
+
+ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
+    const int count = table.GetRowCount();
+    std::vector<unsigned char> block(4 + kBlockRecords * ClientRecord::kSize);
+    PutInt32(block.data(), count);
+    std::size_t used = 4;
+    for (int row = 0; row < count; ++row) {
+        if (used + ClientRecord::kSize > block.size()) {
+            if (!archive.Write(block.data(), used)) {
+                return kWriteFailed;
+            }
+            used = 0;
+        }
+        RowToRecord(table, row).Encode(block.data() + used);
+        used += ClientRecord::kSize;
+    }
+    if (!archive.Write(block.data(), used)) {
+        return kWriteFailed;
+    }
+    return std::nullopt;
+}
+
+ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
+    ClientTable loaded;
+    ResetClientColumns(loaded, kLoadHeadings);
+
+    unsigned char countBytes[4] = {};
+    const std::int64_t got = ReadFully(archive, countBytes, 4);
+    if (got < 0) {
+        return kReadFailed;
+    }
+    if (got > 0 && got < 4) {
+        return "Файл клиентов повреждён: он короче четырёх байт, в которых записано число "
+               "клиентов.";
+    }
+    const std::int32_t count = GetInt32(countBytes);
+    if (count < 0) {
+        return "Файл клиентов повреждён: число клиентов в нём отрицательное (" +
+               std::to_string(count) + ").";
+    }
+    std::size_t expected = static_cast<std::size_t>(count);
+    if (const auto remaining = archive.Remaining()) {
+        const std::uint64_t held = *remaining / ClientRecord::kSize;
+        if (held < expected) {
+            return Damaged(count, static_cast<std::int64_t>(held));
+        }
+    } else {
+        expected = std::min(expected, kBlockRecords); // unknown size: grow only with the data
+    }
+    loaded.ReserveRows(expected);
+
+    std::vector<unsigned char> block(kBlockRecords * ClientRecord::kSize);
+    for (std::int64_t done = 0; done < count;) {
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kBlockRecords)));
+        const std::int64_t bytes = ReadFully(archive, block.data(), want * ClientRecord::kSize);
+        if (bytes < 0) {
+            return kReadFailed;
+        }
+        const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
+        for (std::size_t i = 0; i < records; ++i) {
+            AppendRecordRow(loaded, ClientRecord::Decode(block.data() + i * ClientRecord::kSize));
+        }
+        done += static_cast<std::int64_t>(records);
+        if (records < want) {
+            return Damaged(count, done);
+        }
+    }
+
+    g_bJustLoaded = 1;
+    table.ReplaceWith(loaded);
+    return std::nullopt;
+}
+
+ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
+    return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
+}

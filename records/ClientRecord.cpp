@@ -1,0 +1,108 @@
+#include "ClientRecord.h"
+
+#include "ClientTable.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+void PutInt32(unsigned char* out, std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<unsigned char>(u);
+    out[1] = static_cast<unsigned char>(u >> 8);
+    out[2] = static_cast<unsigned char>(u >> 16);
+    out[3] = static_cast<unsigned char>(u >> 24);
+}
+
+std::int32_t GetInt32(const unsigned char* in) {
+    const std::uint32_t u = static_cast<std::uint32_t>(in[0]) |
+                            (static_cast<std::uint32_t>(in[1]) << 8) |
+                            (static_cast<std::uint32_t>(in[2]) << 16) |
+                            (static_cast<std::uint32_t>(in[3]) << 24);
+    return static_cast<std::int32_t>(u);
+}
+
+namespace {
+
+template <std::size_t N> void PutText(std::array<char, N>& field, std::string_view text) {
+    const std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field.data(), text.data(), length);
+    std::memset(field.data() + length, 0, N - length);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+void ClientRecord::Encode(unsigned char* out) const {
+    PutInt32(out, number);
+    std::memcpy(out + 4, fullName.data(), kNameSize);
+    std::memcpy(out + 104, postalDetails.data(), kPostalSize);
+    PutInt32(out + 136, account);
+    PutInt32(out + 140, contractDate);
+}
+
+ClientRecord ClientRecord::Decode(const unsigned char* in) {
+    ClientRecord record;
+    record.number = GetInt32(in);
+    std::memcpy(record.fullName.data(), in + 4, kNameSize);
+    std::memcpy(record.postalDetails.data(), in + 104, kPostalSize);
+    record.account = GetInt32(in + 136);
+    record.contractDate = GetInt32(in + 140);
+    return record;
+}
+
+std::int32_t TextToNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate the magnitude in 64 bits and stop growing once past every 32-bit value.
+    constexpr std::int64_t kCap = static_cast<std::int64_t>(INT_MAX) + 1;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(kCap, value * 10 + (text[i] - '0'));
+    }
+    if (negative) {
+        value = -value;
+    }
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+std::string NumberToText(std::int32_t value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string_view FieldText(const char* field, std::size_t width) {
+    const void* zero = std::memchr(field, 0, width);
+    return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : width};
+}
+
+ClientRecord RowToRecord(const ClientTable& table, int row) {
+    ClientRecord record;
+    record.number = TextToNumber(table.CellView(row, 0));
+    PutText(record.fullName, table.CellView(row, 1));
+    PutText(record.postalDetails, table.CellView(row, 2));
+    record.account = TextToNumber(table.CellView(row, 3));
+    record.contractDate = TextToNumber(table.CellView(row, 4));
+    return record;
+}
+
+void AppendRecordRow(ClientTable& table, const ClientRecord& record) {
+    const std::string number = NumberToText(record.number);
+    const std::string account = NumberToText(record.account);
+    const std::string date = NumberToText(record.contractDate);
+    table.AppendRow({number, FieldText(record.fullName.data(), ClientRecord::kNameSize),
+                     FieldText(record.postalDetails.data(), ClientRecord::kPostalSize), account,
+                     date});
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class ClientTable;
+
+// One row as the client file holds it: 144 bytes, little-endian, no gaps.
+struct ClientRecord {
+    static constexpr std::size_t kSize = 144;
+    static constexpr std::size_t kNameSize = 100;
+    static constexpr std::size_t kPostalSize = 32;
+
+    std::int32_t number = 0;
+    std::array<char, kNameSize> fullName{};
+    std::array<char, kPostalSize> postalDetails{};
+    std::int32_t account = 0;
+    std::int32_t contractDate = 0;
+
+    void Encode(unsigned char* out) const;
+    static ClientRecord Decode(const unsigned char* in);
+};
+
+// Little-endian, whatever the host's byte order.
+void PutInt32(unsigned char* out, std::int32_t value);
+std::int32_t GetInt32(const unsigned char* in);
+
+// atoi: leading white space, an optional sign, then digits up to the first non-digit; out of
+// range saturates at the nearest 32-bit limit.
+std::int32_t TextToNumber(std::string_view text);
+// "%d".
+std::string NumberToText(std::int32_t value);
+
+// A text field's content: up to its first zero byte, or its whole width when it has none.
+std::string_view FieldText(const char* field, std::size_t width);
+
+// Texts longer than their field are cut at its limit; the rest of the field is zero.
+ClientRecord RowToRecord(const ClientTable& table, int row);
+void AppendRecordRow(ClientTable& table, const ClientRecord& record);

@@ -1,0 +1,8 @@
+#pragma once
+
+class ClientTable;
+
+// Ascending and stable by the column: 0, 3 and 4 by the value of their text, any other column
+// by caseless text. A row that had a smaller key below it, and so travelled down, comes back
+// with its three numeric cells rewritten as "%d" of their values, as it always has.
+void SortByColumn(ClientTable& table, int column);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ordered rows of the client list: five Windows-1251 text cells per row, a selected mark per
+// row position, the column headings and the report mode. The only store of client data.
+class ClientTable {
+public:
+    static constexpr int kCellCount = 5;
+
+    struct Column {
+        std::string heading; // Windows-1251
+        int width = 0;       // pixels; every column is left-aligned
+    };
+
+    // What a view needs to follow the table. Row ranges are inclusive and refer to the table
+    // after the change (for RowsRemoved: the positions the rows had before it).
+    enum class ChangeKind { RowsInserted, RowsRemoved, CellsChanged, SelectionChanged, Columns, Reset };
+    struct Change {
+        ChangeKind kind;
+        int first = 0;
+        int last = -1;
+    };
+    using Observer = std::function<void(const Change&)>;
+
+    ClientTable() = default;
+    ClientTable(const ClientTable&) = delete;
+    ClientTable& operator=(const ClientTable&) = delete;
+
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    // A copy of the cell; empty for a row or column that does not exist.
+    std::string GetCellText(int row, int column) const;
+    // The same without a copy; valid until the row changes.
+    std::string_view CellView(int row, int column) const;
+    // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
+    int InsertRow(int position, std::string_view text);
+    // Appends a whole row in one step.
+    void AppendRow(const std::array<std::string_view, kCellCount>& cells);
+    bool SetCellText(int row, int column, std::string_view text);
+    bool DeleteRow(int row);
+    // Removes every row whose column-0 text satisfies the test; returns how many went.
+    int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);
+    void DeleteAllRows();
+    void ReserveRows(std::size_t count);
+
+    bool SelectRow(int row);
+    bool IsRowSelected(int row) const;
+    // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
+    void SetRowSelected(int row, bool selected);
+
+    void SetReportMode();
+    bool IsReportMode() const { return m_reportMode; }
+    void RemoveColumn(int column);
+    void AddColumn(int column, std::string_view heading, int width);
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const Column& GetColumn(int column) const { return m_columns.at(column); }
+
+    // Moves rows so that new row k is old row order[k]; marks stay with their positions.
+    void ReorderRows(const std::vector<int>& order);
+    // Takes rows, columns and mode from other, which is left empty; one Reset notification.
+    void ReplaceWith(ClientTable& other);
+
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+
+    // Gathers the notifications of many changes into one, sent when the last batch ends.
+    class Batch {
+    public:
+        explicit Batch(ClientTable& table);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ClientTable& m_table;
+    };
+
+private:
+    struct Row {
+        std::unique_ptr<char[]> data;
+        std::array<std::uint32_t, kCellCount> end{};
+    };
+
+    static Row MakeRow(const std::array<std::string_view, kCellCount>& cells);
+    bool HasCell(int row, int column) const;
+    void Notify(ChangeKind kind, int first, int last);
+
+    std::vector<Row> m_rows;
+    std::vector<char> m_selected;
+    std::vector<Column> m_columns;
+    bool m_reportMode = false;
+    Observer m_observer;
+
+    int m_batchDepth = 0;
+    bool m_batchReset = false;
+    int m_batchFirst = 0;
+    int m_batchLast = -1;
+};

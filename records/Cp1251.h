@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The client file and the table hold Windows-1251 bytes; everything a person reads or types is
+// UTF-8. These two functions are the only crossing between the two.
+
+// Every byte has a character (0x98 is U+0098, as browsers map it), so this cannot fail.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Empty when the text is not valid UTF-8 or holds a character Windows-1251 has no byte for.
+std::optional<std::string> Utf8ToCp1251(std::string_view utf8);

@@ -1,0 +1,18 @@
+# Installs the Debian packages the build needs, once; sourced by run.sh and test.sh.
+quendo_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
+    libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool poppler-utils)
+
+quendo_install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+quendo_install_missing "${quendo_packages[@]}"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Quendo (release) and starts it with the given arguments.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+[ -f "$root/build/build.ninja" ] ||
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" >/dev/null
+exec "$root/build/tools/qdo/qdo" "$@"

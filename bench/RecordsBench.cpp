@@ -1,0 +1,150 @@
+// The records core at 1 000 to 1 000 000 generated clients, to show how each cost grows.
+#include "ClientArchive.h"
+#include "ClientCommands.h"
+#include "ClientFile.h"
+#include "ClientGenerator.h"
+#include "ClientSort.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The bytes of a client file of count clients, made once per size.
+const std::string& FileBytes(int count) {
+    static std::map<int, std::string> files;
+    auto& bytes = files[count];
+    if (bytes.empty()) {
+        ClientTable table;
+        AppendGeneratedClients(table, count);
+        MemoryWriter writer;
+        StoreClients(table, writer);
+        bytes = writer.Bytes();
+    }
+    return bytes;
+}
+
+void Load(const std::string& bytes, ClientTable& table) {
+    MemoryReader reader(bytes);
+    if (LoadClients(reader, table)) {
+        std::abort();
+    }
+}
+
+// A dialog whose number entry holds one text and that does nothing else.
+class NumberHost : public ClientCommandHost {
+public:
+    std::string number;
+    int messages = 0;
+
+    std::string GetFieldText(int) override { return number; }
+    void SetFieldText(int, std::string_view) override {}
+    void FocusDialog() override {}
+    void FocusField(int) override {}
+    void ShowMessage(std::string_view, std::string_view, int) override { ++messages; }
+    void EndWithOk() override {}
+};
+
+void SetSizes(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+}
+
+void BM_Load(benchmark::State& state) {
+    const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ClientTable table;
+        Load(bytes, table);
+        benchmark::DoNotOptimize(table.GetRowCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Load)->Apply(SetSizes)->Complexity(benchmark::oN);
+
+void BM_Store(benchmark::State& state) {
+    const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));
+    ClientTable table;
+    Load(bytes, table);
+    for (auto _ : state) {
+        MemoryWriter writer;
+        StoreClients(table, writer);
+        benchmark::DoNotOptimize(writer.Bytes().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Store)->Apply(SetSizes)->Complexity(benchmark::oN);
+
+void Sort(benchmark::State& state, int column) {
+    const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));
+    ClientTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Load(bytes, table);
+        state.ResumeTiming();
+        SortByColumn(table, column);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SortByNumber(benchmark::State& state) {
+    Sort(state, 0);
+}
+BENCHMARK(BM_SortByNumber)->Apply(SetSizes)->Complexity(benchmark::oNLogN);
+
+void BM_SortByName(benchmark::State& state) {
+    Sort(state, 1);
+}
+BENCHMARK(BM_SortByName)->Apply(SetSizes)->Complexity(benchmark::oNLogN);
+
+// Deletes the client in the middle of the table; the row goes back (at the end) untimed.
+void BM_Delete(benchmark::State& state) {
+    ClientTable table;
+    Load(FileBytes(static_cast<int>(state.range(0))), table);
+    NumberHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int middle = table.GetRowCount() / 2;
+        std::array<std::string, ClientTable::kCellCount> row;
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            row[column] = table.GetCellText(middle, column);
+        }
+        host.number = Cp1251ToUtf8(row[0]);
+        const int before = table.GetRowCount();
+        state.ResumeTiming();
+
+        DeleteClient(table, host);
+
+        state.PauseTiming();
+        const int removed = before - table.GetRowCount();
+        for (int i = 0; i < removed; ++i) {
+            table.AppendRow({row[0], row[1], row[2], row[3], row[4]});
+        }
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Delete)->Apply(SetSizes)->Complexity(benchmark::oN);
+
+void BM_Search(benchmark::State& state) {
+    ClientTable table;
+    Load(FileBytes(static_cast<int>(state.range(0))), table);
+    NumberHost host;
+    host.number = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    for (auto _ : state) {
+        SearchClient(table, host);
+    }
+    if (host.messages < state.iterations()) {
+        state.SkipWithError("the client was not found");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Search)->Apply(SetSizes)->Complexity(benchmark::oN);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,207 @@
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that path finally names once every link is followed; it need not exist yet. 0 on
+// success, otherwise an errno.
+int FollowLinks(std::string& path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        char link[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), link, sizeof link);
+        if (length < 0) {
+            // Not a link, or nothing there yet: this is the file.
+            return errno == EINVAL || errno == ENOENT ? 0 : errno;
+        }
+        if (static_cast<std::size_t>(length) == sizeof link) {
+            return ENAMETOOLONG;
+        }
+        const std::string next(link, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return ELOOP;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
+
+FileReader::~FileReader() {
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+}
+
+int FileReader::Open(const std::string& path) {
+    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        return errno;
+    }
+    struct stat info {};
+    if (fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        m_sized = true;
+        m_size = static_cast<std::uint64_t>(info.st_size);
+    }
+    return 0;
+}
+
+std::int64_t FileReader::Read(void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(m_fd, bytes + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            m_readError = errno;
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    m_position += done;
+    return static_cast<std::int64_t>(done);
+}
+
+std::optional<std::uint64_t> FileReader::Remaining() const {
+    if (!m_sized) {
+        return std::nullopt;
+    }
+    return m_size > m_position ? m_size - m_position : 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
+
+ClientFileError AtomicFileWriter::Begin(const std::string& path) {
+    m_target = path;
+    if (const int error = FollowLinks(m_target)) {
+        return Fail("не удалось пройти по символической ссылке", error);
+    }
+    struct stat info {};
+    if (stat(m_target.c_str(), &info) == 0) {
+        m_mode = info.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        m_mode = NewFileMode();
+    } else {
+        const int error = errno;
+        return Fail("не удалось узнать права доступа к «" + m_target + "»", error);
+    }
+    // Hidden and beside the target, so that the rename stays inside one file system.
+    m_temp = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
+    m_fd = mkostemp(m_temp.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temp.clear();
+        return Fail("не удалось создать временный файл в папке «" + FolderOf(m_target) + "»",
+                    error);
+    }
+    return std::nullopt;
+}
+
+bool AtomicFileWriter::Write(const void* data, std::size_t size) {
+    if (m_error) {
+        return false;
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = write(m_fd, bytes, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            const int error = errno;
+            Fail("не удалось записать временный файл", error);
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+ClientFileError AtomicFileWriter::Commit() {
+    if (m_error) {
+        return m_error;
+    }
+    if (fchmod(m_fd, m_mode) != 0) {
+        const int error = errno;
+        return Fail("не удалось задать права доступа временному файлу", error);
+    }
+    if (fsync(m_fd) != 0) {
+        const int error = errno;
+        return Fail("не удалось сбросить временный файл на диск", error);
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0) {
+        const int error = errno;
+        return Fail("не удалось закрыть временный файл", error);
+    }
+    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        return Fail("не удалось заменить «" + m_target + "» временным файлом", error);
+    }
+    m_temp.clear();
+    // The new file is in place whatever this says; it only hurries the rename to the disk.
+    const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return std::nullopt;
+}
+
+ClientFileError AtomicFileWriter::Fail(const std::string& what, int error) {
+    Discard();
+    if (!m_error) {
+        m_error = "Файл клиентов не сохранён: " + what + ": " + SystemReason(error) + ".";
+    }
+    return m_error;
+}
+
+void AtomicFileWriter::Discard() {
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}

@@ -2,23 +2,72 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+} // namespace
+
+char* ClientTable::Allocate(std::size_t size) {
+    static char empty;
+    if (size == 0) {
+        return &empty;
+    }
+    if (size > m_freeSize) {
+        const std::size_t blockSize = std::max(size, kBlockSize);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        m_free = m_blocks.back().get();
+        m_freeSize = blockSize;
+    }
+    char* at = m_free;
+    m_free += size;
+    m_freeSize -= size;
+    m_usedBytes += size;
+    return at;
+}
 
 ClientTable::Row ClientTable::MakeRow(const std::array<std::string_view, kCellCount>& cells) {
     std::size_t total = 0;
     for (const auto cell : cells) {
         total += cell.size();
     }
+    char* data = Allocate(total);
     Row row;
-    row.data = std::make_unique_for_overwrite<char[]>(total == 0 ? 1 : total);
+    row.data = data;
     std::uint32_t offset = 0;
     for (int i = 0; i < kCellCount; ++i) {
         if (!cells[i].empty()) {
-            std::memcpy(row.data.get() + offset, cells[i].data(), cells[i].size());
+            std::memcpy(data + offset, cells[i].data(), cells[i].size());
         }
         offset += static_cast<std::uint32_t>(cells[i].size());
         row.end[i] = offset;
     }
     return row;
+}
+
+void ClientTable::Release(const Row& row) {
+    m_usedBytes -= row.Size();
+    m_unusedBytes += row.Size();
+}
+
+void ClientTable::CompactIfWasteful() {
+    if (m_unusedBytes < kBlockSize || m_unusedBytes < m_usedBytes) {
+        return;
+    }
+    auto block = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(m_usedBytes, 1));
+    char* at = block.get();
+    for (Row& row : m_rows) {
+        std::memcpy(at, row.data, row.Size());
+        row.data = at;
+        at += row.Size();
+    }
+    m_blocks.clear();
+    m_blocks.push_back(std::move(block));
+    m_free = nullptr;
+    m_freeSize = 0;
+    m_unusedBytes = 0;
 }
 
 bool ClientTable::HasCell(int row, int column) const {
@@ -31,7 +80,7 @@ std::string_view ClientTable::CellView(int row, int column) const {
     }
     const Row& r = m_rows[row];
     const std::uint32_t begin = column == 0 ? 0 : r.end[column - 1];
-    return {r.data.get() + begin, r.end[column] - begin};
+    return {r.data + begin, r.end[column] - begin};
 }
 
 std::string ClientTable::GetCellText(int row, int column) const {
@@ -61,8 +110,10 @@ bool ClientTable::SetCellText(int row, int column, std::string_view text) {
         cells[i] = i == column ? text : CellView(row, i);
     }
     // Build the new row before dropping the old one: text may point into it.
-    Row replacement = MakeRow(cells);
-    m_rows[row] = std::move(replacement);
+    const Row replacement = MakeRow(cells);
+    Release(m_rows[row]);
+    m_rows[row] = replacement;
+    CompactIfWasteful();
     Notify(ChangeKind::CellsChanged, row, row);
     return true;
 }
@@ -71,8 +122,10 @@ bool ClientTable::DeleteRow(int row) {
     if (row < 0 || row >= GetRowCount()) {
         return false;
     }
+    Release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
     m_selected.erase(m_selected.begin() + row);
+    CompactIfWasteful();
     Notify(ChangeKind::RowsRemoved, row, row);
     return true;
 }
@@ -83,6 +136,7 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         if (test(CellView(i, 0))) {
+            Release(m_rows[i]);
             if (!runs.empty() && runs.back().second == i - 1) {
                 runs.back().second = i;
             } else {
@@ -91,13 +145,14 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
             continue;
         }
         if (kept != i) {
-            m_rows[kept] = std::move(m_rows[i]);
+            m_rows[kept] = m_rows[i];
             m_selected[kept] = m_selected[i];
         }
         ++kept;
     }
     m_rows.resize(kept);
     m_selected.resize(kept);
+    CompactIfWasteful();
     // Last run first, so that each range still names the rows a follower has not yet dropped.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         Notify(ChangeKind::RowsRemoved, run->first, run->second);
@@ -109,6 +164,11 @@ void ClientTable::DeleteAllRows() {
     const int count = GetRowCount();
     m_rows.clear();
     m_selected.clear();
+    m_blocks.clear();
+    m_free = nullptr;
+    m_freeSize = 0;
+    m_usedBytes = 0;
+    m_unusedBytes = 0;
     if (count > 0) {
         Notify(ChangeKind::RowsRemoved, 0, count - 1);
     }
@@ -161,7 +221,7 @@ void ClientTable::ReorderRows(const std::vector<int>& order) {
     std::vector<Row> rows;
     rows.reserve(m_rows.size());
     for (const int from : order) {
-        rows.push_back(std::move(m_rows[from]));
+        rows.push_back(m_rows[from]);
     }
     m_rows = std::move(rows);
     if (!m_rows.empty()) {
@@ -170,14 +230,15 @@ void ClientTable::ReorderRows(const std::vector<int>& order) {
 }
 
 void ClientTable::ReplaceWith(ClientTable& other) {
-    m_rows = std::move(other.m_rows);
-    m_selected = std::move(other.m_selected);
-    m_columns = std::move(other.m_columns);
-    m_reportMode = other.m_reportMode;
-    other.m_rows.clear();
-    other.m_selected.clear();
-    other.m_columns.clear();
-    other.m_reportMode = false;
+    m_rows = std::exchange(other.m_rows, {});
+    m_selected = std::exchange(other.m_selected, {});
+    m_blocks = std::exchange(other.m_blocks, {});
+    m_free = std::exchange(other.m_free, nullptr);
+    m_freeSize = std::exchange(other.m_freeSize, 0);
+    m_usedBytes = std::exchange(other.m_usedBytes, 0);
+    m_unusedBytes = std::exchange(other.m_unusedBytes, 0);
+    m_columns = std::exchange(other.m_columns, {});
+    m_reportMode = std::exchange(other.m_reportMode, false);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
 }
 

@@ -36,7 +36,7 @@ public:
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     // A copy of the cell; empty for a row or column that does not exist.
     std::string GetCellText(int row, int column) const;
-    // The same without a copy; valid until the row changes.
+    // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
     // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
@@ -82,15 +82,27 @@ public:
 
 private:
     struct Row {
-        std::unique_ptr<char[]> data;
+        const char* data = nullptr; // the five texts back to back, in m_blocks
         std::array<std::uint32_t, kCellCount> end{};
+        std::uint32_t Size() const { return end[kCellCount - 1]; }
     };
 
-    static Row MakeRow(const std::array<std::string_view, kCellCount>& cells);
+    Row MakeRow(const std::array<std::string_view, kCellCount>& cells);
+    char* Allocate(std::size_t size);
+    // Forgets the row's bytes; they are reclaimed once unused bytes outweigh used ones.
+    void Release(const Row& row);
+    void CompactIfWasteful();
     bool HasCell(int row, int column) const;
     void Notify(ChangeKind kind, int first, int last);
 
     std::vector<Row> m_rows;
+    // Rows' texts are packed into large blocks instead of one allocation per row, so that a
+    // million rows load, sort and go away in a fraction of the time and memory.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr; // the unused end of the last block
+    std::size_t m_freeSize = 0;
+    std::size_t m_usedBytes = 0;
+    std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;
     std::vector<Column> m_columns;
     bool m_reportMode = false;

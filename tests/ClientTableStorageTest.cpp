@@ -1,0 +1,130 @@
+#include "ClientTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cells = std::array<std::string, ClientTable::kCellCount>;
+
+void ExpectSame(const ClientTable& table, const std::vector<Cells>& model, int step) {
+    ASSERT_EQ(table.GetRowCount(), static_cast<int>(model.size())) << step;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            ASSERT_EQ(table.CellView(row, column), model[row][column])
+                << "step " << step << " row " << row << " column " << column;
+        }
+    }
+}
+
+// Texts of a few hundred bytes, so that the table's storage fills several blocks and reclaims
+// the bytes of deleted and rewritten rows many times over.
+std::string Text(std::mt19937& random) {
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 600)(random);
+    std::string text(length, '\0');
+    for (char& c : text) {
+        c = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+    }
+    return text;
+}
+
+TEST(ClientTableStorage, KeepsEveryTextThroughEditsDeletesAndReclaiming) {
+    std::mt19937 random(7);
+    ClientTable table;
+    std::vector<Cells> model;
+    for (int step = 0; step < 40000; ++step) {
+        const int count = static_cast<int>(model.size());
+        const int row = count == 0 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(random);
+        const int column = std::uniform_int_distribution<int>(0, 4)(random);
+        switch (count < 50 ? 0 : std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0: {
+            Cells cells{Text(random), Text(random), Text(random), Text(random), Text(random)};
+            table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+            model.push_back(cells);
+            break;
+        }
+        case 1: {
+            const std::string text = Text(random);
+            table.InsertRow(row, text);
+            model.insert(model.begin() + row, Cells{text, "", "", "", ""});
+            break;
+        }
+        case 2: {
+            const std::string text = Text(random);
+            table.SetCellText(row, column, text);
+            model[row][column] = text;
+            break;
+        }
+        case 3: {
+            // The new text is another cell of the same row, read in place.
+            const int from = (column + 1) % ClientTable::kCellCount;
+            table.SetCellText(row, column, table.CellView(row, from));
+            model[row][column] = model[row][from];
+            break;
+        }
+        case 4:
+            table.DeleteRow(row);
+            model.erase(model.begin() + row);
+            break;
+        case 5: {
+            const char first = model[row][0].empty() ? '\0' : model[row][0][0];
+            const auto matches = [first](std::string_view number) {
+                return !number.empty() && number[0] == first;
+            };
+            table.DeleteRowsWhere(matches);
+            std::erase_if(model, [&](const Cells& cells) { return matches(cells[0]); });
+            break;
+        }
+        }
+        if (step % 997 == 0) {
+            std::vector<int> order(model.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), random);
+            table.ReorderRows(order);
+            std::vector<Cells> reordered;
+            for (const int from : order) {
+                reordered.push_back(model[from]);
+            }
+            model = std::move(reordered);
+            ExpectSame(table, model, step);
+        }
+    }
+    ExpectSame(table, model, -1);
+}
+
+TEST(ClientTableStorage, MarksStayWithPositionsAndReplaceMovesEverything) {
+    ClientTable source;
+    for (int i = 0; i < 5000; ++i) {
+        source.AppendRow({std::to_string(i), std::string(300, 'x'), "", "", ""});
+    }
+    for (int row = 0; row < 5000; row += 3) {
+        source.SelectRow(row);
+    }
+    // Dropping two thirds of the rows reclaims their bytes; the marks must follow their rows.
+    source.DeleteRowsWhere(
+        [](std::string_view number) { return std::stoi(std::string(number)) % 3 != 0; });
+    ASSERT_EQ(source.GetRowCount(), 1667);
+    for (int row = 0; row < source.GetRowCount(); ++row) {
+        ASSERT_EQ(source.CellView(row, 0), std::to_string(row * 3));
+        ASSERT_TRUE(source.IsRowSelected(row)) << row;
+    }
+
+    ClientTable target;
+    target.AppendRow({"old", "", "", "", ""});
+    target.ReplaceWith(source);
+    EXPECT_EQ(source.GetRowCount(), 0);
+    ASSERT_EQ(target.GetRowCount(), 1667);
+    EXPECT_EQ(target.CellView(1666, 0), "4998");
+    EXPECT_EQ(target.CellView(1666, 1), std::string(300, 'x'));
+    // The emptied table is usable again.
+    source.AppendRow({"new", "a", "b", "c", "d"});
+    EXPECT_EQ(source.CellView(0, 4), "d");
+}
+
+} // namespace

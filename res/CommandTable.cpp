@@ -1,0 +1,82 @@
+#include "CommandTable.h"
+
+#include "Resource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {ID_FILE_NEW, "Созд&ать", "Ctrl+N", true, 1, "Create a new document", "Создать"},
+    {ID_FILE_OPEN, "&Открыть...", "Ctrl+O", true, 2, "Open an existing document", "Открыть"},
+    {ID_FILE_SAVE, "&Сохранить", "Ctrl+S", true, 3, "Save the active document", "Сохранить"},
+    {ID_FILE_SAVE_AS, "Сохранить &как...", nullptr, false, 0,
+     "Save the active document with a new name", "Сохранить как"},
+    {ID_FILE_PRINT_SETUP, nullptr, nullptr, false, 0, "Change the printer and printing options",
+     "Print Setup"},
+    {ID_FILE_PRINT, "&Печать...", "Ctrl+P", true, 7, "Print the active document", "Печать"},
+    {ID_FILE_PRINT_PREVIEW, "П&росмотр", nullptr, false, 0, "Display full pages", "Print Preview"},
+    {ID_FILE_MRU_FILE1, "Recent File", nullptr, false, 0, "Open this document", nullptr},
+    {ID_APP_EXIT, "В&ыход", nullptr, false, 0, "Quit the application; prompts to save documents",
+     "Exit"},
+    {ID_VIEW_TOOLBAR, "&Пвнель инструментов", nullptr, false, 0, "Show or hide the toolbar",
+     "Toggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "&Строка состояния", nullptr, false, 0, "Show or hide the status bar",
+     "Toggle StatusBar"},
+    {ID_CLIENT_INPUT, "&Ввод информации о клиенте...", "F1", false, 4, "Ввод информации о клиенте",
+     "Добавить"},
+    {ID_CLIENT_DELETE, "&Удаление...", "F2", false, 5, "Удаление информации о клиенте фирмы",
+     "Удалить"},
+    {ID_CLIENT_SEARCH, "&Поиск...", "F3", false, 6, "Поиск информации о клиенте", "Поиск"},
+    {ID_APP_ABOUT, "&О программе...", nullptr, false, 8,
+     "Display program information, version number and copyright", "О программе..."},
+};
+
+constexpr int kFileItems[] = {ID_FILE_NEW,
+                              ID_FILE_OPEN,
+                              ID_FILE_SAVE,
+                              ID_FILE_SAVE_AS,
+                              0,
+                              ID_FILE_PRINT,
+                              ID_FILE_PRINT_PREVIEW,
+                              0,
+                              ID_FILE_MRU_FILE1,
+                              0,
+                              ID_APP_EXIT};
+constexpr int kViewItems[] = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+constexpr int kEditItems[] = {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH};
+constexpr int kHelpItems[] = {ID_APP_ABOUT};
+
+constexpr MenuPopup kMenu[] = {
+    {"&Файл", kFileItems},
+    {"&Вид", kViewItems},
+    {"&Редактирование", kEditItems},
+    {"&Помощь", kHelpItems},
+};
+
+constexpr int kToolbar[] = {ID_FILE_NEW,      ID_FILE_OPEN,
+                            ID_FILE_SAVE,     0,
+                            ID_CLIENT_INPUT,  ID_CLIENT_DELETE,
+                            ID_CLIENT_SEARCH, 0,
+                            ID_FILE_PRINT,    0,
+                            ID_APP_ABOUT};
+
+} // namespace
+
+std::span<const CommandEntry> Commands() {
+    return kCommands;
+}
+
+const CommandEntry* FindCommand(int id) {
+    const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [id](const CommandEntry& entry) { return entry.id == id; });
+    return found == std::end(kCommands) ? nullptr : found;
+}
+
+std::span<const MenuPopup> MainMenu() {
+    return kMenu;
+}
+
+std::span<const int> ToolbarLayout() {
+    return kToolbar;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Resource and command ids.
+constexpr int IDR_MAINFRAME = 128;
+constexpr int IDR_QUENDO_TYPE = 129;
+constexpr int IDB_ABOUT_PICTURE = 152;
+constexpr int IDD_ABOUTBOX = 100;
+
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_SAVE_AS = 57604;
+constexpr int ID_FILE_PRINT_SETUP = 57606;
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+constexpr int ID_FILE_MRU_FILE1 = 57616;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_VIEW_TOOLBAR = 59392;
+constexpr int ID_VIEW_STATUS_BAR = 59393;
+constexpr int ID_CLIENT_SEARCH = 32782;
+constexpr int ID_CLIENT_INPUT = 32784;
+constexpr int ID_CLIENT_DELETE = 32785;
+
+constexpr int ID_INDICATOR_CAPS = 59137;
+constexpr int ID_INDICATOR_NUM = 59138;
+constexpr int ID_INDICATOR_SCRL = 59139;
+
+constexpr int kRecentFileLimit = 4;
+
+// The program's fixed texts, UTF-8.
+inline constexpr char kAppName[] = "Quendo";
+inline constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
+inline constexpr char kReady[] = "Ready";
+inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
+inline constexpr char kUntitled[] = "Без имени";
+inline constexpr char kFileFilter[] = "Quendo Files(*.qdo)";
+inline constexpr char kFileExtension[] = ".qdo";
+inline constexpr char kMimeType[] = "application/x-quendo";
+inline constexpr char kIndicatorCaps[] = "CAP";
+inline constexpr char kIndicatorNum[] = "NUM";
+inline constexpr char kIndicatorScrl[] = "SCRL";

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+// Russian messages for failed file operations; each names the file and the reason.
+QString OpenErrorText(const QString& path, const QString& reason);
+QString SaveErrorText(const QString& path, const QString& reason);
+// Why a file could not be opened or written: from the system's error number where there is one,
+// otherwise from what the device says.
+QString FailureReason(int error, const QFileDevice& device);
+QString SystemErrorText(int error);
+QString MissingFileReason();

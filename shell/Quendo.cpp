@@ -1,0 +1,139 @@
+#include "Quendo.h"
+
+#include "CommandLine.h"
+#include "FileErrors.h"
+#include "MainFrm.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+#include "Resource.h"
+#include "ShellPrompts.h"
+#include "ShellRegistration.h"
+#include "Translation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+CQuendoApp::CQuendoApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
+    setApplicationName(kAppName);
+    setApplicationVersion(QUENDO_VERSION);
+    setWindowIcon(QIcon(":/res/quendo.png"));
+    InstallRussianTranslation(m_translator);
+}
+
+CQuendoApp::~CQuendoApp() {
+    ExitInstance();
+}
+
+bool CQuendoApp::InitInstance(const QStringList& arguments) {
+    ExitInstance();
+    setOrganizationName(kRegistryKey);
+    m_recentFiles.ReadList();
+
+    m_pDocument = std::make_unique<CQuendoDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (m_pMainFrame->OnCreate() != 0) {
+        return false;
+    }
+    m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
+    m_pMainFrame->setCentralWidget(m_pView);
+    m_pMainFrame->SetDocument(m_pDocument.get());
+
+    CMainFrame& frame = *m_pMainFrame;
+    frame.Serve(ID_FILE_NEW, this, &CQuendoApp::OnFileNew);
+    frame.Serve(ID_FILE_OPEN, this, &CQuendoApp::OnFileOpen);
+    for (int i = 0; i < kRecentFileLimit; ++i) {
+        frame.Serve(ID_FILE_MRU_FILE1 + i, this, [this, i] { OnOpenRecentFile(i); });
+    }
+    m_pDocument->ConnectCommands(frame);
+    connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
+            [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
+    connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
+    connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
+    UpdateRecentFileMenu();
+
+    RegisterShellFileTypes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                           applicationFilePath());
+
+    if (!ProcessShellCommand(ParseCommandLine(arguments))) {
+        return false;
+    }
+    frame.RestoreWindowState();
+    frame.show();
+    return true;
+}
+
+void CQuendoApp::ExitInstance() {
+    m_pView = nullptr;
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+}
+
+bool CQuendoApp::ProcessShellCommand(const CommandLineInfo& info) {
+    switch (info.action) {
+    case CommandLineInfo::Action::FileNew:
+        OnFileNew();
+        return true;
+    case CommandLineInfo::Action::FileOpen:
+        return OpenDocumentFile(info.fileName);
+    case CommandLineInfo::Action::PrintText:
+        Prompts().ShowError(nullptr, info.text.trimmed());
+        break;
+    }
+    return false;
+}
+
+void CQuendoApp::OnFileNew() {
+    if (!m_pDocument->SaveModified() || !m_pDocument->OnNewDocument()) {
+        return;
+    }
+    m_pView->OnInitialUpdate();
+    m_pDocument->SetModifiedFlag(false);
+}
+
+void CQuendoApp::OnFileOpen() {
+    const QString path = Prompts().GetOpenFileName(m_pMainFrame.get());
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+bool CQuendoApp::OpenDocumentFile(const QString& path) {
+    if (!m_pDocument->SaveModified() || !m_pDocument->OnOpenDocument(path)) {
+        return false;
+    }
+    m_pDocument->SetPathName(path);
+    m_pView->OnInitialUpdate();
+    m_pDocument->SetModifiedFlag(false);
+    return true;
+}
+
+void CQuendoApp::OnOpenRecentFile(int index) {
+    const QString path = m_recentFiles.Paths().value(index);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        Prompts().ShowError(m_pMainFrame.get(),
+                            OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
+        m_recentFiles.Remove(path);
+        m_recentFiles.WriteList();
+        UpdateRecentFileMenu();
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CQuendoApp::AddToRecentFileList(const QString& path) {
+    m_recentFiles.Add(path);
+    m_recentFiles.WriteList();
+    UpdateRecentFileMenu();
+}
+
+void CQuendoApp::UpdateRecentFileMenu() {
+    if (m_pMainFrame) {
+        m_pMainFrame->SetRecentFiles(m_recentFiles.Paths());
+    }
+}

@@ -1,0 +1,103 @@
+#include "QuendoView.h"
+
+#include "ClientColumns.h"
+#include "ClientFile.h"
+#include "ClientListModel.h"
+#include "ClientSort.h"
+#include "QuendoDoc.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
+    : QTreeView(parent), m_document(document),
+      m_pModel(new ClientListModel(document.Table(), this)) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_pModel);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
+        m_pModel->OnTableChange(change);
+        if (change.kind == ClientTable::ChangeKind::SelectionChanged) {
+            OnTableSelectionChanged(change.first, change.last);
+        }
+    });
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CQuendoView::ApplyColumnWidths);
+    connect(m_pModel, &QAbstractItemModel::headerDataChanged, this,
+            &CQuendoView::ApplyColumnWidths);
+    connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CQuendoView::OnUserSelectionChanged);
+    document.SetView(this);
+}
+
+CQuendoView::~CQuendoView() {
+    m_document.SetView(nullptr);
+}
+
+ClientTable& CQuendoView::GetListCtrl() const {
+    return m_document.Table();
+}
+
+void CQuendoView::OnInitialUpdate() {
+    if (g_bJustLoaded) {
+        g_bJustLoaded = 0;
+        return;
+    }
+    ClientTable& table = GetListCtrl();
+    ClientTable::Batch batch(table);
+    ResetClientColumns(table, kViewHeadings);
+}
+
+void CQuendoView::OnColumnClick(int column) {
+    SortByColumn(GetListCtrl(), column);
+}
+
+void CQuendoView::ApplyColumnWidths() {
+    const ClientTable& table = GetListCtrl();
+    const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
+    for (int column = 0; column < count; ++column) {
+        header()->resizeSection(column, table.GetColumn(column).width);
+    }
+}
+
+void CQuendoView::OnTableSelectionChanged(int first, int last) {
+    if (m_bSyncingSelection) {
+        return; // the user's own change coming back
+    }
+    const ClientTable& table = GetListCtrl();
+    m_bSyncingSelection = true;
+    for (int row = first; row <= last; ++row) {
+        const auto command =
+            table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        selectionModel()->select(m_pModel->index(row, 0), command | QItemSelectionModel::Rows);
+    }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
+                                         const QItemSelection& deselected) {
+    if (m_bSyncingSelection) {
+        return;
+    }
+    ClientTable& table = GetListCtrl();
+    m_bSyncingSelection = true;
+    for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
+        for (const QItemSelectionRange& range : *ranges) {
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                table.SetRowSelected(row, mark);
+            }
+        }
+    }
+    m_bSyncingSelection = false;
+}

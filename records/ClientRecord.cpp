@@ -16,10 +16,9 @@ void PutInt32(unsigned char* out, std::int32_t value) {
 }
 
 std::int32_t GetInt32(const unsigned char* in) {
-    const std::uint32_t u = static_cast<std::uint32_t>(in[0]) |
-                            (static_cast<std::uint32_t>(in[1]) << 8) |
-                            (static_cast<std::uint32_t>(in[2]) << 16) |
-                            (static_cast<std::uint32_t>(in[3]) << 24);
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
+        (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
     return static_cast<std::int32_t>(u);
 }
 
@@ -77,10 +76,14 @@ std::int32_t TextToNumber(std::string_view text) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
+std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer) {
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
+
 std::string NumberToText(std::int32_t value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    NumberBuffer buffer;
+    return std::string(FormatNumber(value, buffer));
 }
 
 std::string_view FieldText(const char* field, std::size_t width) {
@@ -99,10 +102,12 @@ ClientRecord RowToRecord(const ClientTable& table, int row) {
 }
 
 void AppendRecordRow(ClientTable& table, const ClientRecord& record) {
-    const std::string number = NumberToText(record.number);
-    const std::string account = NumberToText(record.account);
-    const std::string date = NumberToText(record.contractDate);
-    table.AppendRow({number, FieldText(record.fullName.data(), ClientRecord::kNameSize),
-                     FieldText(record.postalDetails.data(), ClientRecord::kPostalSize), account,
-                     date});
+    NumberBuffer number;
+    NumberBuffer account;
+    NumberBuffer date;
+    table.AppendRow({FormatNumber(record.number, number),
+                     FieldText(record.fullName.data(), ClientRecord::kNameSize),
+                     FieldText(record.postalDetails.data(), ClientRecord::kPostalSize),
+                     FormatNumber(record.account, account),
+                     FormatNumber(record.contractDate, date)});
 }

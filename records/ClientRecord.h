@@ -33,6 +33,9 @@ std::int32_t GetInt32(const unsigned char* in);
 std::int32_t TextToNumber(std::string_view text);
 // "%d".
 std::string NumberToText(std::int32_t value);
+// "%d" into buffer, without allocating; the text lives in buffer.
+using NumberBuffer = std::array<char, 12>;
+std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer);
 
 // A text field's content: up to its first zero byte, or its whole width when it has none.
 std::string_view FieldText(const char* field, std::size_t width);

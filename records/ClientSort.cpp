@@ -5,7 +5,10 @@
 #include "ClientTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,57 +17,141 @@ bool IsNumericColumn(int column) {
     return column == 0 || column == 3 || column == 4;
 }
 
-// The first eight folded bytes, big-endian, so that most text comparisons are one integer
-// comparison; equal prefixes fall back to the whole texts.
-std::uint64_t FoldedPrefix(std::string_view text) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const unsigned char byte = i < text.size() ? FoldAscii(static_cast<unsigned char>(text[i])) : 0;
-        prefix = (prefix << 8) | byte;
-    }
-    return prefix;
+// A numeric key: the value offset to unsigned order above the row, so that keys are distinct
+// and their plain order is the stable order of the values.
+std::uint64_t NumberKey(std::string_view cell, int row) {
+    const auto value = static_cast<std::uint32_t>(TextToNumber(cell)) ^ 0x80000000u;
+    return (std::uint64_t{value} << 32) | static_cast<std::uint32_t>(row);
 }
 
-struct Key {
-    std::uint64_t value; // a number offset to unsigned order, or a text's folded prefix
-    int row;
+// Stable least-significant-digit radix sort on the upper 32 bits, 11 bits a pass; a pass whose
+// digit is the same for every key is skipped.
+void RadixSortByValue(std::vector<std::uint64_t>& keys) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<std::uint64_t> scratch(keys.size());
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::array<std::size_t, kBuckets> start{};
+        for (const std::uint64_t key : keys) {
+            ++start[(key >> shift) & (kBuckets - 1)];
+        }
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) {
+            continue;
+        }
+        std::size_t sum = 0;
+        for (std::size_t& bucket : start) {
+            sum += std::exchange(bucket, sum);
+        }
+        for (const std::uint64_t key : keys) {
+            scratch[start[(key >> shift) & (kBuckets - 1)]++] = key;
+        }
+        keys.swap(scratch);
+    }
+}
+
+std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<char>& movesDown) {
+    const int count = table.GetRowCount();
+    std::vector<std::uint64_t> keys(count);
+    for (int row = 0; row < count; ++row) {
+        keys[row] = NumberKey(table.CellView(row, column), row);
+    }
+    // A row travels down exactly when a strictly smaller value lies somewhere below it.
+    std::uint64_t smallest = keys.back() >> 32;
+    for (int row = count - 2; row >= 0; --row) {
+        const std::uint64_t value = keys[row] >> 32;
+        movesDown[row] = smallest < value;
+        smallest = std::min(smallest, value);
+    }
+    RadixSortByValue(keys);
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) {
+        order[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+    }
+    return order;
+}
+
+// A text key compares eight folded bytes at a time from some depth into the text. Texts that
+// tie on those bytes and both go on are then sorted among themselves by the next eight.
+struct TextKey {
+    std::uint64_t chunk; // the folded bytes, big-endian, zero past the end of the text
+    std::uint64_t tie;   // the bytes left from the depth, at most 9, above the row
+    const char* text;
+    std::size_t size;
 };
 
-std::vector<Key> MakeKeys(const ClientTable& table, int column) {
-    const int count = table.GetRowCount();
-    std::vector<Key> keys(count);
-    for (int row = 0; row < count; ++row) {
-        const std::string_view cell = table.CellView(row, column);
-        const std::uint64_t value =
-            IsNumericColumn(column)
-                ? static_cast<std::uint64_t>(static_cast<std::int64_t>(TextToNumber(cell)) + INT32_MAX + 1)
-                : FoldedPrefix(cell);
-        keys[row] = Key{value, row};
+constexpr std::uint64_t kGoesOn = 9; // more bytes left than one chunk holds
+
+void SetChunk(TextKey& key, std::size_t depth) {
+    const std::size_t left = key.size > depth ? key.size - depth : 0;
+    std::uint64_t chunk = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char byte =
+            i < left ? FoldAscii(static_cast<unsigned char>(key.text[depth + i])) : 0;
+        chunk = (chunk << 8) | byte;
     }
-    return keys;
+    key.chunk = chunk;
+    key.tie = (std::min<std::uint64_t>(left, kGoesOn) << 32) | (key.tie & 0xFFFFFFFFu);
 }
 
-// Marks the rows with a strictly smaller key somewhere below them.
-template <class Less> std::vector<char> RowsThatMoveDown(const std::vector<Key>& keys, Less less) {
-    std::vector<char> moves(keys.size(), 0);
-    if (keys.empty()) {
-        return moves;
+bool TextKeyLess(const TextKey& a, const TextKey& b) {
+    return a.chunk != b.chunk ? a.chunk < b.chunk : a.tie < b.tie;
+}
+
+std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown) {
+    const int count = table.GetRowCount();
+    std::vector<TextKey> keys(count);
+    for (int row = 0; row < count; ++row) {
+        const std::string_view cell = table.CellView(row, column);
+        keys[row] = TextKey{0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
     }
-    const Key* smallest = &keys.back();
-    for (std::size_t i = keys.size() - 1; i-- > 0;) {
-        if (less(*smallest, keys[i])) {
-            moves[i] = 1;
-        } else {
-            smallest = &keys[i];
+    std::string_view smallest(keys.back().text, keys.back().size);
+    for (int row = count - 2; row >= 0; --row) {
+        const std::string_view cell(keys[row].text, keys[row].size);
+        movesDown[row] = CompareCaseless(smallest, cell) < 0;
+        if (!movesDown[row]) {
+            smallest = cell;
         }
     }
-    return moves;
+
+    struct Range {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t depth;
+    };
+    std::vector<Range> pending{{0, keys.size(), 0}};
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
+        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(range.end);
+        for (auto key = first; key != last; ++key) {
+            SetChunk(*key, range.depth);
+        }
+        std::sort(first, last, TextKeyLess);
+        for (std::size_t begin = range.begin; begin < range.end;) {
+            std::size_t end = begin + 1;
+            while (end < range.end && keys[end].chunk == keys[begin].chunk &&
+                   (keys[end].tie >> 32) == kGoesOn && (keys[begin].tie >> 32) == kGoesOn) {
+                ++end;
+            }
+            if (end - begin > 1) {
+                pending.push_back({begin, end, range.depth + 8});
+            }
+            begin = end;
+        }
+    }
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i) {
+        order[i] = static_cast<int>(keys[i].tie & 0xFFFFFFFFu);
+    }
+    return order;
 }
 
 void NormaliseNumbers(ClientTable& table, int row) {
     for (const int column : {0, 3, 4}) {
+        NumberBuffer buffer;
         const std::string_view cell = table.CellView(row, column);
-        const std::string rendered = NumberToText(TextToNumber(cell));
+        const std::string_view rendered = FormatNumber(TextToNumber(cell), buffer);
         if (rendered != cell) {
             table.SetCellText(row, column, rendered);
         }
@@ -74,34 +161,24 @@ void NormaliseNumbers(ClientTable& table, int row) {
 } // namespace
 
 void SortByColumn(ClientTable& table, int column) {
-    if (column < 0 || column >= ClientTable::kCellCount || table.GetRowCount() < 2) {
+    const int count = table.GetRowCount();
+    if (column < 0 || column >= ClientTable::kCellCount || count < 2) {
         return; // a column that does not exist reads as empty everywhere: nothing moves
     }
-    std::vector<Key> keys = MakeKeys(table, column);
-    const bool numeric = IsNumericColumn(column);
-    const auto less = [&](const Key& a, const Key& b) {
-        if (a.value != b.value || numeric) {
-            return a.value < b.value;
-        }
-        return CompareCaseless(table.CellView(a.row, column), table.CellView(b.row, column)) < 0;
-    };
-
-    const std::vector<char> movesDown = RowsThatMoveDown(keys, less);
-    std::stable_sort(keys.begin(), keys.end(), less);
-
-    std::vector<int> order(keys.size());
+    std::vector<char> movesDown(count, 0);
+    const std::vector<int> order = IsNumericColumn(column) ? SortNumbers(table, column, movesDown)
+                                                           : SortTexts(table, column, movesDown);
     bool moved = false;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        order[i] = keys[i].row;
-        moved = moved || order[i] != static_cast<int>(i);
+    for (int i = 0; i < count && !moved; ++i) {
+        moved = order[i] != i;
     }
     if (!moved) {
         return;
     }
     ClientTable::Batch batch(table);
-    for (std::size_t row = 0; row < movesDown.size(); ++row) {
+    for (int row = 0; row < count; ++row) {
         if (movesDown[row]) {
-            NormaliseNumbers(table, static_cast<int>(row));
+            NormaliseNumbers(table, row);
         }
     }
     table.ReorderRows(order);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -195,6 +196,9 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
     // strerror then speaks the user's language.
     std::setlocale(LC_MESSAGES, "");
+    // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
+    // where the signal would kill the tool and leave it behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         return UsageError("не указана команда");
     }

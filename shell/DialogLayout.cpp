@@ -41,6 +41,10 @@ void TemplateLayout::NextRow() {
 }
 
 void TemplateLayout::Add(QWidget* control, const QRect& rect) {
+    // A control belongs to the widget it is laid out on.
+    if (control->parentWidget() != &m_widget) {
+        control->setParent(&m_widget);
+    }
     control->setMinimumSize(
         control->minimumSize().expandedTo({m_units.X(rect.width()), m_units.Y(rect.height())}));
     m_rows.back().push_back({new QWidgetItem(control), rect});

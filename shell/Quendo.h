@@ -3,6 +3,7 @@
 #include "RecentFileList.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTranslator>
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
     // Opened as Open does, without the dialog; false when it was not (cancelled or failed).
     bool OpenDocumentFile(const QString& path);
     void OnOpenRecentFile(int index);
+    void OnAppAbout();
 
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
@@ -48,4 +50,10 @@ private:
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CQuendoView* m_pView = nullptr;
+};
+
+// The About box: the picture and the credits. No close box; OK, Enter or Esc close it.
+class CAboutDialog : public QDialog {
+public:
+    explicit CAboutDialog(QWidget* parent);
 };

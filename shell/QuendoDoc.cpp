@@ -6,6 +6,7 @@
 #include "QuendoView.h"
 #include "Resource.h"
 #include "ShellPrompts.h"
+#include "functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,17 @@
 #include <QSaveFile>
 
 #include <cerrno>
+
+namespace {
+
+// Whatever the user did in the dialog is already in the table; its result tells nothing more.
+template <class Dialog> void RunClientDialog(QWidget* owner, CQuendoView* view) {
+    Dialog dialog(owner);
+    dialog.m_pView = view;
+    dialog.exec();
+}
+
+} // namespace
 
 CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
@@ -25,6 +37,9 @@ CQuendoDoc::~CQuendoDoc() {
 void CQuendoDoc::ConnectCommands(CMainFrame& frame) {
     frame.Serve(ID_FILE_SAVE, this, &CQuendoDoc::OnFileSave);
     frame.Serve(ID_FILE_SAVE_AS, this, &CQuendoDoc::OnFileSaveAs);
+    frame.Serve(ID_CLIENT_INPUT, this, &CQuendoDoc::OnClientInput);
+    frame.Serve(ID_CLIENT_DELETE, this, &CQuendoDoc::OnClientDelete);
+    frame.Serve(ID_CLIENT_SEARCH, this, &CQuendoDoc::OnClientSearch);
 }
 
 QString CQuendoDoc::GetTitle() const {
@@ -173,4 +188,16 @@ bool CQuendoDoc::OnFileSave() {
 
 bool CQuendoDoc::OnFileSaveAs() {
     return DoSave(QString());
+}
+
+void CQuendoDoc::OnClientInput() {
+    RunClientDialog<CClientInputDialog>(DialogParent(), GetFirstView());
+}
+
+void CQuendoDoc::OnClientDelete() {
+    RunClientDialog<CClientDeleteDialog>(DialogParent(), GetFirstView());
+}
+
+void CQuendoDoc::OnClientSearch() {
+    RunClientDialog<CClientSearchDialog>(DialogParent(), GetFirstView());
 }

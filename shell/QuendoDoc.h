@@ -48,6 +48,11 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
 
+    // The client dialogs, run modally on the one view.
+    void OnClientInput();
+    void OnClientDelete();
+    void OnClientSearch();
+
 signals:
     // After the table has changed; the view's model follows it.
     void TableChanged(const ClientTable::Change& change);

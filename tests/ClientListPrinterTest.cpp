@@ -1,0 +1,290 @@
+#include "ClientListPrinter.h"
+
+#include "ClientColumns.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+const QString kWindowTitle = "Список клиентов фирмы";
+const QString kDocumentTitle = "Клиенты.qdo";
+const char* const kSurnames[] = {"Иванов", "Петрова", "Сидоренко", "Ёлкин", "Щукина", "Жуков"};
+
+std::string Cp(const std::string& utf8) {
+    return Utf8ToCp1251(utf8).value();
+}
+
+// A heading may be set on two lines, so each of its words is looked for on its own.
+bool HasHeadings(const QString& page) {
+    for (std::string_view heading : kLoadHeadings) {
+        for (const QString& word : QString::fromUtf8(heading.data(), heading.size()).split(' ')) {
+            if (!page.contains(word)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QStringList Headings(const ClientHeadings& headings) {
+    QStringList list;
+    for (std::string_view heading : headings) {
+        list << QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()));
+    }
+    return list;
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(-1);
+    EXPECT_TRUE(finished && process.exitCode() == 0)
+        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPageCount(const QString& pdf) {
+    const auto match = QRegularExpression(R"(Pages:\s+(\d+))").match(Run("pdfinfo", {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Each page's text with the layout kept, one printed line per text line.
+QStringList PdfPages(const QString& pdf) {
+    QStringList pages = Run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"}).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+        pages.removeLast();
+    }
+    return pages;
+}
+
+struct Word {
+    QString text;
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+};
+
+// Every word of the first page with where pdftotext saw it, in points.
+std::vector<Word> PdfWords(const QString& pdf) {
+    const QString html =
+        Run("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", "1", "-l", "1", pdf, "-"});
+    static const QRegularExpression wordPattern(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (const auto& match : wordPattern.globalMatch(html)) {
+        words.push_back({match.captured(4), match.captured(1).toDouble(),
+                         match.captured(3).toDouble(), match.captured(2).toDouble()});
+    }
+    return words;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const QString& prefix) {
+    const auto found = std::find_if(words.begin(), words.end(),
+                                    [&](const Word& word) { return word.text.startsWith(prefix); });
+    return found == words.end() ? nullptr : &*found;
+}
+
+class ClientListPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ResetClientColumns(m_table, kLoadHeadings);
+    }
+
+    void AddClient(int number, const std::string& name, const std::string& postal = "Москва") {
+        const std::string cells[] = {std::to_string(number), Cp(name), Cp(postal),
+                                     std::to_string(4000 + number), "20240115"};
+        m_table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+
+    static std::string NameOf(int number) {
+        return kSurnames[number % std::size(kSurnames)] + std::string(" Ия ") +
+               std::to_string(number);
+    }
+
+    QString Print(const ClientListPrinter::Widths& widths = kColumnWidths) {
+        const QString path = m_dir.filePath(QString("list%1.pdf").arg(++m_printed));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const ClientListPrinter list(m_table, Headings(kLoadHeadings), widths, kWindowTitle,
+                                     kDocumentTitle);
+        EXPECT_TRUE(list.Print(printer));
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    ClientTable m_table;
+    int m_printed = 0;
+};
+
+TEST_F(ClientListPrinterTest, EmptyTablePrintsOnePageWithTitlesAndHeadings) {
+    const QString pdf = Print();
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(HasHeadings(pages[0])) << pages[0].toStdString();
+    for (const QString& expected : {kWindowTitle, kDocumentTitle, QString("Страница 1 из 1")}) {
+        EXPECT_TRUE(pages[0].contains(expected)) << expected.toStdString();
+    }
+}
+
+TEST_F(ClientListPrinterTest, OneClientFitsOnOnePage) {
+    AddClient(7, "Щукина Ёлка Юрьевна", "Тверь");
+    const QString pdf = Print();
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QString page = PdfPages(pdf).value(0);
+    for (const char* cell : {"Щукина Ёлка Юрьевна", "Тверь", "4007", "20240115"}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(cell))) << cell;
+    }
+    EXPECT_TRUE(page.contains("Страница 1 из 1"));
+}
+
+// Rows run on from page to page in the table's order, each printed once, every page but the
+// last full, and each page with the headings and its own number.
+TEST_F(ClientListPrinterTest, ManyClientsRunOverPagesInOrder) {
+    constexpr int kClients = 200;
+    for (int number = 1; number <= kClients; ++number) {
+        AddClient(number, NameOf(number));
+    }
+    const QString pdf = Print();
+    const int pageCount = PdfPageCount(pdf);
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_GT(pageCount, 1);
+    ASSERT_EQ(pages.size(), pageCount);
+
+    static const QRegularExpression rowPattern(R"(^\s*(\d+)\s+(.*)$)");
+    std::vector<int> printed;
+    std::vector<int> rowsOnPage;
+    for (int page = 0; page < pageCount; ++page) {
+        const QString& text = pages[page];
+        EXPECT_TRUE(HasHeadings(text)) << "page " << page + 1;
+        EXPECT_TRUE(text.contains(QString("Страница %1 из %2").arg(page + 1).arg(pageCount)))
+            << "page " << page + 1;
+        int rows = 0;
+        for (const QString& line : text.split('\n')) {
+            const auto match = rowPattern.match(line);
+            if (!match.hasMatch()) {
+                continue;
+            }
+            const int number = match.captured(1).toInt();
+            EXPECT_TRUE(match.captured(2).contains(QString::fromStdString(NameOf(number))))
+                << line.toStdString();
+            printed.push_back(number);
+            ++rows;
+        }
+        rowsOnPage.push_back(rows);
+    }
+    std::vector<int> expected(kClients);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(printed, expected);
+    for (int page = 1; page + 1 < pageCount; ++page) {
+        EXPECT_EQ(rowsOnPage[page], rowsOnPage[0]) << "page " << page + 1;
+    }
+    EXPECT_EQ(pageCount, (kClients + rowsOnPage[0] - 1) / rowsOnPage[0]);
+}
+
+TEST_F(ClientListPrinterTest, OverlongNameIsElidedInsideItsColumn) {
+    std::string name;
+    while (name.size() < 99 * 2) {
+        name += "Константинопольский";
+    }
+    name.resize(99 * 2); // two UTF-8 bytes a letter: 99 bytes once in Windows-1251
+    ASSERT_EQ(Cp(name).size(), 99U);
+    AddClient(1, name, "Самара");
+
+    const std::vector<Word> words = PdfWords(Print());
+    const Word* cell = FindWord(words, "Констант");
+    const Word* next = FindWord(words, "Самара");
+    const Word* nextHeading = FindWord(words, "Почтовые");
+    ASSERT_TRUE(cell && next && nextHeading);
+    EXPECT_TRUE(cell->text.endsWith(QChar(0x2026))) << cell->text.toStdString();
+    EXPECT_GT(cell->text.size(), 8);
+    EXPECT_LT(cell->text.size(), 99);
+    EXPECT_LT(cell->xMax, next->xMin);
+    EXPECT_NEAR(next->xMin, nextHeading->xMin, 1.0);
+    EXPECT_NEAR(next->yMin, cell->yMin, 1.0);
+}
+
+TEST_F(ClientListPrinterTest, ColumnsKeepTheListsProportions) {
+    struct Case {
+        ClientListPrinter::Widths widths;
+        ClientListPrinter::Widths expected;
+    };
+    const Case cases[] = {
+        {{50, 150, 70, 70, 70}, {50, 150, 70, 70, 70}},
+        {{100, 100, 100, 100, 100}, {1, 1, 1, 1, 1}},
+        {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}}, // all dragged shut: shared evenly
+        {{10, 300, 10, 10, 10}, {10, 300, 10, 10, 10}},
+    };
+    // One letter a cell: fits the narrowest column, so each stands at its column's left edge.
+    const char* const markers[] = {"Ы", "Ж", "Щ", "Ю", "Э"};
+    const std::string cells[] = {Cp(markers[0]), Cp(markers[1]), Cp(markers[2]), Cp(markers[3]),
+                                 Cp(markers[4])};
+    m_table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    for (const Case& c : cases) {
+        const std::vector<Word> words = PdfWords(Print(c.widths));
+        std::array<double, 5> lefts{};
+        for (int column = 0; column < 5; ++column) {
+            const Word* word = FindWord(words, QString::fromUtf8(markers[column]));
+            ASSERT_TRUE(word) << markers[column];
+            lefts[column] = word->xMin;
+        }
+        // The gaps between left edges are the columns' widths; each against the first.
+        for (int column = 1; column < 4; ++column) {
+            const double ratio = (lefts[column + 1] - lefts[column]) / (lefts[1] - lefts[0]);
+            EXPECT_NEAR(ratio, double(c.expected[column]) / c.expected[0], 0.02 * ratio)
+                << "column " << column << " widths " << c.widths[0] << "," << c.widths[1];
+        }
+    }
+}
+
+TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
+    for (int number = 1; number <= 60; ++number) {
+        AddClient(number, NameOf(number));
+    }
+    m_table.SelectRow(3);
+    int notifications = 0;
+    m_table.SetObserver([&](const ClientTable::Change&) { ++notifications; });
+
+    Print();
+
+    EXPECT_EQ(notifications, 0);
+    ASSERT_EQ(m_table.GetRowCount(), 60);
+    for (int row = 0; row < 60; ++row) {
+        EXPECT_EQ(m_table.GetCellText(row, 1), Cp(NameOf(row + 1)));
+        EXPECT_EQ(m_table.IsRowSelected(row), row == 3) << row;
+    }
+    EXPECT_EQ(m_table.GetColumnCount(), 5);
+}
+
+TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {
+    QPdfWriter writer(m_dir.filePath("no such folder/list.pdf"));
+    const ClientListPrinter list(m_table, Headings(kViewHeadings), kColumnWidths, kWindowTitle,
+                                 kDocumentTitle);
+    EXPECT_FALSE(list.Print(writer));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts and painting need a GUI application, but no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

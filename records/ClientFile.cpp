@@ -16,6 +16,7 @@ namespace {
 // Records go through the archive in blocks, not one by one: a million small calls cost more
 // than the copying itself.
 constexpr std::size_t kBlockRecords = 4096;
+constexpr int kPrefetchRows = 16;
 
 const char kWriteFailed[] = "Не удалось записать файл клиентов.";
 const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
@@ -55,7 +56,9 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
             }
             used = 0;
         }
-        RowToRecord(table, row).Encode(block.data() + used);
+        // Sorted rows lie anywhere in memory; ask for a row's texts well before they are due.
+        table.PrefetchRow(row + kPrefetchRows);
+        EncodeRow(table, row, block.data() + used);
         used += ClientRecord::kSize;
     }
     if (!archive.Write(block.data(), used)) {
@@ -103,7 +106,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         }
         const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
         for (std::size_t i = 0; i < records; ++i) {
-            AppendRecordRow(loaded, ClientRecord::Decode(block.data() + i * ClientRecord::kSize));
+            AppendImageRow(loaded, block.data() + i * ClientRecord::kSize);
         }
         done += static_cast<std::int64_t>(records);
         if (records < want) {

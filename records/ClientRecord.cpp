@@ -24,10 +24,10 @@ std::int32_t GetInt32(const unsigned char* in) {
 
 namespace {
 
-template <std::size_t N> void PutText(std::array<char, N>& field, std::string_view text) {
-    const std::size_t length = std::min(text.size(), N - 1);
-    std::memcpy(field.data(), text.data(), length);
-    std::memset(field.data() + length, 0, N - length);
+void PutText(unsigned char* field, std::size_t width, std::string_view text) {
+    const std::size_t length = std::min(text.size(), width - 1);
+    std::memcpy(field, text.data(), length);
+    std::memset(field + length, 0, width - length);
 }
 
 bool IsSpace(char c) {
@@ -91,23 +91,33 @@ std::string_view FieldText(const char* field, std::size_t width) {
     return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : width};
 }
 
-ClientRecord RowToRecord(const ClientTable& table, int row) {
-    ClientRecord record;
-    record.number = TextToNumber(table.CellView(row, 0));
-    PutText(record.fullName, table.CellView(row, 1));
-    PutText(record.postalDetails, table.CellView(row, 2));
-    record.account = TextToNumber(table.CellView(row, 3));
-    record.contractDate = TextToNumber(table.CellView(row, 4));
-    return record;
+void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
+    PutInt32(image, TextToNumber(table.CellView(row, 0)));
+    PutText(image + 4, ClientRecord::kNameSize, table.CellView(row, 1));
+    PutText(image + 104, ClientRecord::kPostalSize, table.CellView(row, 2));
+    PutInt32(image + 136, TextToNumber(table.CellView(row, 3)));
+    PutInt32(image + 140, TextToNumber(table.CellView(row, 4)));
 }
 
-void AppendRecordRow(ClientTable& table, const ClientRecord& record) {
+void AppendImageRow(ClientTable& table, const unsigned char* image) {
     NumberBuffer number;
     NumberBuffer account;
     NumberBuffer date;
-    table.AppendRow({FormatNumber(record.number, number),
-                     FieldText(record.fullName.data(), ClientRecord::kNameSize),
-                     FieldText(record.postalDetails.data(), ClientRecord::kPostalSize),
-                     FormatNumber(record.account, account),
-                     FormatNumber(record.contractDate, date)});
+    const auto* text = reinterpret_cast<const char*>(image);
+    table.AppendRow(
+        {FormatNumber(GetInt32(image), number), FieldText(text + 4, ClientRecord::kNameSize),
+         FieldText(text + 104, ClientRecord::kPostalSize),
+         FormatNumber(GetInt32(image + 136), account), FormatNumber(GetInt32(image + 140), date)});
+}
+
+ClientRecord RowToRecord(const ClientTable& table, int row) {
+    unsigned char image[ClientRecord::kSize];
+    EncodeRow(table, row, image);
+    return ClientRecord::Decode(image);
+}
+
+void AppendRecordRow(ClientTable& table, const ClientRecord& record) {
+    unsigned char image[ClientRecord::kSize];
+    record.Encode(image);
+    AppendImageRow(table, image);
 }

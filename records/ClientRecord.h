@@ -43,3 +43,6 @@ std::string_view FieldText(const char* field, std::size_t width);
 // Texts longer than their field are cut at its limit; the rest of the field is zero.
 ClientRecord RowToRecord(const ClientTable& table, int row);
 void AppendRecordRow(ClientTable& table, const ClientRecord& record);
+// The same straight to and from the 144-byte image, for the million rows of a file.
+void EncodeRow(const ClientTable& table, int row, unsigned char* image);
+void AppendImageRow(ClientTable& table, const unsigned char* image);

@@ -147,13 +147,30 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
     return order;
 }
 
+// Whether "%d" of the text's value gives the text back; far cheaper than rendering it.
+bool IsRenderedNumber(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 10) {
+        return false;
+    }
+    if (digits[0] == '0') {
+        return text.size() == 1;
+    }
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return digits.size() < 10 || digits <= (negative ? "2147483648" : "2147483647");
+}
+
 void NormaliseNumbers(ClientTable& table, int row) {
     for (const int column : {0, 3, 4}) {
-        NumberBuffer buffer;
         const std::string_view cell = table.CellView(row, column);
-        const std::string_view rendered = FormatNumber(TextToNumber(cell), buffer);
-        if (rendered != cell) {
-            table.SetCellText(row, column, rendered);
+        if (!IsRenderedNumber(cell)) {
+            NumberBuffer buffer;
+            table.SetCellText(row, column, FormatNumber(TextToNumber(cell), buffer));
         }
     }
 }

@@ -179,6 +179,18 @@ void ClientTable::ReserveRows(std::size_t count) {
     m_selected.reserve(count);
 }
 
+void ClientTable::PrefetchRow(int row) const {
+#if defined(__GNUC__)
+    if (row >= 0 && row < GetRowCount()) {
+        const Row& r = m_rows[row];
+        __builtin_prefetch(r.data);
+        __builtin_prefetch(r.data + r.Size() - 1);
+    }
+#else
+    (void)row;
+#endif
+}
+
 bool ClientTable::SelectRow(int row) {
     if (row < 0 || row >= GetRowCount()) {
         return false;

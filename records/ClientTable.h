@@ -48,6 +48,8 @@ public:
     int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);
     void DeleteAllRows();
     void ReserveRows(std::size_t count);
+    // A hint that the row's texts are about to be read; nothing for a row that does not exist.
+    void PrefetchRow(int row) const;
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;

@@ -1,0 +1,158 @@
+#include "ClientListModel.h"
+#include "ClientColumns.h"
+#include "ClientSort.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+#include "ShellTestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList g_modelWarnings;
+
+void CollectModelWarnings(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && QByteArray(context.category) == "qt.modeltest") {
+        g_modelWarnings.append(message);
+    }
+}
+
+class ClientListModelTest : public testing::Test {
+protected:
+    ClientListModelTest() : m_previousHandler(qInstallMessageHandler(CollectModelWarnings)) {
+        g_modelWarnings.clear();
+        m_table.SetObserver(
+            [this](const ClientTable::Change& change) { m_model.OnTableChange(change); });
+        ResetClientColumns(m_table, kViewHeadings);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            &m_model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+
+    ~ClientListModelTest() override {
+        m_tester.reset();
+        qInstallMessageHandler(m_previousHandler);
+        EXPECT_TRUE(g_modelWarnings.isEmpty()) << g_modelWarnings.join('\n').toStdString();
+    }
+
+    // What the model shows is what the table holds, cell by cell.
+    void ExpectMirrorsTable(const std::string& after) {
+        ASSERT_EQ(m_model.rowCount(), m_table.GetRowCount()) << after;
+        ASSERT_EQ(m_model.columnCount(), m_table.GetColumnCount()) << after;
+        for (int column = 0; column < m_table.GetColumnCount(); ++column) {
+            EXPECT_EQ(m_model.headerData(column, Qt::Horizontal).toString().toStdString(),
+                      Cp1251ToUtf8(m_table.GetColumn(column).heading))
+                << after;
+        }
+        for (int row = 0; row < m_table.GetRowCount(); ++row) {
+            for (int column = 0; column < m_table.GetColumnCount(); ++column) {
+                ASSERT_EQ(m_model.index(row, column).data().toString().toStdString(),
+                          Cp1251ToUtf8(m_table.CellView(row, column)))
+                    << after << " at " << row << "," << column;
+            }
+        }
+    }
+
+    ClientTable m_table;
+    ClientListModel m_model{m_table};
+    QtMessageHandler m_previousHandler;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
+
+TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
+    const ClientRows clients = {{"5", "Петров", "Тверь", "300", "20010101"},
+                                {"2", "Алексеев", "Омск", "100", "19990505"},
+                                {"9", "сидоров", "Пермь", "200", "20051212"},
+                                {"2", "Борисов", "Уфа", "400", "19980101"},
+                                {"7", "Яковлев", "Сочи", "500", "20100101"}};
+    struct Step {
+        const char* name;
+        std::function<void(ClientTable&)> apply;
+    };
+    const Step steps[] = {
+        {"append", [&](ClientTable& t) { AddClients(t, clients); }},
+        {"insert first", [](ClientTable& t) { t.InsertRow(0, "1"); }},
+        {"insert inside", [](ClientTable& t) { t.InsertRow(3, "3"); }},
+        {"insert past the end", [](ClientTable& t) { t.InsertRow(100, "8"); }},
+        {"set a cell", [](ClientTable& t) { t.SetCellText(2, 1, "\xC8\xE2\xE0\xED\xEE\xE2"); }},
+        {"delete inside", [](ClientTable& t) { t.DeleteRow(4); }},
+        {"delete several runs",
+         [](ClientTable& t) {
+             t.DeleteRowsWhere([](std::string_view n) { return n == "2" || n == "1"; });
+         }},
+        {"select", [](ClientTable& t) { t.SelectRow(1); }},
+        {"sort by name", [](ClientTable& t) { SortByColumn(t, 1); }},
+        {"sort by number", [](ClientTable& t) { SortByColumn(t, 0); }},
+        {"reset column by column",
+         [&](ClientTable& t) {
+             ResetClientColumns(t, kLoadHeadings);
+             AddClients(t, clients);
+         }},
+        {"reset in one batch",
+         [](ClientTable& t) {
+             ClientTable::Batch batch(t);
+             ResetClientColumns(t, kViewHeadings);
+         }},
+        {"replace",
+         [&](ClientTable& t) {
+             ClientTable loaded;
+             ResetClientColumns(loaded, kLoadHeadings);
+             AddClients(loaded, clients);
+             t.ReplaceWith(loaded);
+         }},
+        {"delete all", [](ClientTable& t) { t.DeleteAllRows(); }},
+    };
+    for (const Step& step : steps) {
+        step.apply(m_table);
+        ExpectMirrorsTable(step.name);
+    }
+}
+
+TEST_F(ClientListModelTest, SortIsOneChangeOfAllCells) {
+    AddClients(m_table, {{"3", "В"}, {"1", "Б"}, {"2", "А"}});
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    SortByColumn(m_table, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(changed[0][0].toModelIndex(), m_model.index(0, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), m_model.index(2, 4));
+    EXPECT_EQ(m_model.index(0, 1).data().toString(), "Б");
+}
+
+TEST_F(ClientListModelTest, BatchedResetIsOneReset) {
+    AddClients(m_table, {{"1"}, {"2"}});
+    QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&m_model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy headers(&m_model, &QAbstractItemModel::headerDataChanged);
+    {
+        ClientTable::Batch batch(m_table);
+        ResetClientColumns(m_table, kLoadHeadings);
+    }
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(headers.count(), 0);
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_EQ(m_model.headerData(2, Qt::Horizontal).toString(), "Почтовые реквизиты");
+}
+
+TEST_F(ClientListModelTest, ShowsWindows1251AsTextAndNothingIsEditable) {
+    m_table.AppendRow({"12",
+                       "\xC8\xE2\xE0\xED\xEE\xE2 \xB9"
+                       "1",
+                       "", "", ""});
+    const QModelIndex name = m_model.index(0, 1);
+    EXPECT_EQ(name.data().toString(), "Иванов №1");
+    EXPECT_FALSE(m_model.flags(name).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(m_model.flags(name).testFlag(Qt::ItemIsSelectable));
+    EXPECT_FALSE(m_model.setData(name, "x"));
+    EXPECT_EQ(m_model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+}
+
+} // namespace

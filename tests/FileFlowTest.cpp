@@ -1,0 +1,463 @@
+#include "ClientColumns.h"
+#include "ClientFile.h"
+#include "ClientSort.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+#include "MainFrm.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+#include "Resource.h"
+#include "ShellTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSettings>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+const ClientRows kFileA = {{"1", "Абрамов", "Тверь", "100", "20000101"}};
+const ClientRows kFileB = {{"3", "Васильев", "Омск", "300", "20030303"},
+                           {"2", "Борисов", "Уфа", "200", "20020202"}};
+const ClientRows kAdded = {{"9", "Новиков", "Сочи", "900", "20090909"}};
+
+ClientRows Joined(ClientRows first, const ClientRows& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<std::string> Headings(const ClientTable& table) {
+    std::vector<std::string> headings;
+    for (int i = 0; i < table.GetColumnCount(); ++i) {
+        headings.push_back(Cp1251ToUtf8(table.GetColumn(i).heading));
+    }
+    return headings;
+}
+
+std::vector<std::string> Expected(const ClientHeadings& headings) {
+    return {headings.begin(), headings.end()};
+}
+
+std::vector<int> SectionWidths(CQuendoView& view) {
+    std::vector<int> widths;
+    for (int i = 0; i < view.header()->count(); ++i) {
+        widths.push_back(view.header()->sectionSize(i));
+    }
+    return widths;
+}
+
+const std::vector<int> kWidths(kColumnWidths.begin(), kColumnWidths.end());
+
+using FileFlowTest = ShellTest;
+
+TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
+    EXPECT_EQ(Table().GetRowCount(), 0);
+    EXPECT_EQ(Headings(Table()), Expected(kViewHeadings));
+    EXPECT_EQ(SectionWidths(View()), kWidths);
+    EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Frame().isWindowModified());
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_F(FileFlowTest, ModifiedMarkFollowsRowsAndCellsOnly) {
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("b.qdo", kFileB)));
+    ASSERT_FALSE(Doc().IsModified());
+    struct Case {
+        const char* change;
+        std::function<void(ClientTable&)> apply;
+        bool modifies;
+    };
+    const Case cases[] = {
+        {"select", [](ClientTable& t) { t.SelectRow(0); }, false},
+        {"unselect", [](ClientTable& t) { t.SetRowSelected(0, false); }, false},
+        {"columns",
+         [](ClientTable& t) {
+             t.AddColumn(5, "x", 10);
+             t.RemoveColumn(5);
+         },
+         false},
+        {"sort moving rows", [](ClientTable& t) { SortByColumn(t, 0); }, true},
+        {"sort moving nothing", [](ClientTable& t) { SortByColumn(t, 0); }, false},
+        {"cell", [](ClientTable& t) { t.SetCellText(0, 1, "x"); }, true},
+        {"insert", [](ClientTable& t) { t.InsertRow(0, "5"); }, true},
+        {"delete", [](ClientTable& t) { t.DeleteRow(0); }, true},
+    };
+    for (const Case& c : cases) {
+        Doc().SetModifiedFlag(false);
+        c.apply(Table());
+        EXPECT_EQ(Doc().IsModified(), c.modifies) << c.change;
+        EXPECT_EQ(Frame().isWindowModified(), c.modifies) << c.change;
+    }
+}
+
+TEST_F(FileFlowTest, SaveOfANewDocumentAsksForANameAndAddsTheExtension) {
+    AddClients(Table(), kFileB);
+    m_prompts.saveNames.push_back(m_home.Path("clients"));
+    Trigger(ID_FILE_SAVE);
+    const QString saved = m_home.Path("clients.qdo");
+    EXPECT_EQ(m_prompts.suggestions, QStringList{"Без имени.qdo"});
+    EXPECT_EQ(ReadBytes(saved), ClientFileBytes(kFileB));
+    EXPECT_EQ(ReadBytes(saved).size(), 4u + 144u * 2);
+    EXPECT_EQ(Doc().GetPathName(), saved);
+    EXPECT_EQ(Caption(), "clients.qdo[*] - Список клиентов фирмы");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(App().RecentFiles(), QStringList{saved});
+
+    AddClients(Table(), kAdded); // a named document saves without a dialog
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(saved), ClientFileBytes(Joined(kFileB, kAdded)));
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(FileFlowTest, SaveAsWritesANewFileAndTakesItsName) {
+    const QString first = MakeFile("a.qdo", kFileA);
+    ASSERT_TRUE(App().OpenDocumentFile(first));
+    AddClients(Table(), kAdded);
+    m_prompts.saveNames.push_back(m_home.Path("copy.QDO"));
+    Trigger(ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_prompts.suggestions, QStringList{first});
+    EXPECT_EQ(ReadBytes(m_home.Path("copy.QDO")), ClientFileBytes(Joined(kFileA, kAdded)));
+    EXPECT_EQ(ReadBytes(first), ClientFileBytes(kFileA));
+    EXPECT_EQ(Doc().GetPathName(), m_home.Path("copy.QDO"));
+    EXPECT_EQ(App().RecentFiles(), (QStringList{m_home.Path("copy.QDO"), first}));
+}
+
+TEST_F(FileFlowTest, CancelledSaveAsChangesNothing) {
+    AddClients(Table(), kFileA);
+    m_prompts.saveNames.push_back(QString());
+    Trigger(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPathName().isEmpty());
+    EXPECT_EQ(QDir(m_home.Path(".")).entryList({"*.qdo"}), QStringList());
+}
+
+enum class Flow { New, Open, Recent, Exit };
+using Answer = ShellPrompts::Answer;
+
+struct QuestionCase {
+    Flow flow;
+    Answer answer;
+};
+
+// A modified document with a file behind it, before each of the four ways of leaving it, with
+// each of the three answers.
+class QuestionTest : public ShellTest, public testing::WithParamInterface<QuestionCase> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        m_b = MakeFile("b.qdo", kFileB);
+        m_a = MakeFile("a.qdo", kFileA);
+        ASSERT_TRUE(App().OpenDocumentFile(m_b));
+        ASSERT_TRUE(App().OpenDocumentFile(m_a)); // recent: a, b
+        AddClients(Table(), kAdded);
+    }
+
+    void Run(Flow flow) {
+        switch (flow) {
+        case Flow::New:
+            Trigger(ID_FILE_NEW);
+            break;
+        case Flow::Open:
+            m_prompts.openNames.push_back(m_b);
+            Trigger(ID_FILE_OPEN);
+            break;
+        case Flow::Recent:
+            ASSERT_EQ(App().RecentFiles().value(1), m_b);
+            Trigger(ID_FILE_MRU_FILE1 + 1);
+            break;
+        case Flow::Exit:
+            Trigger(ID_APP_EXIT);
+            break;
+        }
+    }
+
+    // The rows the flow leaves when it goes on.
+    static ClientRows RowsAfter(Flow flow) {
+        return flow == Flow::Open || flow == Flow::Recent ? kFileB : ClientRows{};
+    }
+
+    QString m_a;
+    QString m_b;
+};
+
+TEST_P(QuestionTest, AnswerDecides) {
+    const auto [flow, answer] = GetParam();
+    m_prompts.answers.push_back(answer);
+    Run(flow);
+    EXPECT_EQ(m_prompts.questions, QStringList{"Сохранить изменения в «a.qdo»?"});
+    const bool goesOn = answer != Answer::Cancel;
+    const ClientRows kept = Joined(kFileA, kAdded);
+    EXPECT_EQ(ReadBytes(m_a), ClientFileBytes(answer == Answer::Yes ? kept : kFileA));
+    if (flow == Flow::Exit) {
+        EXPECT_EQ(Frame().isVisible(), !goesOn);
+    } else if (goesOn) {
+        EXPECT_EQ(RowsOf(Table()), RowsAfter(flow));
+        EXPECT_FALSE(Doc().IsModified());
+    }
+    if (!goesOn) {
+        EXPECT_EQ(RowsOf(Table()), kept);
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(Doc().GetPathName(), m_a);
+        EXPECT_TRUE(Frame().isVisible());
+    }
+}
+
+std::string QuestionCaseName(const testing::TestParamInfo<QuestionCase>& info) {
+    const char* flows[] = {"New", "Open", "Recent", "Exit"};
+    const char* answers[] = {"Yes", "No", "Cancel"};
+    return std::string(flows[static_cast<int>(info.param.flow)]) +
+           answers[static_cast<int>(info.param.answer)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFlowAndAnswer, QuestionTest,
+    testing::Values(QuestionCase{Flow::New, Answer::Yes}, QuestionCase{Flow::New, Answer::No},
+                    QuestionCase{Flow::New, Answer::Cancel}, QuestionCase{Flow::Open, Answer::Yes},
+                    QuestionCase{Flow::Open, Answer::No}, QuestionCase{Flow::Open, Answer::Cancel},
+                    QuestionCase{Flow::Recent, Answer::Yes}, QuestionCase{Flow::Recent, Answer::No},
+                    QuestionCase{Flow::Recent, Answer::Cancel},
+                    QuestionCase{Flow::Exit, Answer::Yes}, QuestionCase{Flow::Exit, Answer::No},
+                    QuestionCase{Flow::Exit, Answer::Cancel}),
+    QuestionCaseName);
+
+TEST_F(FileFlowTest, YesOnAnUntitledDocumentSavesAsAndCancellingThatStops) {
+    AddClients(Table(), kFileA);
+    m_prompts.answers = {Answer::Yes, Answer::Yes};
+    m_prompts.saveNames = {QString(), m_home.Path("kept")};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(RowsOf(Table()), kFileA);
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(m_prompts.questions.size(), 2);
+    EXPECT_EQ(m_prompts.questions.last(), "Сохранить изменения в «Без имени»?");
+    EXPECT_EQ(ReadBytes(m_home.Path("kept.qdo")), ClientFileBytes(kFileA));
+    EXPECT_EQ(Table().GetRowCount(), 0);
+}
+
+TEST_F(FileFlowTest, YesWithAFailingSaveStops) {
+    QDir(m_home.Path(".")).mkdir("gone");
+    const QString path = MakeFile("gone/a.qdo", kFileA);
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    AddClients(Table(), kAdded);
+    ASSERT_TRUE(QDir(m_home.Path("gone")).removeRecursively());
+    m_prompts.answers.push_back(Answer::Yes);
+    Trigger(ID_FILE_NEW);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors[0].contains(path)) << m_prompts.errors[0].toStdString();
+    EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded));
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+// Lets the test write at most limit bytes into any file, so that a save runs out of room.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+TEST_F(FileFlowTest, FailedWriteLeavesTheOldFileAndTheMark) {
+    const QString path = MakeFile("a.qdo", kFileA);
+    const std::string before = ReadBytes(path);
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    for (int i = 0; i < 50; ++i) {
+        AddClients(Table(), kAdded);
+    }
+    {
+        FileSizeLimit limit(1000);
+        Trigger(ID_FILE_SAVE);
+    }
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    const std::string error = m_prompts.errors[0].toStdString();
+    EXPECT_NE(error.find(path.toStdString()), std::string::npos) << error;
+    EXPECT_NE(error.find("допустимого размера"), std::string::npos) << error;
+    EXPECT_NE(error.find("остался прежним"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(m_home.Path(".")).entryList(QDir::Files), QStringList{"a.qdo"});
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), path);
+}
+
+TEST_F(FileFlowTest, SaveIntoAMissingFolderFailsAndKeepsTheDocument) {
+    AddClients(Table(), kFileA);
+    const QString target = m_home.Path("missing/x.qdo");
+    m_prompts.saveNames.push_back(target);
+    Trigger(ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors[0].contains(target)) << m_prompts.errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPathName().isEmpty());
+    EXPECT_TRUE(App().RecentFiles().isEmpty());
+}
+
+TEST_F(FileFlowTest, SaveKeepsPermissionBits) {
+    namespace fs = std::filesystem;
+    const QString path = MakeFile("a.qdo", kFileA);
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path.toStdString(), kept); // not what a new file would get
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    AddClients(Table(), kAdded);
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(path), ClientFileBytes(Joined(kFileA, kAdded)));
+    EXPECT_EQ(fs::status(path.toStdString()).permissions(), kept);
+}
+
+TEST_F(FileFlowTest, SaveThroughALinkKeepsTheLink) {
+    const QString target = MakeFile("target.qdo", kFileA);
+    const QString link = m_home.Path("link.qdo");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(App().OpenDocumentFile(link));
+    AddClients(Table(), kAdded);
+    Trigger(ID_FILE_SAVE);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(ReadBytes(target), ClientFileBytes(Joined(kFileA, kAdded)));
+}
+
+TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
+    const QString path = MakeFile("a.qdo", kFileA);
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    AddClients(Table(), kAdded);
+    View().header()->resizeSection(1, 300);
+    const std::string twoRecords = ClientFileBytes(kFileB);
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: no file at all
+        const char* says;
+    };
+    const Case cases[] = {
+        {"short.qdo", std::string("\x05\x00\x00\x00", 4) + twoRecords.substr(4),
+         "обещано клиентов: 5"},
+        {"cut.qdo", twoRecords.substr(0, twoRecords.size() - 1), "полностью записано только 1"},
+        {"count.qdo", std::string("\x01\x00", 2), "короче четырёх байт"},
+        {"negative.qdo", std::string("\xff\xff\xff\xff", 4), "отрицательное"},
+        {"absent.qdo", "", "Такого файла нет"},
+    };
+    const QStringList recent = App().RecentFiles();
+    for (const Case& c : cases) {
+        const QString damaged = m_home.Path(c.name);
+        if (!c.bytes.empty()) {
+            WriteBytes(damaged, c.bytes);
+        }
+        m_prompts.errors.clear();
+        m_prompts.openNames.push_back(damaged);
+        m_prompts.answers.push_back(Answer::No);
+        Trigger(ID_FILE_OPEN);
+        ASSERT_EQ(m_prompts.errors.size(), 1) << c.name;
+        const std::string error = m_prompts.errors[0].toStdString();
+        EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
+        EXPECT_EQ(Headings(Table()), Expected(kLoadHeadings)) << c.name;
+        EXPECT_EQ(View().header()->sectionSize(1), 300) << c.name;
+        EXPECT_EQ(Doc().GetPathName(), path) << c.name;
+        EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
+        EXPECT_TRUE(Doc().IsModified()) << c.name;
+        EXPECT_EQ(g_bJustLoaded, 0) << c.name;
+        EXPECT_EQ(App().RecentFiles(), recent) << c.name;
+    }
+}
+
+TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
+    const QString path = MakeFile("b.qdo", kFileB);
+    m_prompts.openNames.push_back(path);
+    Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(RowsOf(Table()), kFileB);
+    EXPECT_EQ(Headings(Table()), Expected(kLoadHeadings));
+    EXPECT_EQ(SectionWidths(View()), kWidths);
+    EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(g_bJustLoaded, 0);
+
+    View().header()->resizeSection(0, 200);
+    View().header()->resizeSection(4, 10);
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(Table().GetRowCount(), 0);
+    EXPECT_EQ(Headings(Table()), Expected(kViewHeadings));
+    EXPECT_EQ(SectionWidths(View()), kWidths);
+    EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(FileFlowTest, RecentListKeepsFourNewestWithoutDuplicatesAcrossARestart) {
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        paths.append(MakeFile(QString("f%1.qdo").arg(i), kFileA));
+        ASSERT_TRUE(App().OpenDocumentFile(paths.last()));
+    }
+    ASSERT_TRUE(App().OpenDocumentFile(paths[2]));
+    const QStringList expected = {paths[2], paths[4], paths[3], paths[1]};
+    EXPECT_EQ(App().RecentFiles(), expected);
+    for (int i = 0; i < kRecentFileLimit; ++i) {
+        const QAction* entry = Frame().Action(ID_FILE_MRU_FILE1 + i);
+        EXPECT_TRUE(entry->isVisible());
+        EXPECT_EQ(entry->text(),
+                  QString("&%1 %2").arg(i + 1).arg(QFileInfo(expected[i]).fileName()));
+        EXPECT_EQ(entry->statusTip(), expected[i]);
+    }
+
+    App().ExitInstance();
+    EXPECT_TRUE(QFileInfo::exists(m_home.ConfigHome() +
+                                  "/Local AppWizard-Generated Applications/Quendo.conf"));
+    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    EXPECT_EQ(App().RecentFiles(), expected);
+    Trigger(ID_FILE_MRU_FILE1 + 3);
+    EXPECT_EQ(Doc().GetPathName(), paths[1]);
+    EXPECT_EQ(App().RecentFiles().first(), paths[1]);
+}
+
+TEST_F(FileFlowTest, VanishedRecentFileIsReportedAndDropped) {
+    const QString gone = MakeFile("gone.qdo", kFileA);
+    const QString kept = MakeFile("kept.qdo", kFileB);
+    ASSERT_TRUE(App().OpenDocumentFile(gone));
+    ASSERT_TRUE(App().OpenDocumentFile(kept));
+    ASSERT_TRUE(QFile::remove(gone));
+    Trigger(ID_FILE_MRU_FILE1 + 1);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors[0].contains(gone));
+    EXPECT_EQ(App().RecentFiles(), QStringList{kept});
+    EXPECT_FALSE(Frame().Action(ID_FILE_MRU_FILE1 + 1)->isVisible());
+    EXPECT_EQ(RowsOf(Table()), kFileB);
+    EXPECT_EQ(Doc().GetPathName(), kept);
+}
+
+TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
+    const QString path = MakeFile("b.qdo", kFileB);
+    ASSERT_TRUE(App().InitInstance({"quendo", path}));
+    EXPECT_EQ(RowsOf(Table()), kFileB);
+    EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
+    EXPECT_EQ(App().RecentFiles().value(0), path);
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+
+    WriteBytes(m_home.Path("bad.qdo"), "\x07\x00\x00\x00");
+    for (const QString& wrong : {m_home.Path("bad.qdo"), m_home.Path("none.qdo")}) {
+        m_prompts.errors.clear();
+        EXPECT_FALSE(App().InitInstance({"quendo", wrong}));
+        ASSERT_EQ(m_prompts.errors.size(), 1);
+        EXPECT_TRUE(m_prompts.errors[0].contains(wrong));
+        EXPECT_FALSE(Frame().isVisible());
+    }
+    EXPECT_EQ(App().RecentFiles(), QStringList{path});
+    ASSERT_TRUE(App().InitInstance({"quendo"})); // for the fixture's end
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "ShellTestSupport.h"
+
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientFile.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+#include "MainFrm.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+
+#include <QAction>
+
+#include <QFile>
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+class AppEnvironment : public testing::Environment {
+public:
+    void TearDown() override { m_app.reset(); }
+
+    CQuendoApp& App() {
+        if (!m_app) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            m_app = std::make_unique<CQuendoApp>(m_argc, m_argv);
+        }
+        return *m_app;
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[8] = "quendo";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<CQuendoApp> m_app;
+};
+
+AppEnvironment* g_environment =
+    static_cast<AppEnvironment*>(testing::AddGlobalTestEnvironment(new AppEnvironment));
+
+QString Unexpected(const char* what) {
+    ADD_FAILURE() << "unexpected " << what;
+    return QString();
+}
+
+} // namespace
+
+CQuendoApp& TestApp() {
+    return g_environment->App();
+}
+
+QString ScriptedPrompts::GetOpenFileName(QWidget*) {
+    if (openNames.empty()) {
+        return Unexpected("open dialog");
+    }
+    const QString name = openNames.front();
+    openNames.pop_front();
+    return name;
+}
+
+QString ScriptedPrompts::GetSaveFileName(QWidget*, const QString& suggested) {
+    suggestions.append(suggested);
+    if (saveNames.empty()) {
+        return Unexpected("save dialog");
+    }
+    const QString name = saveNames.front();
+    saveNames.pop_front();
+    return name;
+}
+
+ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& question) {
+    questions.append(question);
+    if (answers.empty()) {
+        Unexpected("question");
+        return Answer::Cancel;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
+    errors.append(text);
+}
+
+TestHome::TestHome() {
+    EXPECT_TRUE(m_dir.isValid());
+    qputenv("HOME", m_dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", DataHome().toUtf8());
+    qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ConfigHome());
+}
+
+void AddClients(ClientTable& table, const ClientRows& rows) {
+    for (const auto& row : rows) {
+        std::array<std::string, 5> cells;
+        for (std::size_t i = 0; i < cells.size() && i < row.size(); ++i) {
+            cells[i] = Utf8ToCp1251(row[i]).value();
+        }
+        table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+}
+
+ClientRows RowsOf(const ClientTable& table) {
+    ClientRows rows;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            rows.back().push_back(Cp1251ToUtf8(table.CellView(row, column)));
+        }
+    }
+    return rows;
+}
+
+std::string ClientFileBytes(const ClientRows& rows) {
+    ClientTable table;
+    ResetClientColumns(table, kLoadHeadings);
+    AddClients(table, rows);
+    MemoryWriter writer;
+    EXPECT_FALSE(StoreClients(table, writer).has_value());
+    return writer.Bytes();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+              static_cast<qint64>(bytes.size()));
+}
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "<missing>";
+    }
+    return file.readAll().toStdString();
+}
+
+void ShellTest::SetUp() {
+    ASSERT_TRUE(App().InitInstance({"quendo"}));
+}
+
+void ShellTest::TearDown() {
+    App().ExitInstance();
+    EXPECT_TRUE(m_prompts.openNames.empty()) << "an open dialog that never came";
+    EXPECT_TRUE(m_prompts.saveNames.empty()) << "a save dialog that never came";
+    EXPECT_TRUE(m_prompts.answers.empty()) << "a question that was never asked";
+}
+
+CQuendoDoc& ShellTest::Doc() const {
+    return *App().GetDocument();
+}
+
+CMainFrame& ShellTest::Frame() const {
+    return *App().GetMainFrame();
+}
+
+CQuendoView& ShellTest::View() const {
+    return *App().GetView();
+}
+
+ClientTable& ShellTest::Table() const {
+    return Doc().Table();
+}
+
+QString ShellTest::MakeFile(const QString& name, const ClientRows& rows) const {
+    const QString path = m_home.Path(name);
+    WriteBytes(path, ClientFileBytes(rows));
+    return path;
+}
+
+QString ShellTest::Caption() const {
+    return Frame().windowTitle();
+}
+
+void ShellTest::Trigger(int command) const {
+    QAction* action = Frame().Action(command);
+    ASSERT_NE(action, nullptr) << command;
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ShellPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class ClientTable;
+class CMainFrame;
+class CQuendoApp;
+class CQuendoDoc;
+class CQuendoView;
+
+// The one application object of a test program, on Qt's offscreen platform.
+CQuendoApp& TestApp();
+
+// Stands in for the user at every file dialog and question box, with answers queued in advance.
+// A dialog that comes with no answer queued fails the test and is cancelled.
+class ScriptedPrompts : public ShellPrompts {
+public:
+    ScriptedPrompts() { SetPrompts(this); }
+    ~ScriptedPrompts() override { SetPrompts(nullptr); }
+
+    QString GetOpenFileName(QWidget* parent) override;
+    QString GetSaveFileName(QWidget* parent, const QString& suggested) override;
+    Answer AskYesNoCancel(QWidget* parent, const QString& question) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+
+    std::deque<QString> openNames;
+    std::deque<QString> saveNames;
+    std::deque<Answer> answers;
+    QStringList questions;
+    QStringList suggestions;
+    QStringList errors;
+};
+
+// Fresh settings, data and home folders for one test, so that nothing it does lasts.
+class TestHome {
+public:
+    TestHome();
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString DataHome() const { return Path("data"); }
+    QString ConfigHome() const { return Path("config"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One client per row: number, name, postal details, account, date, all UTF-8.
+using ClientRows = std::vector<std::vector<std::string>>;
+void AddClients(ClientTable& table, const ClientRows& rows);
+// The table's rows as UTF-8.
+ClientRows RowsOf(const ClientTable& table);
+// A client file holding these rows, as the program writes it.
+std::string ClientFileBytes(const ClientRows& rows);
+void WriteBytes(const QString& path, const std::string& bytes);
+std::string ReadBytes(const QString& path);
+
+// A test of the running program: fresh folders, scripted answers, and the program started as
+// with no arguments.
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CQuendoApp& App() const { return TestApp(); }
+    CQuendoDoc& Doc() const;
+    CMainFrame& Frame() const;
+    CQuendoView& View() const;
+    ClientTable& Table() const;
+    // A client file with these rows in the test's folder.
+    QString MakeFile(const QString& name, const ClientRows& rows) const;
+    QString Caption() const;
+    void Trigger(int command) const;
+
+    TestHome m_home;
+    ScriptedPrompts m_prompts;
+};

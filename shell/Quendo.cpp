@@ -54,6 +54,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
         frame.Serve(ID_FILE_MRU_FILE1 + i, this, [this, i] { OnOpenRecentFile(i); });
     }
     m_pDocument->ConnectCommands(frame);
+    m_pView->ConnectCommands(frame);
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);

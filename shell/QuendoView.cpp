@@ -3,10 +3,18 @@
 #include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientListModel.h"
+#include "ClientListPrinter.h"
 #include "ClientSort.h"
+#include "MainFrm.h"
 #include "QuendoDoc.h"
+#include "Resource.h"
+#include "ShellPrompts.h"
 
+#include <QDir>
 #include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -61,6 +69,51 @@ void CQuendoView::OnInitialUpdate() {
 
 void CQuendoView::OnColumnClick(int column) {
     SortByColumn(GetListCtrl(), column);
+}
+
+void CQuendoView::ConnectCommands(CMainFrame& frame) {
+    frame.Serve(ID_FILE_PRINT, this, &CQuendoView::OnFilePrint);
+    frame.Serve(ID_FILE_PRINT_PREVIEW, this, &CQuendoView::OnFilePrintPreview);
+}
+
+bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+    QStringList headings;
+    ClientListPrinter::Widths widths{};
+    for (int column = 0; column < ClientListPrinter::kColumnCount; ++column) {
+        headings << m_pModel->headerData(column, Qt::Horizontal).toString();
+        widths[column] = header()->sectionSize(column);
+    }
+    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
+                                    m_document.GetTitle());
+    return printer.Print(device);
+}
+
+void CQuendoView::OnFilePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, window());
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintOrReport(printer);
+    }
+}
+
+void CQuendoView::OnFilePrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, window());
+    // Paints the preview's pages, and the real ones when its print button is pressed.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pages) { PrintOrReport(*pages); });
+    preview.exec();
+}
+
+void CQuendoView::PrintOrReport(QPrinter& printer) const {
+    if (PrintList(printer)) {
+        return;
+    }
+    const QString target =
+        printer.outputFileName().isEmpty()
+            ? QString("на принтер «%1»").arg(printer.printerName())
+            : QString("в файл\n%1").arg(QDir::toNativeSeparators(printer.outputFileName()));
+    Prompts().ShowError(window(), QString("Не удалось напечатать список клиентов %1.").arg(target));
 }
 
 void CQuendoView::ApplyColumnWidths() {

@@ -2,10 +2,13 @@
 
 #include <QTreeView>
 
+class CMainFrame;
 class CQuendoDoc;
 class ClientListModel;
 class ClientTable;
 class QItemSelection;
+class QPagedPaintDevice;
+class QPrinter;
 
 // The one view of the document: the client list in five columns. The rows' selected marks and
 // the list's selection are the same thing, kept in step both ways.
@@ -25,7 +28,16 @@ public:
     void OnInitialUpdate();
     void OnColumnClick(int column);
 
+    // Print and print preview.
+    void ConnectCommands(CMainFrame& frame);
+    // The list as it looks now (headings, order, column widths) onto the device's pages; false
+    // when the device cannot be painted on.
+    bool PrintList(QPagedPaintDevice& device) const;
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
 private:
+    void PrintOrReport(QPrinter& printer) const;
     void ApplyColumnWidths();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

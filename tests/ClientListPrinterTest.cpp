@@ -3,23 +3,21 @@
 #include "ClientColumns.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "PrintTestSupport.h"
+#include "ShellTestSupport.h"
 
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
 
-const QString kWindowTitle = "Список клиентов фирмы";
+const QString kListTitle = "Список клиентов фирмы";
 const QString kDocumentTitle = "Клиенты.qdo";
 const char* const kSurnames[] = {"Иванов", "Петрова", "Сидоренко", "Ёлкин", "Щукина", "Жуков"};
 
@@ -47,59 +45,10 @@ QStringList Headings(const ClientHeadings& headings) {
     return list;
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(-1);
-    EXPECT_TRUE(finished && process.exitCode() == 0)
-        << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPageCount(const QString& pdf) {
-    const auto match = QRegularExpression(R"(Pages:\s+(\d+))").match(Run("pdfinfo", {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// Each page's text with the layout kept, one printed line per text line.
-QStringList PdfPages(const QString& pdf) {
-    QStringList pages = Run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"}).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
-        pages.removeLast();
-    }
-    return pages;
-}
-
-struct Word {
-    QString text;
-    double xMin = 0;
-    double xMax = 0;
-    double yMin = 0;
-};
-
-// Every word of the first page with where pdftotext saw it, in points.
-std::vector<Word> PdfWords(const QString& pdf) {
-    const QString html =
-        Run("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", "1", "-l", "1", pdf, "-"});
-    static const QRegularExpression wordPattern(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    std::vector<Word> words;
-    for (const auto& match : wordPattern.globalMatch(html)) {
-        words.push_back({match.captured(4), match.captured(1).toDouble(),
-                         match.captured(3).toDouble(), match.captured(2).toDouble()});
-    }
-    return words;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const QString& prefix) {
-    const auto found = std::find_if(words.begin(), words.end(),
-                                    [&](const Word& word) { return word.text.startsWith(prefix); });
-    return found == words.end() ? nullptr : &*found;
-}
-
 class ClientListPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestApp(); // fonts and painting need an application object
         ASSERT_TRUE(m_dir.isValid());
         ResetClientColumns(m_table, kLoadHeadings);
     }
@@ -118,10 +67,8 @@ protected:
     QString Print(const ClientListPrinter::Widths& widths = kColumnWidths) {
         const QString path = m_dir.filePath(QString("list%1.pdf").arg(++m_printed));
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        const ClientListPrinter list(m_table, Headings(kLoadHeadings), widths, kWindowTitle,
+        MakePdfPrinter(printer, path);
+        const ClientListPrinter list(m_table, Headings(kLoadHeadings), widths, kListTitle,
                                      kDocumentTitle);
         EXPECT_TRUE(list.Print(printer));
         return path;
@@ -138,7 +85,7 @@ TEST_F(ClientListPrinterTest, EmptyTablePrintsOnePageWithTitlesAndHeadings) {
     const QStringList pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(HasHeadings(pages[0])) << pages[0].toStdString();
-    for (const QString& expected : {kWindowTitle, kDocumentTitle, QString("Страница 1 из 1")}) {
+    for (const QString& expected : {kListTitle, kDocumentTitle, QString("Страница 1 из 1")}) {
         EXPECT_TRUE(pages[0].contains(expected)) << expected.toStdString();
     }
 }
@@ -207,10 +154,10 @@ TEST_F(ClientListPrinterTest, OverlongNameIsElidedInsideItsColumn) {
     ASSERT_EQ(Cp(name).size(), 99U);
     AddClient(1, name, "Самара");
 
-    const std::vector<Word> words = PdfWords(Print());
-    const Word* cell = FindWord(words, "Констант");
-    const Word* next = FindWord(words, "Самара");
-    const Word* nextHeading = FindWord(words, "Почтовые");
+    const std::vector<PdfWord> words = PdfWords(Print());
+    const PdfWord* cell = FindWord(words, "Констант");
+    const PdfWord* next = FindWord(words, "Самара");
+    const PdfWord* nextHeading = FindWord(words, "Почтовые");
     ASSERT_TRUE(cell && next && nextHeading);
     EXPECT_TRUE(cell->text.endsWith(QChar(0x2026))) << cell->text.toStdString();
     EXPECT_GT(cell->text.size(), 8);
@@ -231,23 +178,13 @@ TEST_F(ClientListPrinterTest, ColumnsKeepTheListsProportions) {
         {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}}, // all dragged shut: shared evenly
         {{10, 300, 10, 10, 10}, {10, 300, 10, 10, 10}},
     };
-    // One letter a cell: fits the narrowest column, so each stands at its column's left edge.
-    const char* const markers[] = {"Ы", "Ж", "Щ", "Ю", "Э"};
-    const std::string cells[] = {Cp(markers[0]), Cp(markers[1]), Cp(markers[2]), Cp(markers[3]),
-                                 Cp(markers[4])};
-    m_table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    AppendMarkerRow(m_table);
     for (const Case& c : cases) {
-        const std::vector<Word> words = PdfWords(Print(c.widths));
-        std::array<double, 5> lefts{};
-        for (int column = 0; column < 5; ++column) {
-            const Word* word = FindWord(words, QString::fromUtf8(markers[column]));
-            ASSERT_TRUE(word) << markers[column];
-            lefts[column] = word->xMin;
-        }
-        // The gaps between left edges are the columns' widths; each against the first.
+        const auto ratios = ColumnRatios(Print(c.widths));
+        ASSERT_TRUE(ratios);
         for (int column = 1; column < 4; ++column) {
-            const double ratio = (lefts[column + 1] - lefts[column]) / (lefts[1] - lefts[0]);
-            EXPECT_NEAR(ratio, double(c.expected[column]) / c.expected[0], 0.02 * ratio)
+            const double expected = double(c.expected[column]) / c.expected[0];
+            EXPECT_NEAR((*ratios)[column - 1], expected, 0.02 * expected)
                 << "column " << column << " widths " << c.widths[0] << "," << c.widths[1];
         }
     }
@@ -274,17 +211,9 @@ TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
 
 TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {
     QPdfWriter writer(m_dir.filePath("no such folder/list.pdf"));
-    const ClientListPrinter list(m_table, Headings(kViewHeadings), kColumnWidths, kWindowTitle,
+    const ClientListPrinter list(m_table, Headings(kViewHeadings), kColumnWidths, kListTitle,
                                  kDocumentTitle);
     EXPECT_FALSE(list.Print(writer));
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Fonts and painting need a GUI application, but no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -84,10 +84,12 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Apply(SetSizes)->Complexity(benchmark::oN);
 
-void BM_Store(benchmark::State& state) {
+// Stores the table as loaded, or after a sort by name, when rows lie scattered in memory.
+void Store(benchmark::State& state, int sortColumn) {
     const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));
     ClientTable table;
     Load(bytes, table);
+    SortByColumn(table, sortColumn);
     BufferWriter writer(bytes.size());
     for (auto _ : state) {
         writer.Clear();
@@ -97,7 +99,16 @@ void BM_Store(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.SetComplexityN(state.range(0));
 }
+
+void BM_Store(benchmark::State& state) {
+    Store(state, -1);
+}
 BENCHMARK(BM_Store)->Apply(SetSizes)->Complexity(benchmark::oN);
+
+void BM_StoreSorted(benchmark::State& state) {
+    Store(state, 1);
+}
+BENCHMARK(BM_StoreSorted)->Apply(SetSizes)->Complexity(benchmark::oN);
 
 void Sort(benchmark::State& state, int column) {
     const std::string& bytes = FileBytes(static_cast<int>(state.range(0)));

@@ -1,6 +1,7 @@
 #include "ClientSort.h"
 
 #include "ClientCompare.h"
+#include "ClientPrefetch.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 
@@ -70,31 +71,41 @@ std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<c
     return order;
 }
 
-// A text key compares eight folded bytes at a time from some depth into the text. Texts that
-// tie on those bytes and both go on are then sorted among themselves by the next eight.
+// A text key compares sixteen folded bytes at a time from some depth into the text. Texts that
+// tie on those bytes and both go on are then sorted among themselves by the next sixteen.
 struct TextKey {
-    std::uint64_t chunk; // the folded bytes, big-endian, zero past the end of the text
-    std::uint64_t tie;   // the bytes left from the depth, at most 9, above the row
+    std::uint64_t high; // the first eight folded bytes, big-endian, zero past the end of the text
+    std::uint64_t low;  // the next eight
+    std::uint64_t tie;  // the bytes left from the depth, at most kGoesOn, above the row
     const char* text;
     std::size_t size;
 };
 
-constexpr std::uint64_t kGoesOn = 9; // more bytes left than one chunk holds
+constexpr std::size_t kChunkBytes = 16;
+constexpr std::uint64_t kGoesOn = kChunkBytes + 1; // more bytes left than one chunk holds
+constexpr std::size_t kFetchAhead = 8;
+
+std::uint64_t FoldedBytes(const char* text, std::size_t left) {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char byte = i < left ? FoldAscii(static_cast<unsigned char>(text[i])) : 0;
+        bytes = (bytes << 8) | byte;
+    }
+    return bytes;
+}
 
 void SetChunk(TextKey& key, std::size_t depth) {
     const std::size_t left = key.size > depth ? key.size - depth : 0;
-    std::uint64_t chunk = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const unsigned char byte =
-            i < left ? FoldAscii(static_cast<unsigned char>(key.text[depth + i])) : 0;
-        chunk = (chunk << 8) | byte;
-    }
-    key.chunk = chunk;
+    key.high = left > 0 ? FoldedBytes(key.text + depth, left) : 0;
+    key.low = left > 8 ? FoldedBytes(key.text + depth + 8, left - 8) : 0;
     key.tie = (std::min<std::uint64_t>(left, kGoesOn) << 32) | (key.tie & 0xFFFFFFFFu);
 }
 
 bool TextKeyLess(const TextKey& a, const TextKey& b) {
-    return a.chunk != b.chunk ? a.chunk < b.chunk : a.tie < b.tie;
+    if (a.high != b.high) {
+        return a.high < b.high;
+    }
+    return a.low != b.low ? a.low < b.low : a.tie < b.tie;
 }
 
 std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown) {
@@ -102,7 +113,7 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
     std::vector<TextKey> keys(count);
     for (int row = 0; row < count; ++row) {
         const std::string_view cell = table.CellView(row, column);
-        keys[row] = TextKey{0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
+        keys[row] = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
     }
     std::string_view smallest(keys.back().text, keys.back().size);
     for (int row = count - 2; row >= 0; --row) {
@@ -113,32 +124,41 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         }
     }
 
+    // Level by level: every range of keys that tied so far gets its next chunk, then is sorted.
     struct Range {
         std::size_t begin;
         std::size_t end;
-        std::size_t depth;
     };
-    std::vector<Range> pending{{0, keys.size(), 0}};
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
-        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(range.end);
-        for (auto key = first; key != last; ++key) {
-            SetChunk(*key, range.depth);
-        }
-        std::sort(first, last, TextKeyLess);
-        for (std::size_t begin = range.begin; begin < range.end;) {
-            std::size_t end = begin + 1;
-            while (end < range.end && keys[end].chunk == keys[begin].chunk &&
-                   (keys[end].tie >> 32) == kGoesOn && (keys[begin].tie >> 32) == kGoesOn) {
-                ++end;
+    std::vector<Range> ranges{{0, keys.size()}};
+    for (std::size_t depth = 0; !ranges.empty(); depth += kChunkBytes) {
+        for (const Range& range : ranges) {
+            for (std::size_t i = range.begin; i < range.end; ++i) {
+                // The texts of sorted keys lie anywhere in memory; fetch them well ahead.
+                if (i + kFetchAhead < range.end) {
+                    Prefetch(keys[i + kFetchAhead].text + depth);
+                }
+                SetChunk(keys[i], depth);
             }
-            if (end - begin > 1) {
-                pending.push_back({begin, end, range.depth + 8});
-            }
-            begin = end;
         }
+        std::vector<Range> tied;
+        for (const Range& range : ranges) {
+            const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
+            std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
+                      TextKeyLess);
+            for (std::size_t begin = range.begin; begin < range.end;) {
+                std::size_t end = begin + 1;
+                while (end < range.end && keys[end].high == keys[begin].high &&
+                       keys[end].low == keys[begin].low && (keys[end].tie >> 32) == kGoesOn &&
+                       (keys[begin].tie >> 32) == kGoesOn) {
+                    ++end;
+                }
+                if (end - begin > 1) {
+                    tied.push_back({begin, end});
+                }
+                begin = end;
+            }
+        }
+        ranges = std::move(tied);
     }
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i) {

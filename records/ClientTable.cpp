@@ -1,5 +1,7 @@
 #include "ClientTable.h"
 
+#include "ClientPrefetch.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -180,15 +182,11 @@ void ClientTable::ReserveRows(std::size_t count) {
 }
 
 void ClientTable::PrefetchRow(int row) const {
-#if defined(__GNUC__)
     if (row >= 0 && row < GetRowCount()) {
         const Row& r = m_rows[row];
-        __builtin_prefetch(r.data);
-        __builtin_prefetch(r.data + r.Size() - 1);
+        Prefetch(r.data);
+        Prefetch(r.data + r.Size() - 1);
     }
-#else
-    (void)row;
-#endif
 }
 
 bool ClientTable::SelectRow(int row) {

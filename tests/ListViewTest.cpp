@@ -1,0 +1,107 @@
+#include "ClientListModel.h"
+#include "ClientTable.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+#include "ShellTestSupport.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTest>
+
+namespace {
+
+using ListViewTest = ShellTest;
+
+const ClientRows kUnsorted = {{"30", "Яковлев", "Тверь", "3", "2003"},
+                              {"10", "борисов", "Омск", "1", "2001"},
+                              {"20", "Алексеев", "Уфа", "2", "2002"}};
+
+std::vector<std::string> Column(const ClientRows& rows, int column) {
+    std::vector<std::string> cells;
+    for (const auto& row : rows) {
+        cells.push_back(row[column]);
+    }
+    return cells;
+}
+
+TEST_F(ListViewTest, IsAFlatReadOnlyListOfWholeRows) {
+    EXPECT_FALSE(View().rootIsDecorated());
+    EXPECT_TRUE(View().uniformRowHeights());
+    EXPECT_EQ(View().selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(View().selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(View().editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
+    QHeaderView* header = View().header();
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(1);
+    EXPECT_EQ(Column(RowsOf(Table()), 1),
+              (std::vector<std::string>{"Алексеев", "Яковлев", "борисов"}));
+    EXPECT_TRUE(Doc().IsModified());
+    click(0);
+    EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"10", "20", "30"}));
+}
+
+TEST_F(ListViewTest, SelectionAndMarksAreOneThing) {
+    AddClients(Table(), kUnsorted);
+    Doc().SetModifiedFlag(false);
+    Table().SelectRow(1); // as a search does
+    QItemSelectionModel& selection = *View().selectionModel();
+    EXPECT_TRUE(selection.isRowSelected(1, {}));
+    EXPECT_FALSE(selection.isRowSelected(0, {}));
+
+    const QModelIndex first = View().model()->index(0, 2);
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      View().visualRect(first).center());
+    EXPECT_TRUE(Table().IsRowSelected(0));
+    EXPECT_TRUE(Table().IsRowSelected(1));
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, View().visualRect(first).center());
+    EXPECT_TRUE(Table().IsRowSelected(0));
+    EXPECT_FALSE(Table().IsRowSelected(1));
+    View().selectAll();
+    for (int row = 0; row < Table().GetRowCount(); ++row) {
+        EXPECT_TRUE(Table().IsRowSelected(row)) << row;
+    }
+    EXPECT_FALSE(Doc().IsModified()) << "selecting is no change to save";
+}
+
+// Counts the cells a view asks for.
+class CountingProxy : public QIdentityProxyModel {
+public:
+    QVariant data(const QModelIndex& index, int role) const override {
+        ++m_asked;
+        return QIdentityProxyModel::data(index, role);
+    }
+    mutable int m_asked = 0;
+};
+
+TEST_F(ListViewTest, ShowingAndSortingManyRowsReadsOnlyTheCellsOnScreen) {
+    const int rows = 200000;
+    {
+        ClientTable::Batch batch(Table());
+        for (int i = rows; i > 0; --i) {
+            const std::string number = std::to_string(i);
+            Table().AppendRow({number, "x", "", "", ""});
+        }
+    }
+    CountingProxy proxy;
+    proxy.setSourceModel(&View().Model());
+    View().setModel(&proxy);
+    View().resize(400, 300);
+    View().show();
+    QCoreApplication::processEvents();
+    View().OnColumnClick(0);
+    View().viewport()->repaint();
+    EXPECT_EQ(Table().CellView(0, 0), "1");
+    EXPECT_GT(proxy.m_asked, 0);
+    EXPECT_LT(proxy.m_asked, 5000) << "cells read ahead of painting";
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "ClientTable.h"
+#include "MainFrm.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+#include "Resource.h"
+#include "ShellTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+using MainFrameTest = ShellTest;
+
+// What a popup shows: its visible items, "-" for a separator.
+std::vector<std::string> ShownItems(const QMenu* menu) {
+    std::vector<std::string> items;
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible()) {
+            items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        }
+    }
+    return items;
+}
+
+void Activate(QWidget& window) {
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+}
+
+TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
+    const QList<QAction*> popups = Frame().menuBar()->actions();
+    ASSERT_EQ(popups.size(), 4);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"&Файл",
+         {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "-", "&Печать...",
+          "П&росмотр", "-", "Recent File", "-", "В&ыход"}},
+        {"&Вид", {"&Пвнель инструментов", "&Строка состояния"}},
+        {"&Редактирование", {"&Ввод информации о клиенте...", "&Удаление...", "&Поиск..."}},
+        {"&Помощь", {"&О программе..."}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(popups[i]->text().toStdString(), expected[i].first);
+        EXPECT_EQ(ShownItems(popups[i]->menu()), expected[i].second) << expected[i].first;
+    }
+    const QAction* placeholder = popups[0]->menu()->actions()[8];
+    EXPECT_FALSE(placeholder->isEnabled());
+}
+
+TEST_F(MainFrameTest, FileItemsShowTheirKeysAndEditItemsDoNot) {
+    const std::pair<int, const char*> shown[] = {
+        {ID_FILE_NEW, "Ctrl+N"},   {ID_FILE_OPEN, "Ctrl+O"}, {ID_FILE_SAVE, "Ctrl+S"},
+        {ID_FILE_PRINT, "Ctrl+P"}, {ID_FILE_SAVE_AS, ""},    {ID_FILE_PRINT_PREVIEW, ""},
+        {ID_CLIENT_INPUT, ""},     {ID_CLIENT_DELETE, ""},   {ID_CLIENT_SEARCH, ""},
+        {ID_APP_ABOUT, ""}};
+    for (const auto& [id, key] : shown) {
+        EXPECT_EQ(Frame().Action(id)->shortcut().toString(), key) << id;
+    }
+}
+
+TEST_F(MainFrameTest, FunctionKeysRunTheClientCommandsAnywhereInTheWindow) {
+    Activate(Frame());
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F1, ID_CLIENT_INPUT},
+                                            {Qt::Key_F2, ID_CLIENT_DELETE},
+                                            {Qt::Key_F3, ID_CLIENT_SEARCH}};
+    for (const auto& [key, id] : keys) {
+        QAction* action = Frame().Action(id);
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr); // no dialog here
+        action->setEnabled(true);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keyClick(&View(), key);
+        QTest::keyClick(Frame().ToolBar(), key);
+        EXPECT_EQ(triggered.count(), 2) << id;
+    }
+}
+
+TEST_F(MainFrameTest, CtrlNAsksAndStartsANewDocument) {
+    Activate(Frame());
+    AddClients(Table(), {{"1", "Иванов"}});
+    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(m_prompts.questions.size(), 1);
+    EXPECT_EQ(Table().GetRowCount(), 0);
+}
+
+TEST_F(MainFrameTest, ToolbarHasTheButtonsWithPicturesAndTips) {
+    const std::vector<std::pair<int, const char*>> expected = {
+        {ID_FILE_NEW, "Создать"},        {ID_FILE_OPEN, "Открыть"},
+        {ID_FILE_SAVE, "Сохранить"},     {0, ""},
+        {ID_CLIENT_INPUT, "Добавить"},   {ID_CLIENT_DELETE, "Удалить"},
+        {ID_CLIENT_SEARCH, "Поиск"},     {0, ""},
+        {ID_FILE_PRINT, "Печать"},       {0, ""},
+        {ID_APP_ABOUT, "О программе..."}};
+    const QList<QAction*> items = Frame().ToolBar()->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.size()));
+    QList<QImage> pictures;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto [id, tip] = expected[i];
+        if (id == 0) {
+            EXPECT_TRUE(items[i]->isSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(items[i], Frame().Action(id)) << i;
+        EXPECT_EQ(items[i]->toolTip(), tip) << i;
+        const QImage picture = items[i]->icon().pixmap(QSize(16, 15)).toImage();
+        EXPECT_FALSE(picture.isNull()) << i;
+        EXPECT_FALSE(pictures.contains(picture)) << "button " << i << " looks like another";
+        pictures.append(picture);
+    }
+    EXPECT_TRUE(Frame().ToolBar()->isMovable());
+    EXPECT_TRUE(Frame().ToolBar()->isFloatable());
+    EXPECT_EQ(Frame().ToolBar()->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar()), Qt::TopToolBarArea);
+}
+
+TEST_F(MainFrameTest, StatusBarSaysReadyOrThePromptOfTheCommand) {
+    QStatusBar* bar = Frame().statusBar();
+    const auto labels = bar->findChildren<QLabel*>();
+    const auto ready = std::find_if(labels.begin(), labels.end(),
+                                    [](const QLabel* label) { return label->text() == "Ready"; });
+    ASSERT_NE(ready, labels.end());
+    EXPECT_TRUE((*ready)->isVisible());
+
+    Frame().Action(ID_FILE_OPEN)->showStatusText(&Frame());
+    EXPECT_EQ(bar->currentMessage(), "Open an existing document");
+    EXPECT_FALSE((*ready)->isVisible());
+    bar->clearMessage();
+    EXPECT_TRUE((*ready)->isVisible());
+
+    for (const int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        ASSERT_NE(Frame().IndicatorPane(id), nullptr) << id;
+        EXPECT_EQ(Frame().IndicatorPane(id)->text(), "") << "the offscreen display cannot tell";
+    }
+}
+
+TEST_F(MainFrameTest, BarsHideAndComeBackWhereTheyWereWithTheirCheckMarks) {
+    QToolBar* toolBar = Frame().ToolBar();
+    Frame().addToolBar(Qt::LeftToolBarArea, toolBar);
+    QAction* toggleTools = Frame().Action(ID_VIEW_TOOLBAR);
+    QAction* toggleStatus = Frame().Action(ID_VIEW_STATUS_BAR);
+    ASSERT_TRUE(toggleTools->isChecked());
+    ASSERT_TRUE(toggleStatus->isChecked());
+
+    toggleTools->trigger();
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_FALSE(toggleTools->isChecked());
+    toggleTools->trigger();
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(toggleTools->isChecked());
+    EXPECT_EQ(Frame().toolBarArea(toolBar), Qt::LeftToolBarArea);
+
+    toggleStatus->trigger();
+    EXPECT_FALSE(Frame().statusBar()->isVisible());
+    EXPECT_FALSE(toggleStatus->isChecked());
+    toggleStatus->trigger();
+    EXPECT_TRUE(Frame().statusBar()->isVisible());
+
+    toolBar->hide(); // as its own close button or context menu would
+    EXPECT_FALSE(toggleTools->isChecked());
+}
+
+TEST_F(MainFrameTest, WindowPlaceAndToolbarPositionLastBetweenRuns) {
+    Frame().resize(640, 480);
+    Frame().addToolBar(Qt::RightToolBarArea, Frame().ToolBar());
+    Trigger(ID_APP_EXIT);
+    ASSERT_FALSE(Frame().isVisible());
+    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    EXPECT_EQ(Frame().size(), QSize(640, 480));
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar()), Qt::RightToolBarArea);
+}
+
+} // namespace

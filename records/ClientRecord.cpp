@@ -64,12 +64,16 @@ std::int32_t TextToNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate the magnitude in 64 bits and stop growing once past every 32-bit value.
+    // Accumulate the magnitude in 64 bits and stop growing once past every 32-bit value; the
+    // test stays out of the chain of multiplications, which is what a long number waits on.
     constexpr std::int64_t kCap = static_cast<std::int64_t>(INT_MAX) + 1;
     std::int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min(kCap, value * 10 + (text[i] - '0'));
+        if (value <= kCap) {
+            value = value * 10 + (text[i] - '0');
+        }
     }
+    value = std::min(value, kCap);
     if (negative) {
         value = -value;
     }

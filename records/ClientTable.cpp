@@ -72,19 +72,6 @@ void ClientTable::CompactIfWasteful() {
     m_unusedBytes = 0;
 }
 
-bool ClientTable::HasCell(int row, int column) const {
-    return row >= 0 && row < GetRowCount() && column >= 0 && column < kCellCount;
-}
-
-std::string_view ClientTable::CellView(int row, int column) const {
-    if (!HasCell(row, column)) {
-        return {};
-    }
-    const Row& r = m_rows[row];
-    const std::uint32_t begin = column == 0 ? 0 : r.end[column - 1];
-    return {r.data + begin, r.end[column] - begin};
-}
-
 std::string ClientTable::GetCellText(int row, int column) const {
     return std::string(CellView(row, column));
 }

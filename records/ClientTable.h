@@ -21,7 +21,14 @@ public:
 
     // What a view needs to follow the table. Row ranges are inclusive and refer to the table
     // after the change (for RowsRemoved: the positions the rows had before it).
-    enum class ChangeKind { RowsInserted, RowsRemoved, CellsChanged, SelectionChanged, Columns, Reset };
+    enum class ChangeKind {
+        RowsInserted,
+        RowsRemoved,
+        CellsChanged,
+        SelectionChanged,
+        Columns,
+        Reset
+    };
     struct Change {
         ChangeKind kind;
         int first = 0;
@@ -94,7 +101,9 @@ private:
     // Forgets the row's bytes; they are reclaimed once unused bytes outweigh used ones.
     void Release(const Row& row);
     void CompactIfWasteful();
-    bool HasCell(int row, int column) const;
+    bool HasCell(int row, int column) const {
+        return row >= 0 && row < GetRowCount() && column >= 0 && column < kCellCount;
+    }
     void Notify(ChangeKind kind, int first, int last);
 
     std::vector<Row> m_rows;
@@ -115,3 +124,13 @@ private:
     int m_batchFirst = 0;
     int m_batchLast = -1;
 };
+
+// Inline: a store or a paint reads millions of cells.
+inline std::string_view ClientTable::CellView(int row, int column) const {
+    if (!HasCell(row, column)) {
+        return {};
+    }
+    const Row& r = m_rows[row];
+    const std::uint32_t begin = column == 0 ? 0 : r.end[column - 1];
+    return {r.data + begin, r.end[column] - begin};
+}

@@ -76,7 +76,11 @@ void TemplateLayout::Finish() {
         for (const Placed& placed : controls) {
             const int gap = placed.rect.x() - right;
             AddGap(*row, gap, m_units.X(gap));
-            placed.item->setAlignment(Qt::AlignTop);
+            // Controls of different heights stand on the row's top line. Not a nested layout:
+            // aligned, it would keep its plain size hint and clip text that wraps.
+            if (placed.item->widget() != nullptr) {
+                placed.item->setAlignment(Qt::AlignTop);
+            }
             row->addItem(placed.item);
             right = std::max(right, placed.rect.x() + placed.rect.width());
         }
@@ -99,7 +103,8 @@ QLabel* MakeStaticText(QWidget* parent, const QString& text, Qt::Alignment align
             widest = std::max(widest, metrics.horizontalAdvance(word));
         }
         const int width = DialogUnits(label->font()).X(rect.width());
-        label->setMaximumWidth(std::max(width, widest + 2 * label->margin()));
+        // A fixed width, so that the height the layout reserves is the height the text takes.
+        label->setFixedWidth(std::max(width, widest + 2 * label->margin()));
     }
     return label;
 }

@@ -69,7 +69,7 @@ private:
 };
 
 // A static text of a template: one line when its template height holds one line, otherwise
-// wrapped at about its template width (never narrower than its longest word).
+// wrapped at its template width (widened to its longest word).
 QLabel* MakeStaticText(QWidget* parent, const QString& text, Qt::Alignment alignment,
                        const QRect& rect);
 

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <vector>
+
 struct NumberEntryTemplate {
     int width;
     int height;
@@ -174,23 +177,29 @@ CClientInputDialog::CClientInputDialog(QWidget* parent)
     layout.Add(MakeStaticText(this, "Введите информацию о клиенте фирмы", Qt::AlignCenter, heading),
                heading);
 
-    // The labels share a column left of the fields, as the template's labels stand.
+    // The labels share a column left of the fields, as the template's labels stand. They all
+    // take its width, so that each wraps just as the height reserved for it expects.
     auto* entries = new QGridLayout;
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setHorizontalSpacing(units.X(5));
     entries->setVerticalSpacing(units.Y(4));
-    entries->setColumnMinimumWidth(0, units.X(64));
-    int row = 0;
+    std::vector<QLabel*> labels;
+    int labelWidth = units.X(64);
     for (const InputEntry& entry : kInputEntries) {
         QLineEdit* field = AddField(entry.id, entry.name);
         field->setMinimumSize(units.X(150), units.Y(15));
         if (entry.maxLength > 0) {
             field->setMaxLength(entry.maxLength);
         }
-        entries->addWidget(MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect), row,
-                           0, Qt::AlignCenter);
+        QLabel* label = MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect);
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+        labels.push_back(label);
+        const int row = static_cast<int>(labels.size()) - 1;
+        entries->addWidget(label, row, 0);
         entries->addWidget(field, row, 1);
-        ++row;
+    }
+    for (QLabel* label : labels) {
+        label->setFixedWidth(labelWidth);
     }
     layout.NextRow();
     layout.Add(entries, {0, 24, 219, 93});

@@ -1,0 +1,558 @@
+#include "ClientTable.h"
+#include "MainFrm.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+#include "Resource.h"
+#include "ShellTestSupport.h"
+#include "functions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window takes the keys once the window system has made it the active one.
+bool WaitUntilActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// Keys go where the keyboard focus is, as a person's do.
+void Type(const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
+    }
+}
+
+// A key that may open or close windows; like a person, the next key waits until a window is
+// active again.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        QWidget* active = QApplication::activeWindow();
+        return active != nullptr && active->isVisible();
+    }));
+}
+
+// The offscreen platform has no window manager to hand the keyboard back when a window goes
+// away; this does that one part of its work: the window's owner becomes the active window.
+class WindowManager : public QObject {
+public:
+    WindowManager() { qApp->installEventFilter(this); }
+    ~WindowManager() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && widget != nullptr && widget->isWindow() &&
+            widget->parentWidget() != nullptr) {
+            widget->parentWidget()->window()->activateWindow();
+        }
+        return false;
+    }
+};
+
+// A message box as the user saw it.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    int buttonCount;
+    QString owner; // the object name of the box's parent
+    bool ownerVisible;
+    bool focused;
+};
+
+// Dismisses every message box once it is up, by pressing Enter, and remembers it.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+
+    std::vector<SeenBox> boxes;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || QApplication::activeWindow() != box) {
+            return;
+        }
+        QWidget* owner = box->parentWidget();
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(),
+                         static_cast<int>(box->buttons().size()),
+                         owner != nullptr ? owner->objectName() : QString(),
+                         owner != nullptr && owner->isVisible(),
+                         box->isAncestorOf(QApplication::focusWidget())});
+        Press(Qt::Key_Return);
+    }
+
+    QTimer m_timer;
+};
+
+QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QString("<none>");
+}
+
+QLineEdit* Field(QWidget& dialog, const char* name) {
+    return dialog.findChild<QLineEdit*>(name);
+}
+
+// Each client's five fields typed one after another with Tab, then Enter.
+void TypeClient(const QStringList& fields) {
+    for (int i = 0; i < fields.size(); ++i) {
+        Type(fields[i]);
+        Press(i + 1 < fields.size() ? Qt::Key_Tab : Qt::Key_Return);
+    }
+}
+
+const char* const kInputFields[] = {"IDC_CLIENT_NUMBER", "IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL",
+                                    "IDC_CLIENT_ACCOUNT", "IDC_CLIENT_DATE"};
+
+class ClientDialogsTest : public testing::Test {
+protected:
+    ClientDialogsTest() : m_app(TestApp()) {
+        EXPECT_TRUE(m_app.InitInstance({"quendo"}));
+        EXPECT_TRUE(WaitUntilActive(Frame()));
+    }
+    ~ClientDialogsTest() override { m_app.ExitInstance(); }
+
+    CMainFrame* Frame() const { return m_app.GetMainFrame(); }
+    CQuendoDoc& Document() const { return *m_app.GetDocument(); }
+    ClientTable& Table() const { return Document().Table(); }
+
+    // Runs the command as the menu does; while the dialog it opens is up, the person acts on it.
+    // Returns whether the dialog ended by itself; one the person left open is rejected.
+    bool RunDialog(int command, const std::function<void(QDialog&)>& person) {
+        bool opened = false;
+        bool leftOpen = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            opened = true;
+            EXPECT_TRUE(WaitUntilActive(dialog));
+            person(*dialog);
+            if (dialog != nullptr && dialog->isVisible()) {
+                leftOpen = true;
+                dialog->reject();
+            }
+        });
+        timer.start(0);
+        Frame()->Action(command)->trigger();
+        EXPECT_TRUE(opened) << "command " << command << " opened no modal dialog";
+        return opened && !leftOpen;
+    }
+
+    CQuendoApp& m_app;
+    TestHome m_home;
+    WindowManager m_windowManager;
+    BoxAnswerer m_answerer;
+};
+
+TEST_F(ClientDialogsTest, ThreeClientsWithEnterThenEscLeaveThreeRows) {
+    const bool ended = RunDialog(ID_CLIENT_INPUT, [](QDialog& dialog) {
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+        TypeClient({"12", "Иванов Иван Иванович", "Томск, ул. Ленина 5", "40702", "2024"});
+        TypeClient({"7", "ООО «Ромашка»", "", "", "1999"});
+        TypeClient({"12", "", "а/я 15", "3", ""});
+        EXPECT_TRUE(dialog.isVisible());
+        for (const char* name : kInputFields) {
+            EXPECT_EQ(Field(dialog, name)->text(), "") << name;
+        }
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(RowsOf(Table()),
+              (ClientRows{
+                  {"12", "Иванов Иван Иванович", "Томск, ул. Ленина 5", "40702", "2024"},
+                  {"7", "ООО «Ромашка»", "", "0", "1999"},
+                  {"12", "", "а/я 15", "3", "0"},
+              }));
+    EXPECT_TRUE(m_answerer.boxes.empty());
+    EXPECT_TRUE(Document().IsModified());
+}
+
+TEST_F(ClientDialogsTest, EnterInAnyInputFieldAddsTheClient) {
+    for (int field = 0; field < 5; ++field) {
+        RunDialog(ID_CLIENT_INPUT, [field](QDialog& dialog) {
+            for (int i = 0; i < 5; ++i) {
+                Type("1");
+                Press(Qt::Key_Tab);
+            }
+            Field(dialog, kInputFields[field])->setFocus();
+            Press(Qt::Key_Return);
+            EXPECT_TRUE(dialog.isVisible()) << kInputFields[field];
+            EXPECT_EQ(Field(dialog, kInputFields[field])->text(), "") << kInputFields[field];
+        });
+        EXPECT_EQ(Table().GetRowCount(), field + 1) << kInputFields[field];
+    }
+}
+
+TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
+    struct Case {
+        const char* badField;
+        QString badText;
+        QString message;
+    };
+    const Case cases[] = {
+        {"IDC_CLIENT_NUMBER", "12a", "Номер клиента должен быть целым числом от 0 до 2147483647."},
+        {"IDC_CLIENT_NAME", "Σ", "ФИО содержит знаки, которых нет в кодировке файла клиентов."},
+        {"IDC_CLIENT_POSTAL", "€ и ∞",
+         "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов."},
+        {"IDC_CLIENT_ACCOUNT", "-5", "Расчётный счёт должен быть целым числом от 0 до 2147483647."},
+        {"IDC_CLIENT_DATE", "2147483648",
+         "Дата заключения договора должна быть целым числом от 0 до 2147483647."},
+    };
+    for (const Case& c : cases) {
+        m_answerer.boxes.clear();
+        QStringList typed = {"5", "Петров", "Омск", "100", "2020"};
+        for (int i = 0; i < 5; ++i) {
+            if (std::string(kInputFields[i]) == c.badField) {
+                typed[i] = c.badText;
+            }
+        }
+        RunDialog(ID_CLIENT_INPUT, [&](QDialog& dialog) {
+            TypeClient(typed);
+            EXPECT_TRUE(dialog.isVisible()) << c.badField;
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(Field(dialog, kInputFields[i])->text(), typed[i]) << c.badField;
+            }
+            EXPECT_EQ(FocusName(), c.badField);
+        });
+        ASSERT_EQ(m_answerer.boxes.size(), 1u) << c.badField;
+        const SeenBox& box = m_answerer.boxes[0];
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttonCount, 1);
+        EXPECT_EQ(box.owner, "IDD_CLIENT_INPUT");
+        EXPECT_TRUE(box.focused);
+        EXPECT_EQ(Table().GetRowCount(), 0) << c.badField;
+    }
+    EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(ClientDialogsTest, TextFieldsTakeNoMoreThanAClientRecordHolds) {
+    RunDialog(ID_CLIENT_INPUT, [](QDialog& dialog) {
+        Press(Qt::Key_Tab);
+        Type(QString(120, QChar(u'Ж')));
+        Press(Qt::Key_Tab);
+        Type(QString(40, QChar(u'я')));
+        Press(Qt::Key_Tab);
+        Type("12345678901234567890");
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NAME")->text(), QString(99, QChar(u'Ж')));
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_POSTAL")->text(), QString(31, QChar(u'я')));
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_ACCOUNT")->text(), "12345678901234567890");
+    });
+}
+
+TEST_F(ClientDialogsTest, TabVisitsTheControlsInTemplateOrder) {
+    const std::vector<std::pair<int, QStringList>> orders = {
+        {ID_CLIENT_INPUT,
+         {"IDC_CLIENT_NUMBER", "IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL", "IDC_CLIENT_ACCOUNT",
+          "IDC_CLIENT_DATE", "IDOK", "IDCANCEL"}},
+        {ID_CLIENT_DELETE, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
+        {ID_CLIENT_SEARCH, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
+    };
+    for (const auto& [command, order] : orders) {
+        RunDialog(command, [&](QDialog&) {
+            QStringList visited;
+            for (int i = 0; i <= order.size(); ++i) {
+                visited.append(FocusName());
+                Press(Qt::Key_Tab);
+            }
+            EXPECT_EQ(visited, order + QStringList{order.front()}) << command;
+        });
+    }
+}
+
+TEST_F(ClientDialogsTest, DeleteRemovesEveryClientOfTheNumberAndStaysOpen) {
+    AddClients(Table(), {{"5", "a"}, {"7", "b"}, {"5", "c"}, {"8", "d"}});
+    Document().SetModifiedFlag(false);
+    const bool ended = RunDialog(ID_CLIENT_DELETE, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Удаление информации о клиенте");
+        Type("5");
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(RowsOf(Table()), (ClientRows{{"7", "b", "", "", ""}, {"8", "d", "", "", ""}}));
+    EXPECT_TRUE(m_answerer.boxes.empty());
+    EXPECT_TRUE(Document().IsModified());
+}
+
+TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
+    AddClients(Table(), {{"5", "a"}});
+    Document().SetModifiedFlag(false);
+    RunDialog(ID_CLIENT_DELETE, [](QDialog& dialog) {
+        Type("05");
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+    });
+    ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
+    EXPECT_EQ(m_answerer.boxes[0].caption, "Error");
+    EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(Table().GetRowCount(), 1);
+    EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(ClientDialogsTest, SearchWithTwoMatchesReportsBothInRowOrderSelectsThemAndCloses) {
+    AddClients(Table(), {{"5", "Иванов", "Томск", "100", "1999"},
+                         {"7", "Петров", "Омск", "200", "2000"},
+                         {"5", "Сидоров", "Тула", "300", "2001"}});
+    Document().SetModifiedFlag(false);
+    const bool ended = RunDialog(ID_CLIENT_SEARCH, [](QDialog&) {
+        Type("5");
+        Press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(m_answerer.boxes.size(), 2u);
+    EXPECT_EQ(m_answerer.boxes[0].text, "Результаты поиска:\n№ Клиента:5\nФИО:Иванов\n"
+                                        "Почтовые реквизиты:Томск\nРасчётный счёт:100\nГод:1999");
+    EXPECT_EQ(m_answerer.boxes[1].text, "Результаты поиска:\n№ Клиента:5\nФИО:Сидоров\n"
+                                        "Почтовые реквизиты:Тула\nРасчётный счёт:300\nГод:2001");
+    for (const SeenBox& box : m_answerer.boxes) {
+        EXPECT_EQ(box.caption, "Поиск");
+        EXPECT_EQ(box.icon, QMessageBox::Information);
+        EXPECT_EQ(box.buttonCount, 1);
+        EXPECT_EQ(box.owner, "IDD_CLIENT_SEARCH");
+        // The dialog waits for the command to finish before it closes.
+        EXPECT_TRUE(box.ownerVisible);
+    }
+    QItemSelectionModel* selection = m_app.GetView()->selectionModel();
+    EXPECT_TRUE(selection->isRowSelected(0));
+    EXPECT_FALSE(selection->isRowSelected(1));
+    EXPECT_TRUE(selection->isRowSelected(2));
+    EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(ClientDialogsTest, UnsuccessfulSearchStaysOpenWithAnEmptyField) {
+    AddClients(Table(), {{"5", "a"}});
+    const bool ended = RunDialog(ID_CLIENT_SEARCH, [](QDialog& dialog) {
+        Type("6");
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+        // Esc then closes it without searching again.
+        Type("5");
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
+    EXPECT_FALSE(m_app.GetView()->selectionModel()->isRowSelected(0));
+}
+
+TEST_F(ClientDialogsTest, DialogsAreModalOwnedByTheMainWindowAndStartEmpty) {
+    struct Case {
+        int command;
+        const char* name;
+        const char* caption;
+        const char* ok;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {ID_CLIENT_INPUT, "IDD_CLIENT_INPUT", "Ввод информации о клиенте фирмы...", "Добавить",
+         "Закончить"},
+        {ID_CLIENT_DELETE, "IDD_CLIENT_DELETE", "Удаление информации о клиенте", "Удалить",
+         "Закончить"},
+        {ID_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск", "Наити", "Отмена"},
+    };
+    for (const Case& c : cases) {
+        for (int opening = 0; opening < 2; ++opening) {
+            RunDialog(c.command, [&](QDialog& dialog) {
+                EXPECT_EQ(dialog.objectName(), c.name);
+                EXPECT_EQ(dialog.windowTitle(), c.caption);
+                EXPECT_TRUE(dialog.isModal());
+                EXPECT_EQ(dialog.parentWidget(), Frame());
+                EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+                auto* ok = dialog.findChild<QPushButton*>("IDOK");
+                auto* cancel = dialog.findChild<QPushButton*>("IDCANCEL");
+                EXPECT_EQ(ok->text(), c.ok);
+                EXPECT_TRUE(ok->isDefault());
+                EXPECT_EQ(cancel->text(), c.cancel);
+                EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "") << c.name << opening;
+                EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->property("controlId").toInt(),
+                          IDC_CLIENT_NUMBER);
+                Type("99");
+            });
+        }
+    }
+    EXPECT_EQ(Table().GetRowCount(), 0);
+}
+
+TEST_F(ClientDialogsTest, TheSecondButtonAndTheCloseBoxEndTheDialogs) {
+    const std::function<void(QDialog&)> ways[] = {
+        [](QDialog&) { Press(Qt::Key_Escape); },
+        [](QDialog& dialog) { dialog.windowHandle()->close(); },
+        [](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
+        },
+    };
+    for (const int command : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH}) {
+        for (const auto& way : ways) {
+            EXPECT_TRUE(RunDialog(command, [&](QDialog& dialog) {
+                Type("5");
+                way(dialog);
+            })) << command;
+        }
+    }
+    EXPECT_TRUE(m_answerer.boxes.empty());
+    EXPECT_EQ(Table().GetRowCount(), 0);
+}
+
+TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_F1, "IDD_CLIENT_INPUT"},
+        {Qt::Key_F2, "IDD_CLIENT_DELETE"},
+        {Qt::Key_F3, "IDD_CLIENT_SEARCH"},
+    };
+    for (const auto& [key, name] : keys) {
+        QString opened;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog != nullptr) {
+                opened = dialog->objectName();
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        timer.start(0);
+        Press(key);
+        EXPECT_EQ(opened, name);
+    }
+}
+
+TEST_F(ClientDialogsTest, AboutBoxShowsPictureAndCreditsAndClosesWithOkEnterOrEsc) {
+    const std::function<void(QDialog&)> ways[] = {
+        [](QDialog&) { Press(Qt::Key_Return); },
+        [](QDialog&) { Press(Qt::Key_Escape); },
+        [](QDialog&) { Press(Qt::Key_Space); },
+    };
+    for (const auto& way : ways) {
+        EXPECT_TRUE(RunDialog(ID_APP_ABOUT, [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "IDD_ABOUTBOX");
+            EXPECT_EQ(dialog.windowTitle(), "О программе...");
+            EXPECT_EQ(dialog.parentWidget(), Frame());
+            EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
+            EXPECT_EQ(FocusName(), "IDOK");
+            const auto* picture = dialog.findChild<QLabel*>("IDB_ABOUT_PICTURE");
+            EXPECT_EQ(picture->pixmap().size(), QSize(66, 66));
+            EXPECT_EQ(picture->pixmap().depth(), 32);
+            bool credits = false;
+            for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                credits = credits || label->text().split('\n').size() == 6;
+            }
+            EXPECT_TRUE(credits);
+            way(dialog);
+        }));
+    }
+}
+
+// Every text and field fits in its control, whatever the font's size.
+void ExpectNothingClipped(QWidget& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : label->text().split('\n')) {
+            for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+                EXPECT_LE(metrics.horizontalAdvance(word), label->contentsRect().width())
+                    << word.toStdString();
+            }
+        }
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (qobject_cast<const QPushButton*>(control) || qobject_cast<const QLineEdit*>(control)) {
+            EXPECT_GE(control->width(), control->minimumSizeHint().width());
+            EXPECT_GE(control->height(), control->sizeHint().height());
+        }
+        EXPECT_TRUE(dialog.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    }
+}
+
+TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) {
+    CQuendoApp& app = TestApp();
+    const QFont original = QApplication::font();
+    for (const int pointSize : {original.pointSize(), 7, 20}) {
+        QFont font = original;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        struct Case {
+            std::function<QDialog*()> make;
+            double width;
+            double height;
+        };
+        const Case cases[] = {
+            {[] { return new CClientInputDialog(nullptr); }, 227, 161},
+            {[] { return new CClientDeleteDialog(nullptr); }, 217, 89},
+            {[] { return new CClientSearchDialog(nullptr); }, 187, 95},
+            {[] { return new CAboutDialog(nullptr); }, 235, 93},
+        };
+        for (const Case& c : cases) {
+            std::unique_ptr<QDialog> dialog(c.make());
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            SCOPED_TRACE(dialog->objectName().toStdString() + " at " + std::to_string(pointSize) +
+                         " points");
+            ExpectNothingClipped(*dialog);
+            const double ratio = dialog->width() / double(dialog->height());
+            EXPECT_NEAR(ratio / (c.width / c.height), 1.0, 0.2)
+                << dialog->width() << "x" << dialog->height();
+            EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        }
+    }
+    QApplication::setFont(original);
+    static_cast<void>(app);
+}
+
+TEST(ClientDialogsLayoutTest, SearchDialogOpensInTheMiddleOfTheScreen) {
+    TestApp();
+    CClientSearchDialog dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint middle = dialog.screen()->availableGeometry().center();
+    EXPECT_LE((dialog.frameGeometry().center() - middle).manhattanLength(), 2);
+}
+
+} // namespace

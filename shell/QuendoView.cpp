@@ -109,11 +109,13 @@ void CQuendoView::PrintOrReport(QPrinter& printer) const {
     if (PrintList(printer)) {
         return;
     }
-    const QString target =
-        printer.outputFileName().isEmpty()
-            ? QString("на принтер «%1»").arg(printer.printerName())
-            : QString("в файл\n%1").arg(QDir::toNativeSeparators(printer.outputFileName()));
-    Prompts().ShowError(window(), QString("Не удалось напечатать список клиентов %1.").arg(target));
+    const QString file = printer.outputFileName();
+    Prompts().ShowError(window(),
+                        file.isEmpty()
+                            ? QString("Не удалось напечатать список клиентов на принтере «%1».")
+                                  .arg(printer.printerName())
+                            : QString("Не удалось напечатать список клиентов в файл\n%1")
+                                  .arg(QDir::toNativeSeparators(file)));
 }
 
 void CQuendoView::ApplyColumnWidths() {

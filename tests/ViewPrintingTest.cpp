@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -162,12 +163,19 @@ TEST_F(ViewPrintingTest, PrintDialogPrintsToAPdfFileOrSaysWhyNot) {
 }
 
 TEST_F(ViewPrintingTest, CancelledPrintDialogPrintsNothing) {
+    AddClients(2);
     WatchDocument();
-    const bool opened =
-        AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [](QDialog& dialog) { dialog.reject(); });
+    const QString path = m_dir.filePath("cancelled.pdf");
+    const bool opened = AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [&](QDialog& dialog) {
+        auto* fileName = dialog.findChild<QLineEdit*>("filename");
+        ASSERT_TRUE(fileName);
+        fileName->setText(path);
+        dialog.reject();
+    });
     EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(m_prompts.errors.isEmpty());
-    ExpectDocumentUntouched(0);
+    ExpectDocumentUntouched(2);
 }
 
 } // namespace

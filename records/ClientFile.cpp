@@ -14,8 +14,11 @@ unsigned char g_bJustLoaded = 0;
 namespace {
 
 // Records go through the archive in blocks, not one by one: a million small calls cost more
-// than the copying itself.
+// than the copying itself. Reads stay small enough (63 KiB) for the block to sit in the cache
+// while it is decoded; on Linux, reads of 128 KiB and more also copy out of the page cache
+// several times slower.
 constexpr std::size_t kBlockRecords = 4096;
+constexpr std::size_t kReadBlockRecords = 448;
 constexpr int kPrefetchRows = 16;
 
 const char kWriteFailed[] = "Не удалось записать файл клиентов.";
@@ -96,10 +99,10 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     }
     loaded.ReserveRows(expected);
 
-    std::vector<unsigned char> block(kBlockRecords * ClientRecord::kSize);
+    std::vector<unsigned char> block(kReadBlockRecords * ClientRecord::kSize);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kBlockRecords)));
+            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kReadBlockRecords)));
         const std::int64_t bytes = ReadFully(archive, block.data(), want * ClientRecord::kSize);
         if (bytes < 0) {
             return kReadFailed;

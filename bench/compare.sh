@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Times whole processes on generated clients: qdo against GNU sort, SQLite and cp, qdo's peak
+# memory, and the growth from a quarter of the clients to all of them. Writes the figures, as
+# ratios, to docs/performance.md.
+#
+#   bash bench/compare.sh [CLIENTS]        (default 1000000)
+#
+# QUENDO_BENCH_BUILD names the release build folder (default build-bench); RUNS the timed runs of
+# each command (default 5).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${1:-1000000}
+quarter=$((count / 4))
+runs=${RUNS:-5}
+build=${QUENDO_BENCH_BUILD:-$root/build-bench}
+out_md="$root/docs/performance.md"
+
+# The comparison tools are needed here only, not by the build or the tests.
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
+[ -x /usr/bin/time ] || need+=(time)
+if [ ${#need[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+[ -f "$build/build.ninja" ] ||
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target qdo qdo-gen >/dev/null
+qdo="$build/tools/qdo/qdo"
+gen="$build/bench/qdo-gen"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$gen" "$count" "$work/all.qdo" "$work/all.tsv"
+"$gen" "$quarter" "$work/quarter.qdo" "$work/quarter.tsv"
+file_bytes=$(stat -c %s "$work/all.qdo")
+
+cat >"$work/sqlite.sql" <<EOF
+CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
+.mode tabs
+.import $work/all.tsv clients
+.output $work/sqlite.out
+SELECT * FROM clients ORDER BY name COLLATE NOCASE, rowid;
+EOF
+
+# Each measurement: a name and a command; hyperfine's median, in seconds, lands in $work/NAME.
+measure() {
+    local name=$1 command=$2
+    hyperfine --style basic --warmup 1 --runs "$runs" --command-name "$name" \
+        --export-csv "$work/$name.csv" "$command" >&2
+    awk -F, 'NR == 2 { print $4 }' "$work/$name.csv" >"$work/$name"
+}
+median() { cat "$work/$1"; }
+
+tab=$'\t'
+measure qdo_sort_name "'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
+measure gnu_sort_one "LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+measure gnu_sort "LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+measure sqlite "sqlite3 :memory: < '$work/sqlite.sql'"
+measure cp "cp '$work/all.qdo' '$work/copy.qdo'"
+measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
+measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
+measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
+measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
+measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
+measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
+
+# GNU time's maximum resident size, in kilobytes; the middle of three runs.
+peak_kb() {
+    for _ in 1 2 3; do
+        /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+    done | sort -n | sed -n 2p
+}
+peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
+peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
+
+ms() { awk -v s="$(median "$1")" 'BEGIN { printf "%.0f", s * 1000 }'; }
+ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "**not met**") }'; }
+memory_ratio() { awk -v kb="$1" -v bytes="$file_bytes" 'BEGIN { printf "%.2f", kb * 1024 / bytes }'; }
+
+r_gnu_one=$(ratio qdo_sort_name gnu_sort_one)
+r_gnu=$(ratio qdo_sort_name gnu_sort)
+r_sqlite=$(ratio qdo_sort_name sqlite)
+r_cp=$(ratio qdo_sort_number cp)
+r_cp_sync=$(ratio qdo_sort_number cp_sync)
+m_name=$(memory_ratio "$peak_name")
+m_number=$(memory_ratio "$peak_number")
+g_name=$(ratio qdo_sort_name quarter_sort_name)
+g_number=$(ratio qdo_sort_number quarter_sort_number)
+g_list=$(ratio qdo_list quarter_list)
+
+mkdir -p "$(dirname "$out_md")"
+cat >"$out_md" <<EOF
+# Performance
+
+One run of \`bench/compare.sh\` on $(date -u +%Y-%m-%d): $count generated clients, a client file of
+$file_bytes bytes and the same clients as tab-separated UTF-8 text; $quarter clients for the growth.
+Whole processes timed by hyperfine ($runs runs after one warm-up, medians), files in the page cache.
+
+Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads,
+$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r).
+Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1).
+
+## Against the tools people would use instead
+
+| what | median, ms |
+|---|---|
+| \`qdo sort FILE 1 -o OUT\` (load, sort by full name, save) | $(ms qdo_sort_name) |
+| \`LC_ALL=C sort --parallel=1 -s -t TAB -k2,2f\` on the text, one thread | $(ms gnu_sort_one) |
+| \`LC_ALL=C sort -s -t TAB -k2,2f\` on the text, as many threads as it likes | $(ms gnu_sort) |
+| \`sqlite3\`: import the text, \`SELECT * ... ORDER BY name COLLATE NOCASE, rowid\` into a file | $(ms sqlite) |
+| \`qdo sort FILE 0 -o OUT\` (load, sort by number, save) | $(ms qdo_sort_number) |
+| \`cp FILE OUT\` | $(ms cp) |
+| \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) |
+| \`qdo list FILE\` | $(ms qdo_list) |
+
+| ratio | figure | target | |
+|---|---|---|---|
+| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.5 | $(verdict "$r_gnu_one" 0.5) |
+| qdo sort by name / GNU sort, its own threads | $r_gnu | (for comparison) | |
+| qdo sort by name / sqlite3 | $r_sqlite | at most 0.1 | $(verdict "$r_sqlite" 0.1) |
+| qdo sort by number / cp | $r_cp | at most 2.5 | $(verdict "$r_cp" 2.5) |
+| qdo sort by number / cp and sync | $r_cp_sync | (for comparison) | |
+
+## Peak memory (GNU time, maximum resident size)
+
+| what | KiB | / file size | target | |
+|---|---|---|---|---|
+| \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 2 | $(verdict "$m_name" 2) |
+| \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 2 | $(verdict "$m_number" 2) |
+
+## Growth from $quarter to $count clients
+
+| what | $quarter, ms | $count, ms | growth | target | |
+|---|---|---|---|---|---|
+| \`qdo sort FILE 1 -o OUT\` | $(ms quarter_sort_name) | $(ms qdo_sort_name) | $g_name | at most 4.5 | $(verdict "$g_name" 4.5) |
+| \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.5 | $(verdict "$g_number" 4.5) |
+| \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.5 | $(verdict "$g_list" 4.5) |
+
+## How to reproduce
+
+    bash bench/compare.sh            # builds qdo and qdo-gen (release), then about two minutes
+    bash bench/compare.sh 250000     # another number of clients
+
+The clients come from \`qdo-gen N FILE.qdo FILE.tsv\` (seeded: the same N gives the same files).
+EOF
+echo "Wrote $out_md" >&2

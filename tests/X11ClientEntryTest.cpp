@@ -1,0 +1,209 @@
+// The real quendo on a real X server (Xvfb), driven with real key presses (xdotool): clients go in
+// through the input dialog and out through Ctrl+S into a client file.
+
+#include "Cp1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a sanitized build on a busy machine; only a hang ever takes this long.
+constexpr auto kPatience = 60s;
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// An X server of its own, on the first free display, and the keys and windows on it.
+class XServer {
+public:
+    XServer() {
+        // Xvfb writes the display it took to the descriptor given, here its standard output.
+        m_server.start("Xvfb",
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (m_server.waitForStarted() && WaitFor([this] {
+                m_server.waitForReadyRead(100);
+                m_display += m_server.readAllStandardOutput();
+                return m_display.endsWith('\n') || m_server.state() != QProcess::Running;
+            })) {
+            m_display = ":" + m_display.trimmed();
+            // A Russian user's keyboard: Cyrillic keys of their own beside the Latin ones, so
+            // that xdotool need not remap keys while it types.
+            QProcess keyboard;
+            keyboard.start("setxkbmap", {"-display", m_display, "-layout", "us,ru"});
+            keyboard.waitForFinished();
+        }
+    }
+
+    ~XServer() {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    bool IsUp() const { return m_display.startsWith(':') && m_display.size() > 1; }
+    QString Display() const { return m_display; }
+
+    // xdotool's output, trimmed; empty when it failed.
+    QString Tool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished() || tool.exitCode() != 0) {
+            return QString();
+        }
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    void Key(const QString& keys) const { Tool({"key", "--delay", "40", keys}); }
+    void Type(const QString& text) const { Tool({"type", "--delay", "40", text}); }
+    QString Focused() const { return Tool({"getwindowfocus"}); }
+
+    // The first shown window whose title matches pattern, once there is one.
+    QString WaitForWindow(const QString& pattern) const {
+        QString window;
+        WaitFor([&] {
+            window = Tool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+            return !window.isEmpty();
+        });
+        return window;
+    }
+
+    // There is no window manager to hand the keyboard to a window, so the test does it, as a
+    // window manager would for the window the user turns to.
+    bool Focus(const QString& window) const {
+        Tool({"windowfocus", "--sync", window});
+        return WaitFor([&] { return Focused() == window; });
+    }
+
+    bool WaitUntilGone(const QString& window) const {
+        return WaitFor([&] {
+            return !Tool({"search", "--onlyvisible", "--name", "."}).split('\n').contains(window);
+        });
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+void PutInt32(std::string& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out += static_cast<char>((bits >> shift) & 0xFF);
+    }
+}
+
+void PutText(std::string& out, const std::string& utf8, std::size_t width) {
+    const std::string text = Utf8ToCp1251(utf8).value();
+    out += text;
+    out.append(width - text.size(), '\0');
+}
+
+struct Client {
+    QString number;
+    QString name;
+    QString postal;
+    QString account;
+    QString date;
+};
+
+// The client file as its layout says: the count, then 144 bytes a client.
+std::string ExpectedFile(const std::vector<Client>& clients) {
+    std::string bytes;
+    PutInt32(bytes, static_cast<std::int32_t>(clients.size()));
+    for (const Client& client : clients) {
+        PutInt32(bytes, client.number.toInt());
+        PutText(bytes, client.name.toStdString(), 100);
+        PutText(bytes, client.postal.toStdString(), 32);
+        PutInt32(bytes, client.account.toInt());
+        PutInt32(bytes, client.date.toInt());
+    }
+    return bytes;
+}
+
+TEST(X11ClientEntryTest, ThreeClientsTypedInAndSavedWithCtrlS) {
+    XServer x;
+    ASSERT_TRUE(x.IsUp()) << "Xvfb did not start";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+
+    QProcess quendo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.insert("DISPLAY", x.Display());
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    // The program is killed at the end; what it still holds then is no leak.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    quendo.setProcessEnvironment(environment);
+    quendo.setWorkingDirectory(home.path());
+    quendo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    quendo.start(QUENDO_PATH, QStringList());
+    ASSERT_TRUE(quendo.waitForStarted());
+
+    const QString main = x.WaitForWindow("Список клиентов фирмы");
+    ASSERT_FALSE(main.isEmpty()) << "no main window";
+    ASSERT_TRUE(x.Focus(main));
+
+    x.Key("F1");
+    const QString input = x.WaitForWindow("Ввод информации о клиенте фирмы");
+    ASSERT_FALSE(input.isEmpty()) << "F1 opened no input dialog";
+    ASSERT_TRUE(x.Focus(input));
+    const std::vector<Client> clients = {
+        {"12", "Ivanov Ivan", "Tomsk, Lenina 5", "40702", "2024"},
+        {"7", "Петров Пётр Петрович", "Омск", "1", "1999"},
+        {"305", "", "а/я 15", "0", "2001"},
+    };
+    for (const Client& client : clients) {
+        const QStringList fields = {client.number, client.name, client.postal, client.account,
+                                    client.date};
+        for (int i = 0; i < fields.size(); ++i) {
+            x.Type(fields[i]);
+            x.Key(i + 1 < fields.size() ? "Tab" : "Return");
+        }
+    }
+    x.Key("Escape");
+    ASSERT_TRUE(x.WaitUntilGone(input)) << "Esc left the input dialog open";
+
+    ASSERT_TRUE(x.Focus(main));
+    x.Key("ctrl+s");
+    const QString save = x.WaitForWindow("Сохранить как|Save As");
+    ASSERT_FALSE(save.isEmpty()) << "Ctrl+S opened no save dialog";
+    ASSERT_TRUE(x.Focus(save));
+    x.Key("ctrl+a");
+    x.Type("clients");
+    x.Key("Return");
+
+    const QString path = QDir(home.path()).filePath("clients.qdo");
+    EXPECT_FALSE(x.WaitForWindow("^clients.qdo - Список клиентов фирмы$").isEmpty())
+        << "the title does not name the saved file";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(file.readAll().toStdString(), ExpectedFile(clients));
+
+    quendo.kill();
+    quendo.waitForFinished();
+}
+
+} // namespace

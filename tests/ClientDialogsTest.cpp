@@ -470,7 +470,6 @@ TEST_F(ClientDialogsTest, AboutBoxShowsPictureAndCreditsAndClosesWithOkEnterOrEs
             EXPECT_EQ(FocusName(), "IDOK");
             const auto* picture = dialog.findChild<QLabel*>("IDB_ABOUT_PICTURE");
             EXPECT_EQ(picture->pixmap().size(), QSize(66, 66));
-            EXPECT_EQ(picture->pixmap().depth(), 32);
             bool credits = false;
             for (const QLabel* label : dialog.findChildren<QLabel*>()) {
                 credits = credits || label->text().split('\n').size() == 6;

@@ -1,0 +1,278 @@
+#include "ClientFile.h"
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientTable.h"
+#include "RecordsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A stream that does not know its size, hands out at most a few bytes per read and, if asked,
+// fails with a device error once a given number of bytes has gone.
+class StreamReader : public ClientArchive {
+public:
+    StreamReader(std::string bytes, std::size_t chunk, std::size_t failAt = SIZE_MAX)
+        : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt) {}
+    bool IsStoring() const override { return false; }
+    bool Write(const void*, std::size_t) override { return false; }
+    std::int64_t Read(void* data, std::size_t size) override {
+        if (m_pos >= m_failAt) {
+            return -1;
+        }
+        const std::size_t count =
+            std::min({size, m_chunk, m_bytes.size() - m_pos, m_failAt - m_pos});
+        std::memcpy(data, m_bytes.data() + m_pos, count);
+        m_pos += count;
+        return static_cast<std::int64_t>(count);
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_failAt;
+    std::size_t m_pos = 0;
+};
+
+// Collects what it is given until its k-th write, which fails; counts every call.
+class FailingWriter : public ClientArchive {
+public:
+    explicit FailingWriter(int failingWrite) : m_failingWrite(failingWrite) {}
+    bool IsStoring() const override { return true; }
+    bool Write(const void* data, std::size_t size) override {
+        if (++m_writes == m_failingWrite) {
+            return false;
+        }
+        m_bytes.append(static_cast<const char*>(data), size);
+        return true;
+    }
+    std::int64_t Read(void*, std::size_t) override { return -1; }
+    int Writes() const { return m_writes; }
+
+private:
+    int m_failingWrite;
+    int m_writes = 0;
+    std::string m_bytes;
+};
+
+// Everything a load may change.
+struct State {
+    std::vector<Cells> rows;
+    std::vector<bool> marks;
+    std::vector<std::pair<std::string, int>> columns;
+    bool reportMode = false;
+    unsigned char justLoaded = 0;
+    bool operator==(const State&) const = default;
+};
+
+State StateOf(const ClientTable& table) {
+    State state{RowsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
+    for (int i = 0; i < table.GetColumnCount(); ++i) {
+        state.columns.emplace_back(table.GetColumn(i).heading, table.GetColumn(i).width);
+    }
+    return state;
+}
+
+void FillWithSomething(ClientTable& table) {
+    table.AddColumn(0, "mine", 33);
+    AppendRows(table, {{"1", "a", "b", "2", "3"}, {"4", "c", "d", "5", "6"}});
+    table.SelectRow(1);
+}
+
+std::vector<std::pair<std::string, int>> LoadColumns() {
+    std::vector<std::pair<std::string, int>> columns;
+    for (int i = 0; i < 5; ++i) {
+        columns.emplace_back(Cp(kLoadHeadings[i]), kColumnWidths[i]);
+    }
+    return columns;
+}
+
+std::string Stored(const ClientTable& table) {
+    MemoryWriter writer;
+    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
+    return writer.Bytes();
+}
+
+// "Иванов И.И." and "ул. Ленина 5" in Windows-1251.
+const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8.";
+const std::string kLenina = "\xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0 5";
+
+TEST(ClientFile, StoringAnEmptyTableWritesFourZeroBytes) {
+    ClientTable table;
+    EXPECT_EQ(Stored(table), std::string(4, '\0'));
+}
+
+TEST(ClientFile, StoresTheCountThenOneRecordPerRowInOrder) {
+    ClientTable table;
+    AppendRows(table, {{"007", kIvanov, kLenina, "12abc", ""},
+                       {"-5", "", "", "2147483647", "-2147483648"},
+                       {"12", "N. N.", "Street 5", "100", "99"}});
+    table.SelectRow(0);
+    const State before = StateOf(table);
+    const std::string expected = Le32(3) + Record(7, kIvanov, kLenina, 12, 0) +
+                                 Record(-5, "", "", INT_MAX, INT_MIN) +
+                                 Record(12, "N. N.", "Street 5", 100, 99);
+    ASSERT_EQ(expected.size(), 436u);
+    EXPECT_EQ(Stored(table), expected);
+    EXPECT_EQ(StateOf(table), before);
+}
+
+TEST(ClientFile, LoadReplacesTheTableAndIgnoresBytesAfterZerosAndRecords) {
+    std::string first = Record(12, "N. N.", "Street 5", 100, 99);
+    first.replace(4 + 6, 3, "zzz");                   // after the name's zero
+    first.replace(104 + 9, 4, "\xFF\xFF\xFF\xFF", 4); // after the postal details' zero
+    const std::string file =
+        Le32(2) + first + Record(INT_MIN, kIvanov, kLenina, -1, INT_MAX) + "trailing bytes";
+    for (const bool knownSize : {true, false}) {
+        ClientTable table;
+        FillWithSomething(table);
+        std::vector<ClientTable::ChangeKind> changes;
+        table.SetObserver(
+            [&](const ClientTable::Change& change) { changes.push_back(change.kind); });
+        g_bJustLoaded = 0;
+        MemoryReader memory(file);
+        StreamReader stream(file, 5);
+        ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
+        ASSERT_EQ(LoadClients(archive, table), std::nullopt);
+        const State expected{{{"12", "N. N.", "Street 5", "100", "99"},
+                              {"-2147483648", kIvanov, kLenina, "-1", "2147483647"}},
+                             {false, false},
+                             LoadColumns(),
+                             true,
+                             1};
+        EXPECT_EQ(StateOf(table), expected) << knownSize;
+        EXPECT_EQ(changes, std::vector<ClientTable::ChangeKind>{ClientTable::ChangeKind::Reset});
+    }
+}
+
+TEST(ClientFile, ZeroLengthFileOrZeroCountLoadsAnEmptyTable) {
+    for (const std::string& file : {std::string(), std::string(4, '\0'), Le32(0) + "junk"}) {
+        ClientTable table;
+        FillWithSomething(table);
+        g_bJustLoaded = 0;
+        MemoryReader reader(file);
+        ASSERT_EQ(LoadClients(reader, table), std::nullopt) << file.size();
+        EXPECT_EQ(StateOf(table), (State{{}, {}, LoadColumns(), true, 1})) << file.size();
+    }
+}
+
+TEST(ClientFile, DamagedFilesAreRefusedAndChangeNothing) {
+    const std::string record = Record(1, "x", "y", 2, 3);
+    const std::pair<const char*, std::string> files[] = {
+        {"one byte", std::string(1, '\0')},
+        {"two bytes", std::string(2, '\0')},
+        {"three bytes", std::string(3, '\0')},
+        {"negative count", Le32(-1)},
+        {"most negative count", Le32(INT_MIN) + record},
+        {"count alone", Le32(1)},
+        {"truncated record", Le32(1) + record.substr(0, 143)},
+        {"fewer records than promised", Le32(3) + record + record + record.substr(0, 1)},
+        {"huge count in eight bytes", Le32(0x7FFFFFFF) + "abcd"},
+    };
+    for (const auto& [what, file] : files) {
+        for (const unsigned char flag : {0, 1}) {
+            for (const bool knownSize : {true, false}) {
+                ClientTable table;
+                FillWithSomething(table);
+                int changes = 0;
+                table.SetObserver([&](const ClientTable::Change&) { ++changes; });
+                g_bJustLoaded = flag;
+                const State before = StateOf(table);
+                MemoryReader memory(file);
+                StreamReader stream(file, 100);
+                ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
+                const ClientFileError error = LoadClients(archive, table);
+                ASSERT_TRUE(error.has_value()) << what;
+                EXPECT_FALSE(error->empty()) << what;
+                EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
+                EXPECT_EQ(changes, 0) << what;
+            }
+        }
+    }
+}
+
+TEST(ClientFile, RefusalSaysHowManyClientsWerePromisedAndHeld) {
+    const std::string record = Record(1, "x", "y", 2, 3);
+    const std::string file = Le32(10) + record + record + record + "12";
+    for (const bool knownSize : {true, false}) {
+        ClientTable table;
+        MemoryReader memory(file);
+        StreamReader stream(file, 1000);
+        const ClientFileError error =
+            LoadClients(knownSize ? static_cast<ClientArchive&>(memory) : stream, table);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find("10"), std::string::npos) << *error;
+        EXPECT_NE(error->find("3"), std::string::npos) << *error;
+    }
+}
+
+TEST(ClientFile, DeviceErrorWhileReadingChangesNothing) {
+    const std::string record = Record(1, "x", "y", 2, 3);
+    const std::string file = Le32(3) + record + record + record;
+    for (const std::size_t failAt :
+         {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{200}, file.size() - 1}) {
+        ClientTable table;
+        FillWithSomething(table);
+        g_bJustLoaded = 0;
+        const State before = StateOf(table);
+        StreamReader reader(file, 64, failAt);
+        EXPECT_TRUE(LoadClients(reader, table).has_value()) << failAt;
+        EXPECT_EQ(StateOf(table), before) << failAt;
+    }
+}
+
+TEST(ClientFile, StoreThenLoadKeepsFittingTextsAndNormalisesNumbers) {
+    ClientTable table;
+    AppendRows(table, {{"007", std::string(99, 'n'), std::string(31, 'p'), "12abc", ""},
+                       {" 5", std::string(120, 'N'), std::string(40, 'P'), "-0", "+8"}});
+    const std::string bytes = Stored(table);
+    MemoryReader reader(bytes);
+    ClientTable loaded;
+    ASSERT_EQ(LoadClients(reader, loaded), std::nullopt);
+    EXPECT_EQ(RowsOf(loaded),
+              (std::vector<Cells>{{"7", std::string(99, 'n'), std::string(31, 'p'), "12", "0"},
+                                  {"5", std::string(99, 'N'), std::string(31, 'P'), "0", "8"}}));
+}
+
+TEST(ClientFile, StoreFailsWheneverAWriteFails) {
+    ClientTable table;
+    for (int i = 0; i < 10000; ++i) {
+        table.AppendRow({std::to_string(i), "name", "postal", "1", "2"});
+    }
+    const std::string whole = Stored(table);
+    FailingWriter counter(0);
+    ASSERT_EQ(StoreClients(table, counter), std::nullopt);
+    const int writes = counter.Writes();
+    ASSERT_GE(writes, 1);
+    for (int k = 1; k <= writes; ++k) {
+        FailingWriter writer(k);
+        const ClientFileError error = StoreClients(table, writer);
+        ASSERT_TRUE(error.has_value()) << k;
+        EXPECT_FALSE(error->empty()) << k;
+        EXPECT_EQ(writer.Writes(), k) << "nothing is written after the failing write";
+    }
+    EXPECT_EQ(table.GetRowCount(), 10000);
+    EXPECT_EQ(Stored(table), whole);
+}
+
+TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
+    ClientTable table;
+    AppendRows(table, {{"12", "N. N.", "Street 5", "100", "99"}});
+    MemoryWriter writer;
+    ASSERT_EQ(SerializeClients(writer, table), std::nullopt);
+    EXPECT_EQ(writer.Bytes(), Le32(1) + Record(12, "N. N.", "Street 5", 100, 99));
+
+    const std::string file = Le32(1) + Record(5, "a", "b", 6, 7);
+    MemoryReader reader(file);
+    ASSERT_EQ(SerializeClients(reader, table), std::nullopt);
+    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
+}
+
+} // namespace

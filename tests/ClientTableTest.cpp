@@ -1,0 +1,251 @@
+#include "ClientTable.h"
+#include "ClientColumns.h"
+#include "ClientSort.h"
+#include "RecordsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = ClientTable::ChangeKind;
+
+std::string Describe(const ClientTable::Change& change) {
+    static const char* const kNames[] = {"RowsInserted",     "RowsRemoved", "CellsChanged",
+                                         "SelectionChanged", "Columns",     "Reset"};
+    return std::string(kNames[static_cast<int>(change.kind)]) + " " + std::to_string(change.first) +
+           ".." + std::to_string(change.last);
+}
+
+// Every notification the table sends, in order.
+struct Recorder {
+    explicit Recorder(ClientTable& table) {
+        table.SetObserver(
+            [this](const ClientTable::Change& change) { changes.push_back(Describe(change)); });
+    }
+    std::vector<std::string> changes;
+};
+
+std::vector<std::string> Numbers(const ClientTable& table) {
+    std::vector<std::string> numbers;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        numbers.push_back(table.GetCellText(row, 0));
+    }
+    return numbers;
+}
+
+TEST(ClientTable, EmptyTableReadsEmptyAndRefusesRowOperations) {
+    ClientTable table;
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), 0);
+    EXPECT_FALSE(table.IsReportMode());
+    EXPECT_EQ(table.GetCellText(0, 0), "");
+    EXPECT_FALSE(table.DeleteRow(0));
+    EXPECT_FALSE(table.SelectRow(0));
+    EXPECT_FALSE(table.SetCellText(0, 0, "x"));
+    EXPECT_EQ(table.GetRowCount(), 0);
+}
+
+TEST(ClientTable, CellsOutsideTheTableReadEmpty) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "b", "c", "d"}});
+    for (const auto& [row, column] : {std::pair{1, 0}, {-1, 0}, {0, -1}, {0, 5}, {7, 2}}) {
+        EXPECT_EQ(table.GetCellText(row, column), "") << row << "," << column;
+        EXPECT_FALSE(table.SetCellText(row, column, "x")) << row << "," << column;
+    }
+    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"1", "a", "b", "c", "d"}}));
+}
+
+TEST(ClientTable, InsertRowAtOrPastTheEndAppends) {
+    ClientTable table;
+    EXPECT_EQ(table.InsertRow(1, "a"), 0);
+    EXPECT_EQ(table.InsertRow(1, "b"), 1);
+    EXPECT_EQ(table.InsertRow(2, "c"), 2);
+    EXPECT_EQ(table.InsertRow(4, "d"), 3);
+    EXPECT_EQ(table.InsertRow(1000, "e"), 4);
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(RowsOf(table)[3], (Cells{"d", "", "", "", ""}));
+    EXPECT_EQ(MarksOf(table), std::vector<bool>(5, false));
+}
+
+TEST(ClientTable, InsertRowInsideMovesLaterRowsDownWithTheirMarks) {
+    ClientTable table;
+    AppendRows(table, {{"a", "", "", "", ""}, {"b", "", "", "", ""}});
+    table.SelectRow(1);
+    EXPECT_EQ(table.InsertRow(1, "x"), 1);
+    EXPECT_EQ(table.InsertRow(0, "y"), 0);
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"y", "a", "x", "b"}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST(ClientTable, DeleteRowMovesLaterRowsUpWithTheirMarks) {
+    ClientTable table;
+    AppendRows(table, {{"0", "", "", "", ""}, {"1", "", "", "", ""}, {"2", "x", "", "", ""}});
+    table.SelectRow(2);
+    EXPECT_FALSE(table.DeleteRow(3));
+    EXPECT_FALSE(table.DeleteRow(-1));
+    EXPECT_EQ(table.GetRowCount(), 3);
+    EXPECT_TRUE(table.DeleteRow(1));
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(table.GetCellText(1, 1), "x");
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true}));
+    table.DeleteAllRows();
+    EXPECT_EQ(table.GetRowCount(), 0);
+}
+
+TEST(ClientTable, SelectRowOnlyAddsOneMark) {
+    ClientTable table;
+    AppendRows(table, {{"0", "", "", "", ""}, {"1", "", "", "", ""}, {"2", "", "", "", ""}});
+    EXPECT_TRUE(table.SelectRow(0));
+    EXPECT_TRUE(table.SelectRow(2));
+    EXPECT_TRUE(table.SelectRow(2));
+    EXPECT_FALSE(table.SelectRow(3));
+    EXPECT_FALSE(table.SelectRow(-1));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, true}));
+}
+
+TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
+    ClientTable table;
+    table.InsertRow(1, "5");
+    table.SelectRow(0);
+    const std::string before = table.GetCellText(0, 0);
+    EXPECT_TRUE(table.SetCellText(0, 0, "6"));
+    EXPECT_TRUE(table.SetCellText(0, 4, std::string(500, 'z')));
+    EXPECT_EQ(before, "5");
+    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"6", "", "", "", std::string(500, 'z')}}));
+    EXPECT_TRUE(table.IsRowSelected(0));
+}
+
+TEST(ClientTable, ColumnResetLeavesFiveColumnsInReportMode) {
+    ClientTable table;
+    table.RemoveColumn(0); // none yet: nothing happens
+    table.AddColumn(0, "old", 10);
+    table.AddColumn(1, "older", 20);
+    AppendRows(table, {{"1", "", "", "", ""}});
+    ResetClientColumns(table, kViewHeadings);
+    EXPECT_TRUE(table.IsReportMode());
+    EXPECT_EQ(table.GetRowCount(), 0);
+    ASSERT_EQ(table.GetColumnCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(table.GetColumn(i).heading, Cp(kViewHeadings[i])) << i;
+        EXPECT_EQ(table.GetColumn(i).width, kColumnWidths[i]) << i;
+    }
+    EXPECT_EQ(table.GetColumn(2).heading, Cp("Постовые реквизиты"));
+    EXPECT_EQ(table.GetColumn(4).width, 70);
+}
+
+TEST(ClientTable, EachChangeNotifiesAfterwards) {
+    ClientTable table;
+    AppendRows(table, {{"0", "", "", "", ""}, {"1", "", "", "", ""}});
+    int rowsSeen = -1;
+    std::vector<std::string> changes;
+    table.SetObserver([&](const ClientTable::Change& change) {
+        rowsSeen = table.GetRowCount();
+        changes.push_back(Describe(change));
+    });
+    table.InsertRow(9, "2");
+    EXPECT_EQ(rowsSeen, 3);
+    table.SetCellText(1, 3, "x");
+    table.SelectRow(2);
+    table.SelectRow(2); // already on: no change
+    table.DeleteRow(0);
+    EXPECT_EQ(rowsSeen, 2);
+    table.AddColumn(0, "h", 5);
+    table.RemoveColumn(0);
+    table.DeleteAllRows();
+    table.DeleteAllRows(); // already empty: no change
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"RowsInserted 2..2", "CellsChanged 1..1",
+                                        "SelectionChanged 2..2", "RowsRemoved 0..0",
+                                        "Columns 0..-1", "Columns 0..-1", "RowsRemoved 0..1"}));
+}
+
+TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
+    ClientTable table;
+    for (const char* number : {"5", "5", "7", "5", "8", "5", "5"}) {
+        table.InsertRow(table.GetRowCount(), number);
+    }
+    table.SelectRow(2);
+    table.SelectRow(3);
+    table.SelectRow(4);
+    Recorder recorder(table);
+    EXPECT_EQ(table.DeleteRowsWhere([](std::string_view number) { return number == "5"; }), 5);
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"7", "8"}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, true}));
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsRemoved 5..6", "RowsRemoved 3..3",
+                                                          "RowsRemoved 0..1"}));
+
+    recorder.changes.clear();
+    EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return false; }), 0);
+    EXPECT_TRUE(recorder.changes.empty());
+}
+
+TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {
+    ClientTable source;
+    ResetClientColumns(source, kLoadHeadings);
+    AppendRows(source, {{"1", "a", "", "", ""}, {"2", "b", "", "", ""}, {"3", "c", "", "", ""}});
+    source.SelectRow(1);
+    ClientTable table;
+    AppendRows(table, {{"old", "", "", "", ""}});
+    Recorder recorder(table);
+    table.ReplaceWith(source);
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"Reset 0..2"}));
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(table.GetColumnCount(), 5);
+    EXPECT_TRUE(table.IsReportMode());
+    EXPECT_EQ(source.GetRowCount(), 0);
+    EXPECT_EQ(source.GetColumnCount(), 0);
+}
+
+TEST(ClientTable, SortNotifiesOnceAndOnlyWhenRowsMove) {
+    ClientTable table;
+    AppendRows(table, {{"9", "", "", "007", ""}, {"3", "", "", "", ""}, {"5", "", "", "", ""}});
+    Recorder recorder(table);
+    SortByColumn(table, 0);
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"CellsChanged 0..2"}));
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"3", "5", "9"}));
+
+    recorder.changes.clear();
+    SortByColumn(table, 0);
+    SortByColumn(table, 7);
+    EXPECT_TRUE(recorder.changes.empty());
+}
+
+TEST(ClientTable, BatchFoldsItsChangesIntoOneNotification) {
+    ClientTable table;
+    AppendRows(table, {{"3", "", "", "", ""},
+                       {"1", "", "", "", ""},
+                       {"2", "", "", "", ""},
+                       {"0", "", "", "", ""}});
+    Recorder recorder(table);
+    {
+        ClientTable::Batch outer(table);
+        table.SetCellText(2, 1, "x");
+        {
+            ClientTable::Batch inner(table);
+            SortByColumn(table, 1);
+            table.SetCellText(1, 1, "y");
+        }
+        EXPECT_TRUE(recorder.changes.empty());
+    }
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"CellsChanged 0..3"}));
+
+    recorder.changes.clear();
+    {
+        ClientTable::Batch batch(table);
+        table.InsertRow(0, "9");
+        SortByColumn(table, 0);
+        table.SelectRow(0);
+    }
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"Reset 0..4"}));
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"0", "1", "2", "3", "9"}));
+
+    recorder.changes.clear();
+    { ClientTable::Batch batch(table); }
+    EXPECT_TRUE(recorder.changes.empty());
+}
+
+} // namespace

@@ -121,6 +121,9 @@ void CClientDialog::FocusDialog() {
 void CClientDialog::FocusField(int id) {
     const auto field = m_fields.find(id);
     if (field != m_fields.end()) {
+        // The keyboard comes back to the dialog after a message box even where no window
+        // manager hands it back.
+        activateWindow();
         field->second->setFocus(Qt::OtherFocusReason);
     }
 }

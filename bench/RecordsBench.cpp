@@ -6,6 +6,7 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "FieldHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,20 +53,6 @@ public:
 
 private:
     std::vector<char> m_bytes;
-};
-
-// A dialog whose number entry holds one text and that does nothing else.
-class NumberHost : public ClientCommandHost {
-public:
-    std::string number;
-    int messages = 0;
-
-    std::string GetFieldText(int) override { return number; }
-    void SetFieldText(int, std::string_view) override {}
-    void FocusDialog() override {}
-    void FocusField(int) override {}
-    void ShowMessage(std::string_view, std::string_view, int) override { ++messages; }
-    void EndWithOk() override {}
 };
 
 void SetSizes(benchmark::internal::Benchmark* b) {
@@ -136,7 +123,7 @@ BENCHMARK(BM_SortByName)->Apply(SetSizes)->Complexity(benchmark::oNLogN);
 void BM_Delete(benchmark::State& state) {
     ClientTable table;
     Load(FileBytes(static_cast<int>(state.range(0))), table);
-    NumberHost host;
+    FieldHost host;
     for (auto _ : state) {
         state.PauseTiming();
         const int middle = table.GetRowCount() / 2;
@@ -144,7 +131,7 @@ void BM_Delete(benchmark::State& state) {
         for (int column = 0; column < ClientTable::kCellCount; ++column) {
             row[column] = table.GetCellText(middle, column);
         }
-        host.number = Cp1251ToUtf8(row[0]);
+        host.fields[IDC_CLIENT_NUMBER] = Cp1251ToUtf8(row[0]);
         const int before = table.GetRowCount();
         state.ResumeTiming();
 
@@ -164,8 +151,8 @@ BENCHMARK(BM_Delete)->Apply(SetSizes)->Complexity(benchmark::oN);
 void BM_Search(benchmark::State& state) {
     ClientTable table;
     Load(FileBytes(static_cast<int>(state.range(0))), table);
-    NumberHost host;
-    host.number = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    FieldHost host;
+    host.fields[IDC_CLIENT_NUMBER] = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
     for (auto _ : state) {
         SearchClient(table, host);
     }

@@ -1,0 +1,159 @@
+// desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
+// file through the document until the view has painted its first rows, clicks the name heading
+// until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
+// the view has painted the change. Prints one "name value" line per figure.
+#include "ClientCommands.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+#include "FieldHost.h"
+#include "MainFrm.h"
+#include "Quendo.h"
+#include "QuendoDoc.h"
+#include "QuendoView.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Notes each paint of the list's viewport.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget& viewport) : m_viewport(viewport) {
+        viewport.installEventFilter(this);
+    }
+
+    // Runs the event loop until the viewport has been painted after now; the milliseconds that
+    // took since timer started, or -1 when no paint came within a minute.
+    double WaitForPaint(const QElapsedTimer& timer) {
+        m_painted = false;
+        m_viewport.update();
+        while (!m_painted && timer.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return m_painted ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : -1;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            // Let the view paint first, so that the time includes the painting.
+            watched->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, event);
+            watched->installEventFilter(this);
+            m_painted = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_viewport;
+    bool m_painted = false;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+void Print(const char* name, double value) {
+    std::printf("%s %.1f\n", name, value);
+}
+
+// Runs work, then waits for the paint that shows its result; milliseconds for both.
+template <class Work> double UntilPainted(PaintWatch& watch, Work work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return watch.WaitForPaint(timer);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "Использование: desktop_bench ФАЙЛ.qdo\n");
+        return 2;
+    }
+    // Settings, the recent-file list and the file-type registration go to a folder of their
+    // own, not to the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int appArgc = 1;
+    CQuendoApp app(appArgc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/config");
+    if (!app.InitInstance({"quendo"})) {
+        return 1;
+    }
+    app.GetMainFrame()->resize(1024, 768);
+    CQuendoView& view = *app.GetView();
+    ClientTable& table = app.GetDocument()->Table();
+    PaintWatch watch(*view.viewport());
+    QElapsedTimer settle;
+    settle.start();
+    watch.WaitForPaint(settle);
+
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const double open = UntilPainted(watch, [&] { app.OpenDocumentFile(path); });
+    if (table.GetRowCount() == 0 || !view.indexAt(QPoint(2, 2)).isValid()) {
+        std::fprintf(stderr, "desktop_bench: %s не открылся или не показан\n", argv[1]);
+        return 1;
+    }
+    Print("open_until_painted_ms", open);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Print("peak_after_open_kib", static_cast<double>(usage.ru_maxrss));
+
+    QHeaderView& header = *view.header();
+    const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,
+                             header.height() / 2);
+    Print("name_click_until_painted_ms", UntilPainted(watch, [&] {
+              QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, nameHeading);
+          }));
+
+    QScrollBar& scroll = *view.verticalScrollBar();
+    std::vector<double> scrolls;
+    for (int i = 0; i < 40; ++i) {
+        scrolls.push_back(
+            UntilPainted(watch, [&] { scroll.setValue(scroll.value() + scroll.pageStep()); }));
+    }
+    Print("page_scroll_until_painted_ms", Median(scrolls));
+
+    FieldHost host;
+    host.fields = {{IDC_CLIENT_NUMBER, "123"},
+                   {IDC_CLIENT_NAME, "Новиков Павел Сергеевич"},
+                   {IDC_CLIENT_POSTAL, "101000, Москва, Мира 1-1"},
+                   {IDC_CLIENT_ACCOUNT, "1000001"},
+                   {IDC_CLIENT_DATE, "2024"}};
+    Print("add_until_painted_ms", UntilPainted(watch, [&] { AddClient(table, host); }));
+    const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    host.fields[IDC_CLIENT_NUMBER] = middle;
+    Print("search_until_painted_ms", UntilPainted(watch, [&] { SearchClient(table, host); }));
+    const int found = host.messages;
+    const int before = table.GetRowCount();
+    host.fields[IDC_CLIENT_NUMBER] = middle;
+    Print("delete_until_painted_ms", UntilPainted(watch, [&] { DeleteClient(table, host); }));
+    if (found == 0 || table.GetRowCount() != before - found) {
+        std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
+                     middle.c_str());
+        return 1;
+    }
+    app.ExitInstance();
+    return 0;
+}

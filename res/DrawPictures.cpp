@@ -136,7 +136,7 @@ void DrawOpen(QPainter& p) {
 void DrawSave(QPainter& p) {
     Box(p, QRect(1, 1, 14, 14), Navy, Black);
     p.fillRect(QRect(4, 2, 8, 5), C(White));
-    p.fillRect(QRect(4, 10, 8, 4), C(Silver));
+    p.fillRect(QRect(4, 10, 8, 4), C(Gray));
     p.fillRect(QRect(9, 11, 2, 2), C(Navy));
 }
 
@@ -173,7 +173,7 @@ void DrawSearch(QPainter& p) {
 
 void DrawPrint(QPainter& p) {
     Box(p, QRect(4, 1, 8, 6), White, Black);
-    Box(p, QRect(1, 6, 14, 6), Silver, Black);
+    Box(p, QRect(1, 6, 14, 6), Gray, Black);
     Box(p, QRect(4, 10, 8, 4), White, Black);
     p.fillRect(QRect(12, 8, 2, 1), C(Lime));
 }
@@ -182,6 +182,7 @@ void DrawAbout(QPainter& p) {
     QuestionMark(p, QRectF(3, 1, 10, 13), C(Navy), 2);
 }
 
+// Light gray is the strip's background, shown as the button face; no image uses it otherwise.
 QImage ToolbarStrip() {
     QImage image(128, 15, QImage::Format_RGB32);
     image.fill(C(Silver));

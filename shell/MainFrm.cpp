@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -24,6 +26,7 @@ namespace {
 constexpr int kIndicatorIds[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 constexpr const char* kIndicatorTexts[] = {kIndicatorCaps, kIndicatorNum, kIndicatorScrl};
 constexpr QSize kButtonImage(16, 15);
+constexpr QRgb kButtonFace = 0xffc0c0c0;
 
 } // namespace
 
@@ -92,10 +95,13 @@ void CMainFrame::CreateMenus() {
 }
 
 bool CMainFrame::CreateToolBar() {
-    const QPixmap strip(":/res/toolbar.png");
-    if (strip.isNull()) {
+    const QImage image(":/res/toolbar.png");
+    if (image.isNull()) {
         return false;
     }
+    // The strip's light gray background is the button face.
+    QPixmap strip = QPixmap::fromImage(image);
+    strip.setMask(QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("ToolBar");
     m_toolBar->setWindowTitle(QString(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
@@ -189,7 +195,10 @@ void CMainFrame::SaveWindowState() const {
 
 void CMainFrame::RestoreWindowState() {
     const QSettings settings;
-    restoreGeometry(settings.value("MainFrame/Geometry").toByteArray());
+    if (!restoreGeometry(settings.value("MainFrame/Geometry").toByteArray())) {
+        // The first run: most of the screen, as a new window on the desktop would get.
+        resize(screen()->availableSize() * 3 / 4);
+    }
     restoreState(settings.value("MainFrame/State").toByteArray());
     Action(ID_VIEW_TOOLBAR)->setChecked(!m_toolBar->isHidden());
 }

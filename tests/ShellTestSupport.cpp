@@ -24,7 +24,9 @@ public:
 
     CQuendoApp& App() {
         if (!m_app) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen"); // never a window on the user's screen
+            }
             m_app = std::make_unique<CQuendoApp>(m_argc, m_argv);
         }
         return *m_app;

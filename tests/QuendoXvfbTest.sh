@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Starts the real quendo in a private X server and drives it with real key presses and clicks:
+# Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, the menu
+# ends the program; a missing file on the command line gives the error box and status 1.
+# Then runs the lock-key tests, which need a real X server.
+set -euo pipefail
+quendo=$1 qdo=$2 shell_tests=$3
+
+work=$(mktemp -d)
+xvfb_pid= quendo_pid=
+cleanup() {
+    [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# A display number nobody else uses: the server picks it and tells us.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+# Waits (at most a minute, so that a hang cannot last) for a window whose name matches.
+wait_for_window() {
+    timeout 60 xdotool search --sync --name "$1" >/dev/null || fail "no window named '$1'"
+}
+window_name() {
+    xdotool search --name "Список клиентов фирмы" getwindowname 2>/dev/null | head -1
+}
+wait_for_name() {
+    for _ in $(seq 600); do
+        [ "$(window_name)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "window name is '$(window_name)', not '$1'"
+}
+
+clients=$work/clients.qdo
+"$qdo" add "$clients" 30 "Яковлев Я.Я." "Тверь" 300 20030303
+"$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
+"$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
+
+"$quendo" &
+quendo_pid=$!
+wait_for_name "Без имени - Список клиентов фирмы"
+# No window manager here gives the window the focus; do what one would.
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+
+xdotool key ctrl+o
+wait_for_window "^Открыть"
+xdotool type --delay 20 "$clients"
+xdotool key Return
+wait_for_name "clients.qdo - Список клиентов фирмы"
+
+# The heading row lies below the menu and the toolbar; go down the column of "ФИО Клиента"
+# until a click lands on its heading, which sorts the rows and so marks the document.
+for y in $(seq 50 4 110); do
+    xdotool mousemove 100 "$y" click 1
+    sleep 0.2
+    [ "$(window_name)" = "clients.qdo* - Список клиентов фирмы" ] && break
+done
+wait_for_name "clients.qdo* - Список клиентов фирмы"
+
+xdotool key ctrl+s
+wait_for_name "clients.qdo - Список клиентов фирмы"
+names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
+[ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
+
+# Файл, then Выход, by their mnemonics.
+xdotool key alt+Cyrillic_ef
+sleep 0.5
+xdotool key Cyrillic_yeru
+status=0
+wait "$quendo_pid" || status=$?
+quendo_pid=
+[ "$status" -eq 0 ] || fail "quendo ended with status $status"
+grep -q "File1=$clients" "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quendo.conf" ||
+    fail "the file is not in the recent list"
+
+"$quendo" "$work/missing.qdo" &
+quendo_pid=$!
+wait_for_window "^Quendo$"
+[ -z "$(window_name)" ] || fail "a main window came up for a missing file"
+xdotool key Return
+status=0
+wait "$quendo_pid" || status=$?
+quendo_pid=
+[ "$status" -eq 1 ] || fail "a missing file ended with status $status, not 1"
+
+QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
+echo "PASS"

@@ -5,6 +5,8 @@
 # Then runs the lock-key tests, which need a real X server.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
+# Qt's X11 platform brings libdbus, whose buffer outlives the process.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
 
 work=$(mktemp -d)
 xvfb_pid= quendo_pid=

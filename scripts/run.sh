@@ -6,4 +6,4 @@ source "$root/scripts/deps.sh"
 [ -f "$root/build/build.ninja" ] ||
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build" >/dev/null
-exec "$root/build/tools/qdo/qdo" "$@"
+exec "$root/build/shell/quendo" "$@"

@@ -1,7 +1,9 @@
 #include "Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -90,11 +92,29 @@ void AppendUtf8(std::string& out, char32_t c) {
 } // namespace
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
-    std::string out;
-    out.reserve(cp1251.size() * 2);
+    // Every byte's UTF-8 form, made once: a listing converts a hundred million bytes.
+    struct Utf8Bytes {
+        std::array<char, 4> bytes; // three at most; four make one fixed-size copy
+        std::size_t size;
+    };
+    static const std::array<Utf8Bytes, 256> kTable = [] {
+        std::array<Utf8Bytes, 256> table{};
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string utf8;
+            AppendUtf8(utf8, CharOf(static_cast<unsigned char>(byte)));
+            std::copy(utf8.begin(), utf8.end(), table[byte].bytes.begin());
+            table[byte].size = utf8.size();
+        }
+        return table;
+    }();
+    std::string out(cp1251.size() * 3 + 1, '\0');
+    char* at = out.data();
     for (const char byte : cp1251) {
-        AppendUtf8(out, CharOf(static_cast<unsigned char>(byte)));
+        const Utf8Bytes& utf8 = kTable[static_cast<unsigned char>(byte)];
+        std::memcpy(at, utf8.bytes.data(), utf8.bytes.size());
+        at += utf8.size;
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

@@ -23,6 +23,8 @@ public:
     ClientTable& Table() const { return m_table; }
     // To be called for every change the table reports.
     void OnTableChange(const ClientTable::Change& change);
+    // While rows are being announced as inserted or removed: the table has already changed.
+    bool IsAnnouncingRows() const { return m_shift != 0; }
 
 private:
     void Reset();

@@ -142,7 +142,8 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
 
 void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
                                          const QItemSelection& deselected) {
-    if (m_bSyncingSelection) {
+    // Rows going away are reported deselected; the table dropped them and their marks already.
+    if (m_bSyncingSelection || m_pModel->IsAnnouncingRows()) {
         return;
     }
     ClientTable& table = GetListCtrl();

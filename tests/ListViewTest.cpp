@@ -72,6 +72,23 @@ TEST_F(ListViewTest, SelectionAndMarksAreOneThing) {
     EXPECT_FALSE(Doc().IsModified()) << "selecting is no change to save";
 }
 
+TEST_F(ListViewTest, RemovedRowsTakeOnlyTheirOwnMarks) {
+    AddClients(Table(), kUnsorted);
+    AddClients(Table(), kUnsorted);
+    for (const int row : {1, 2, 4}) {
+        Table().SelectRow(row);
+    }
+    Table().DeleteRow(1);
+    Table().DeleteRowsWhere([](std::string_view number) { return number == "30"; });
+    // Left: 20 (was 2, marked), 10 (was 4, marked), 20.
+    const std::vector<bool> marked = {true, true, false};
+    ASSERT_EQ(Table().GetRowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Table().IsRowSelected(row), marked[row]) << row;
+        EXPECT_EQ(View().selectionModel()->isRowSelected(row, {}), marked[row]) << row;
+    }
+}
+
 // Counts the cells a view asks for.
 class CountingProxy : public QIdentityProxyModel {
 public:

@@ -3,6 +3,7 @@
 #include "ClientTable.h"
 #include "Cp1251.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,12 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
 void AppendEscaped(std::string& out, std::string_view cell) {
     for (;;) {
-        const auto special = cell.find_first_of("\\\t\n\r");
+        // A plain scan: find_first_of looks each byte up in the set with a call of its own.
+        const auto at = std::find_if(cell.begin(), cell.end(), [](char c) {
+            return c == '\\' || c == '\t' || c == '\n' || c == '\r';
+        });
+        const auto special =
+            at == cell.end() ? std::string_view::npos : static_cast<std::size_t>(at - cell.begin());
         out.append(cell.substr(0, special));
         if (special == std::string_view::npos) {
             return;

@@ -1,0 +1,128 @@
+// Any bytes at all, read as a client file: the loader gives a table or a refusal, never anything
+// else, and a table it gives stores back to bytes that load to the same table (but for texts that
+// filled their whole field) and store again to the same bytes.
+#include "ClientArchive.h"
+#include "ClientFile.h"
+#include "ClientRecord.h"
+#include "ClientTable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// A stream that does not say how much it holds and hands out a few bytes at a time, as a pipe
+// does; the loader must reach the same verdict as with the whole file in memory.
+class TrickleReader : public ClientArchive {
+public:
+    explicit TrickleReader(std::string_view bytes) : m_bytes(bytes) {}
+    bool IsStoring() const override { return false; }
+    bool Write(const void*, std::size_t) override { return false; }
+    std::int64_t Read(void* data, std::size_t size) override {
+        const std::size_t count = std::min({size, std::size_t{7}, m_bytes.size() - m_pos});
+        if (count > 0) {
+            std::memcpy(data, m_bytes.data() + m_pos, count);
+            m_pos += count;
+        }
+        return static_cast<std::int64_t>(count);
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "client file fuzz: %s\n", what);
+    std::abort();
+}
+
+bool SameRows(const ClientTable& a, const ClientTable& b) {
+    if (a.GetRowCount() != b.GetRowCount()) {
+        return false;
+    }
+    for (int row = 0; row < a.GetRowCount(); ++row) {
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            if (a.CellView(row, column) != b.CellView(row, column)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A field without a zero byte loads as its whole width, one byte more than a store can keep; so
+// after a store such a text comes back cut at the field's limit, and every other cell unchanged.
+bool SameRowsAfterStore(const ClientTable& loaded, const ClientTable& reloaded) {
+    if (loaded.GetRowCount() != reloaded.GetRowCount()) {
+        return false;
+    }
+    const std::size_t limits[] = {SIZE_MAX, ClientRecord::kNameSize - 1,
+                                  ClientRecord::kPostalSize - 1, SIZE_MAX, SIZE_MAX};
+    for (int row = 0; row < loaded.GetRowCount(); ++row) {
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            const std::string_view text = loaded.CellView(row, column);
+            if (text.substr(0, limits[column]) != reloaded.CellView(row, column)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string Store(const ClientTable& table) {
+    MemoryWriter writer;
+    if (StoreClients(table, writer)) {
+        Fail("storing a loaded table failed");
+    }
+    return writer.Bytes();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    ClientTable table;
+    table.AppendRow({"sentinel", "", "", "", ""});
+    g_bJustLoaded = 0;
+    MemoryReader reader(bytes);
+    const ClientFileError error = LoadClients(reader, table);
+    if (error) {
+        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel" ||
+            g_bJustLoaded != 0) {
+            Fail("a refused load changed the table");
+        }
+    } else {
+        const std::int32_t count = size >= 4 ? GetInt32(data) : 0;
+        if (g_bJustLoaded != 1 || table.GetRowCount() != count || table.GetColumnCount() != 5) {
+            Fail("a load did not give the table the file holds");
+        }
+    }
+
+    ClientTable streamed;
+    TrickleReader trickle(bytes);
+    const ClientFileError streamError = LoadClients(trickle, streamed);
+    if (error.has_value() != streamError.has_value() || (!error && !SameRows(table, streamed))) {
+        Fail("a stream of unknown size loads differently");
+    }
+    if (error) {
+        return 0;
+    }
+
+    const std::string stored = Store(table);
+    if (stored.size() != 4 + ClientRecord::kSize * static_cast<std::size_t>(table.GetRowCount())) {
+        Fail("the stored file has the wrong size");
+    }
+    ClientTable again;
+    MemoryReader back(stored);
+    if (LoadClients(back, again) || !SameRowsAfterStore(table, again) || Store(again) != stored) {
+        Fail("a stored table loads differently");
+    }
+    return 0;
+}

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     Print("open_until_painted_ms", open);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    Print("peak_after_open_kib", static_cast<double>(usage.ru_maxrss));
+    std::printf("peak_after_open_kib %ld\n", usage.ru_maxrss);
 
     QHeaderView& header = *view.header();
     const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,

@@ -32,6 +32,9 @@ fi
 cmake --build "$build" --target qdo qdo-gen >/dev/null
 qdo="$build/tools/qdo/qdo"
 gen="$build/bench/qdo-gen"
+# The desktop program's figures, where the build has the desktop program.
+desktop="$build/bench/desktop_bench"
+cmake --build "$build" --target desktop_bench >/dev/null 2>&1 || desktop=
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -78,6 +81,25 @@ peak_kb() {
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
 
+# desktop_bench prints "name value" lines; each file is run $runs times and the medians kept.
+desktop_figures() {
+    local file=$1 tag=$2
+    for _ in $(seq "$runs"); do
+        "$desktop" "$file" >>"$work/desktop_$tag" 2>>"$work/desktop.log" || {
+            cat "$work/desktop.log" >&2
+            exit 1
+        }
+    done
+}
+desk() {
+    awk -v key="$1" '$1 == key { print $2 }' "$work/desktop_$2" | sort -n |
+        awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+if [ -n "$desktop" ]; then
+    desktop_figures "$work/all.qdo" all
+    desktop_figures "$work/quarter.qdo" quarter
+fi
+
 ms() { awk -v s="$(median "$1")" 'BEGIN { printf "%.0f", s * 1000 }'; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "**not met**") }'; }
@@ -102,8 +124,8 @@ One run of \`bench/compare.sh\` on $(date -u +%Y-%m-%d): $count generated client
 $file_bytes bytes and the same clients as tab-separated UTF-8 text; $quarter clients for the growth.
 Whole processes timed by hyperfine ($runs runs after one warm-up, medians), files in the page cache.
 
-Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads,
-$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r).
+Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
+Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
 Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1).
 
 ## Against the tools people would use instead
@@ -142,9 +164,47 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.5 | $(verdict "$g_number" 4.5) |
 | \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.5 | $(verdict "$g_list" 4.5) |
 
+EOF
+
+if [ -n "$desktop" ]; then
+    d_row() { # name, what, target in ms
+        local all quarter growth
+        all=$(desk "$1" all)
+        quarter=$(desk "$1" quarter)
+        growth=$(awk -v a="$all" -v q="$quarter" 'BEGIN { printf "%.2f", a / q }')
+        echo "| $2 | $all | at most $3 | $(verdict "$all" "$3") | $quarter | $growth | $(verdict "$growth" 4.5) |"
+    }
+    d_peak=$(desk peak_after_open_kib all)
+    d_memory=$(memory_ratio "$d_peak")
+    cat >>"$out_md" <<EOF
+## The desktop program
+
+\`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
+opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
+finds and deletes a client through the client commands, each until the view has painted the
+result.
+
+| what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
+|---|---|---|---|---|---|---|
+$(d_row open_until_painted_ms "open the file until the first rows are painted" 1500)
+$(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 1000)
+$(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one frame at 60 Hz)" 17)
+$(d_row add_until_painted_ms "add a client until it is painted" 50)
+$(d_row search_until_painted_ms "find a client until the selection is painted" 50)
+$(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+
+| peak memory with the file open | KiB | / file size | target | |
+|---|---|---|---|---|
+| the desktop program | $d_peak | $d_memory | at most 3 | $(verdict "$d_memory" 3) |
+
+EOF
+fi
+
+cat >>"$out_md" <<EOF
 ## How to reproduce
 
-    bash bench/compare.sh            # builds qdo and qdo-gen (release), then about two minutes
+    bash bench/compare.sh            # builds qdo, qdo-gen and desktop_bench (release), then
+                                     # about two minutes
     bash bench/compare.sh 250000     # another number of clients
 
 The clients come from \`qdo-gen N FILE.qdo FILE.tsv\` (seeded: the same N gives the same files).

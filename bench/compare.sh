@@ -149,6 +149,9 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | qdo sort by number / cp | $r_cp | at most 2.5 | $(verdict "$r_cp" 2.5) |
 | qdo sort by number / cp and sync | $r_cp_sync | (for comparison) | |
 
+Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
+here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
+
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |

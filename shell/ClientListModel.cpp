@@ -6,6 +6,15 @@ ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_rowCount(table.GetRowCount()),
       m_columnCount(table.GetColumnCount()) {}
 
+// The tree view asks for every row's index on each layout; skipping the generic checks, which
+// go through three virtual calls, keeps an insertion into a million rows quick.
+QModelIndex ClientListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount) {
+        return QModelIndex();
+    }
+    return createIndex(row, column);
+}
+
 int ClientListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rowCount;
 }

@@ -13,6 +13,8 @@ class ClientListModel : public QAbstractTableModel {
 public:
     explicit ClientListModel(ClientTable& table, QObject* parent = nullptr);
 
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -53,6 +53,17 @@ CQuendoView::~CQuendoView() {
     m_document.SetView(nullptr);
 }
 
+void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    // Qt works out the changed area index by index; after a sort of a million rows that alone
+    // takes longer than the sort. Repainting what is on screen gives the same picture.
+    if (bottomRight.row() - topLeft.row() > 256) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 ClientTable& CQuendoView::GetListCtrl() const {
     return m_document.Table();
 }

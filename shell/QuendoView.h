@@ -36,6 +36,10 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     void PrintOrReport(QPrinter& printer) const;
     void ApplyColumnWidths();

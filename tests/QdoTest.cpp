@@ -1,4 +1,6 @@
 // qdo end to end: the real binary on client files built here byte by byte.
+#include "RecordsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,24 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Le32(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-            static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-}
-
-std::string Field(const std::string& text, std::size_t width) {
-    std::string field = text;
-    field.resize(width, '\0');
-    return field;
-}
-
-// One 144-byte record; texts are Windows-1251.
-std::string Record(std::int32_t number, const std::string& name, const std::string& postal,
-                   std::int32_t account, std::int32_t date) {
-    return Le32(number) + Field(name, 100) + Field(postal, 32) + Le32(account) + Le32(date);
-}
 
 std::string ClientFile(const std::vector<std::string>& records) {
     std::string bytes = Le32(static_cast<std::int32_t>(records.size()));

@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
 constexpr char kErrorCaption[] = "Error";
+// How many rows ahead a scan asks for the texts it is about to compare.
+constexpr int kScanAhead = 16;
 
 struct NumberEntry {
     int id;
@@ -114,8 +116,8 @@ bool AddClient(ClientTable& table, ClientCommandHost& host) {
         return false;
     }
     table.AppendRow({*number, *name, *postal, *account, *date});
-    for (const int id :
-         {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT, IDC_CLIENT_DATE}) {
+    for (const int id : {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
+                         IDC_CLIENT_DATE}) {
         host.SetFieldText(id, "");
     }
     host.FocusDialog();
@@ -126,7 +128,8 @@ bool DeleteClient(ClientTable& table, ClientCommandHost& host) {
     // Text a client file cannot hold can match no client.
     const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
     const int removed = entry ? table.DeleteRowsWhere([&](std::string_view number) {
-        return CompareCaseless(number, *entry) == 0;
+        // The length is known without touching the text, which after a sort lies anywhere.
+        return number.size() == entry->size() && CompareCaseless(number, *entry) == 0;
     })
                               : 0;
     if (removed == 0) {
@@ -157,6 +160,7 @@ void SearchClient(ClientTable& table, ClientCommandHost& host) {
     const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
     bool found = false;
     for (int row = 0; entry && row < count; ++row) {
+        table.PrefetchRow(row + kScanAhead);
         if (table.CellView(row, 0) != *entry) {
             continue;
         }

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// How many rows ahead a scan asks for the texts it is about to read.
+constexpr int kScanAhead = 16;
 
 } // namespace
 
@@ -124,6 +126,7 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
     std::vector<std::pair<int, int>> runs; // removed positions, as they were before
     int kept = 0;
     for (int i = 0; i < count; ++i) {
+        PrefetchRow(i + kScanAhead);
         if (test(CellView(i, 0))) {
             Release(m_rows[i]);
             if (!runs.empty() && runs.back().second == i - 1) {

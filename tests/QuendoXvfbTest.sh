@@ -23,6 +23,8 @@ export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# xdotool reads the text it types and the window names it looks for in the locale's encoding.
+export LC_ALL=C.UTF-8
 
 # A display number nobody else uses: the server picks it and tells us.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -66,6 +66,8 @@ public:
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", m_display);
+        // xdotool reads the text it types and the names it looks for in the locale's encoding.
+        environment.insert("LC_ALL", "C.UTF-8");
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", arguments);
         if (!tool.waitForFinished() || tool.exitCode() != 0) {
@@ -154,6 +156,8 @@ TEST(X11ClientEntryTest, ThreeClientsTypedInAndSavedWithCtrlS) {
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    // The window's plain X name, which xdotool matches, is in the locale's encoding.
+    environment.insert("LC_ALL", "C.UTF-8");
     // The program is killed at the end; what it still holds then is no leak.
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     quendo.setProcessEnvironment(environment);

@@ -65,7 +65,12 @@ xdotool search --name "Список клиентов фирмы" windowfocus --s
 xdotool key ctrl+o
 wait_for_window "^Открыть"
 xdotool type --delay 20 "$clients"
-xdotool key Return
+# The file dialog's completer may pop up late and take the first Return for itself.
+for _ in 1 2 3 4 5; do
+    xdotool key Return
+    sleep 0.5
+    [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ] && break
+done
 wait_for_name "clients.qdo - Список клиентов фирмы"
 
 # The heading row lies below the menu and the toolbar; go down the column of "ФИО Клиента"

@@ -64,6 +64,9 @@ xdotool search --name "Список клиентов фирмы" windowfocus --s
 
 xdotool key ctrl+o
 wait_for_window "^Открыть"
+# Give the dialog the keyboard as a window manager would, once it has had a moment to set up.
+xdotool search --name "^Открыть" windowfocus --sync
+sleep 0.5
 xdotool type --delay 20 "$clients"
 # The file dialog's completer may pop up late and take the first Return for itself.
 for _ in 1 2 3 4 5; do

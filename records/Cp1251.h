@@ -12,3 +12,11 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // Empty when the text is not valid UTF-8 or holds a character Windows-1251 has no byte for.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
+
+// The same one character at a time: the character a byte stands for, and the byte of a
+// character, empty where Windows-1251 has none.
+char32_t Cp1251Char(unsigned char byte);
+std::optional<unsigned char> Cp1251Byte(char32_t c);
+
+// True when the text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);

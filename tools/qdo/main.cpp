@@ -4,9 +4,11 @@
 #include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientList.h"
+#include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
+#include "Filter.h"
 
 #include <cerrno>
 #include <clocale>
@@ -32,6 +34,8 @@ constexpr char kUsage[] =
     "                                 добавить клиента; нет файла - он будет создан\n"
     "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
+    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, в поле которых есть каждое\n"
+    "                                 слово текста (без учёта регистра и ё/е); 1 - таких нет\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
@@ -182,13 +186,37 @@ int Find(const Args& args) {
     return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
 }
 
+int Filter(const Args& args) {
+    if (args.size() < 2) {
+        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
+    }
+    const auto text = FilterText(Args(args.begin() + 1, args.end()));
+    if (!text) {
+        return UsageError("текст отбора не в кодировке UTF-8");
+    }
+    std::string message;
+    switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
+    case FilterOutcome::Matched:
+        return kExitOk;
+    case FilterOutcome::NoneMatched:
+        return kExitFailed;
+    case FilterOutcome::FileFailed:
+        FileError(args[0], message);
+        return kExitFailed;
+    case FilterOutcome::OutputFailed:
+        break;
+    }
+    return OutputFailed();
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort}, {"add", Add}, {"delete", Delete}, {"find", Find},
+    {"list", List},     {"sort", Sort}, {"add", Add},
+    {"delete", Delete}, {"find", Find}, {"filter", Filter},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ClientMatch.h"
 
+#include "ClientPrefetch.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -123,6 +124,15 @@ std::size_t FindFolded(const unsigned char* text, std::size_t size, std::size_t 
         }
     }
     return kNone;
+}
+
+// Asks for every cache line of the row's texts.
+void PrefetchTexts(const ClientTable& table, int row) {
+    const std::string_view text = table.RowText(row);
+    for (std::size_t at = 0; at < text.size(); at += 64) {
+        Prefetch(text.data() + at);
+    }
+    Prefetch(text.data() + text.size() - 1);
 }
 
 bool Contains(std::string_view text, const Word& word) {
@@ -296,7 +306,9 @@ std::vector<int> MatchingRows(const ClientTable& table, const ClientMatch& match
     ScanInChunks(rows, threads, out, [&](std::size_t begin, std::size_t end, int* kept) {
         std::size_t count = 0;
         for (std::size_t row = begin; row < end; ++row) {
-            table.PrefetchRow(static_cast<int>(row) + kScanAhead);
+            if (row + kScanAhead < end) {
+                PrefetchTexts(table, static_cast<int>(row + kScanAhead));
+            }
             if (match.Matches(table, static_cast<int>(row))) {
                 kept[begin + count++] = static_cast<int>(row);
             }
@@ -312,7 +324,7 @@ void KeepMatchingRows(const ClientTable& table, const ClientMatch& match, std::v
         std::size_t count = 0;
         for (std::size_t i = begin; i < end; ++i) {
             if (i + kScanAhead < end) {
-                table.PrefetchRow(kept[i + kScanAhead]);
+                PrefetchTexts(table, kept[i + kScanAhead]);
             }
             const int row = kept[i];
             if (match.Matches(table, row)) {

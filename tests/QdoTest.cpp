@@ -321,6 +321,7 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
+    EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 

@@ -6,6 +6,7 @@
 #include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
+#include "Cp1251.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,26 @@ void BM_FurtherLetter(benchmark::State& state) {
     state.counters["scanned"] = static_cast<double>(before.size());
     state.counters["shown"] = static_cast<double>(rows.size());
 }
+
+// A text of 10 000 characters pasted, the table's own words, then one more letter typed: whether
+// it narrows, the words, and the scan, as the list's filter does them.
+void BM_LongPaste(benchmark::State& state) {
+    const ClientTable& table = Clients(false);
+    std::string before;
+    for (int row = 0; before.size() < 10000; ++row) {
+        before += Cp1251ToUtf8(table.CellView(row, row % ClientTable::kCellCount)) + " ";
+    }
+    before += "ивано";
+    const std::string text = before + "в";
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        const bool narrows = Extends(before, text);
+        shown = MatchingRows(table, ClientMatch(text), 2).size();
+        benchmark::DoNotOptimize(narrows);
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_LongPaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Threads(benchmark::internal::Benchmark* b) {
     b->ArgNames({"threads", "sorted"})->Unit(benchmark::kMillisecond)->UseRealTime();

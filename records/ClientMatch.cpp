@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,6 +23,8 @@ constexpr std::size_t kNone = std::string_view::npos;
 // Below this many rows per thread, starting a thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 1 << 16;
 constexpr unsigned kMaxThreads = 8;
+// Up to this many words, a word inside another one is dropped.
+constexpr std::size_t kWordsToCompare = 64;
 // How many rows ahead a scan asks for the texts it is about to read.
 constexpr int kScanAhead = 32;
 
@@ -193,35 +196,39 @@ unsigned char FoldCp1251(unsigned char byte) {
 }
 
 ClientMatch::ClientMatch(std::string_view text) {
+    std::vector<std::string> words;
     for (const std::string_view utf8 : SplitWords(text)) {
-        const auto cp1251 = Utf8ToCp1251(utf8);
-        if (!cp1251) {
+        auto word = Utf8ToCp1251(utf8);
+        if (!word) {
             m_nothing = true;
-            m_words.clear();
             return;
         }
-        Word word;
-        word.folded = *cp1251;
-        for (char& byte : word.folded) {
+        for (char& byte : *word) {
             byte = static_cast<char>(kFold[static_cast<unsigned char>(byte)]);
         }
-        word.first = BytesFoldingTo(static_cast<unsigned char>(word.folded.front()));
-        word.last = BytesFoldingTo(static_cast<unsigned char>(word.folded.back()));
-        word.canBeNumber = word.folded.find_first_not_of("0123456789-") == std::string::npos;
+        words.push_back(std::move(*word));
+    }
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    for (auto& folded : words) {
+        // Comparing every pair would make a long pasted text slow; past a few words, a word
+        // inside another only costs a search that cannot fail.
+        const bool inside = words.size() <= kWordsToCompare &&
+                            std::any_of(m_words.begin(), m_words.end(), [&](const Word& longer) {
+                                return longer.folded.find(folded) != std::string::npos;
+                            });
+        if (inside) {
+            continue;
+        }
+        Word word;
+        word.first = BytesFoldingTo(static_cast<unsigned char>(folded.front()));
+        word.last = BytesFoldingTo(static_cast<unsigned char>(folded.back()));
+        word.canBeNumber = folded.find_first_not_of("0123456789-") == std::string::npos;
+        word.folded = std::move(folded);
         m_words.push_back(std::move(word));
     }
-    std::stable_sort(m_words.begin(), m_words.end(), [](const Word& a, const Word& b) {
-        return a.folded.size() > b.folded.size();
-    });
-    std::vector<Word> kept;
-    for (auto& word : m_words) {
-        if (std::none_of(kept.begin(), kept.end(), [&](const Word& longer) {
-                return longer.folded.find(word.folded) != std::string::npos;
-            })) {
-            kept.push_back(std::move(word));
-        }
-    }
-    m_words = std::move(kept);
 }
 
 bool ClientMatch::Matches(const ClientTable& table, int row) const {
@@ -292,11 +299,17 @@ bool ClientMatch::Narrows(const ClientMatch& wider) const {
     if (wider.m_nothing) {
         return false;
     }
-    // Wherever a word of this one lies, every word inside it lies as well.
+    // Wherever a word of this one lies, every word inside it lies as well. Typing on changes
+    // one word or adds some: most old words are among the new ones as they were.
+    std::unordered_set<std::string_view> words;
+    for (const Word& word : m_words) {
+        words.insert(word.folded);
+    }
     return std::all_of(wider.m_words.begin(), wider.m_words.end(), [&](const Word& old) {
-        return std::any_of(m_words.begin(), m_words.end(), [&](const Word& word) {
-            return word.folded.find(old.folded) != std::string::npos;
-        });
+        return words.count(old.folded) != 0 ||
+               std::any_of(m_words.begin(), m_words.end(), [&](const Word& word) {
+                   return word.folded.find(old.folded) != std::string::npos;
+               });
     });
 }
 

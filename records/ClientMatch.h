@@ -44,8 +44,8 @@ public:
     };
 
 private:
-    // Longest first, none inside another: a longer word rules out more rows, and a word inside
-    // another one is found wherever that one is.
+    // Longest first, each once, and (for a text of a few words) none inside another: a longer
+    // word rules out more rows, and a word inside another one is found wherever that one is.
     std::vector<Word> m_words;
     bool m_nothing = false;
 };

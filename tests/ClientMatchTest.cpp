@@ -126,6 +126,24 @@ TEST(ClientMatch, FollowsTheRuleOnATableOfCases) {
     EXPECT_TRUE(ClientMatch("\xFF").MatchesNothing());
 }
 
+// Past a few words they are no longer compared with one another; each must still be found.
+TEST(ClientMatch, EveryOneOfManyWordsIsLookedFor) {
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string text;
+    for (std::size_t length = 1; length <= 2; ++length) {
+        for (std::size_t at = 0; at + length <= letters.size(); ++at) {
+            text += letters.substr(at, length) + " " + letters.substr(at, length) + "\t";
+        }
+    }
+    std::string withoutQ = letters;
+    withoutQ.erase(withoutQ.find('Q'), 1);
+    const std::vector<Cells> rows = {{"", letters, "", "", ""},
+                                     {"", withoutQ, "", "", ""},
+                                     {"", letters.substr(0, 13), letters.substr(13), "", ""}};
+    EXPECT_EQ(MatchingOf(rows, text), std::vector<int>{0});
+    EXPECT_EQ(Reference(rows, text), std::vector<int>{0});
+}
+
 TEST(ClientMatch, StoredTextsStayAsTheyWere) {
     ClientTable table;
     AppendRows(table, kClients);

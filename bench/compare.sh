@@ -218,11 +218,12 @@ EOF
 fi
 
 # match_bench's medians, in ms: benchmark, threads (0: the scan's own choice), sorted (0 or 1).
+# Its console lines, since the CSV form wants every benchmark to have the same counters.
 "$match_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>/dev/null >"$work/match.csv"
+    --benchmark_color=false 2>/dev/null >"$work/match.txt"
 scan() {
-    awk -F, -v key="\"$1/threads:$2/sorted:$3/real_time_median\"" \
-        '$1 == key { printf "%.1f", $3 }' "$work/match.csv"
+    awk -v key="$1/threads:$2/sorted:$3/real_time_median" \
+        '$1 == key && $3 == "ms" { printf "%.1f", $2 }' "$work/match.txt"
 }
 s_row() { # benchmark, what, target in ms for 2 threads on the sorted table
     local cells="" threads sorted

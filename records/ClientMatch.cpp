@@ -132,6 +132,9 @@ std::size_t FindFolded(const unsigned char* text, std::size_t size, std::size_t 
 // Asks for every cache line of the row's texts.
 void PrefetchTexts(const ClientTable& table, int row) {
     const std::string_view text = table.RowText(row);
+    if (text.empty()) {
+        return;
+    }
     for (std::size_t at = 0; at < text.size(); at += 64) {
         Prefetch(text.data() + at);
     }

@@ -137,7 +137,7 @@ Whole processes timed by hyperfine ($runs runs after one warm-up, medians), file
 
 Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
-Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1), $(rg --version | head -1).
+Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1), $(rg --version 2>/dev/null | head -1).
 
 ## Against the tools people would use instead
 

@@ -61,8 +61,9 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
     UpdateRecentFileMenu();
 
-    RegisterShellFileTypes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                           applicationFilePath());
+    UpdateShellRegistration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+                            applicationFilePath());
 
     if (!ProcessShellCommand(ParseCommandLine(arguments))) {
         return false;

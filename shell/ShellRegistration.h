@@ -11,3 +11,11 @@ QString DesktopExecLine(const QString& program);
 // entry and the icons under dataHome (XDG_DATA_HOME). Only files whose content differs are
 // written; then the MIME database is refreshed. Returns the files written.
 QStringList RegisterShellFileTypes(const QString& dataHome, const QString& program);
+
+// What a start does: when one of systemDataDirs holds the desktop entry that starts program (an
+// installed program), the desktop knows it already, so nothing is written under dataHome and a
+// per-user entry that a run from a build folder wrote (its Exec names an absolute program) is
+// removed, for the menu to start the installed program. Otherwise the program registers itself
+// per user. dataHome itself is skipped among systemDataDirs. Returns the files written or removed.
+QStringList UpdateShellRegistration(const QString& dataHome, const QStringList& systemDataDirs,
+                                    const QString& program);

@@ -110,6 +110,8 @@ install) # BUILD
 ./share/metainfo/org.example.quendo.metainfo.xml
 ./share/mime/packages/quendo.xml"
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
+    # The metainfo's launchable names the installed desktop entry.
+    appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"
     ;;
 deb) # BUILD VERSION
     command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || {

@@ -1,3 +1,9 @@
+# qdo and its completion; res/, shell/ and docs/ install the rest.
+include(GNUInstallDirs)
+install(TARGETS qdo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES tools/qdo/completion.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qdo)
+
 # The Debian package: `cpack -G DEB` in a build folder makes quendo_VERSION_ARCH.deb.
 # It has no maintainer scripts: the MIME, desktop and icon caches are refreshed by the triggers
 # of shared-mime-info, desktop-file-utils and the icon theme when the files land under /usr/share.

@@ -189,6 +189,12 @@ TEST_F(QdoLockTest, ACommandWaitsForTheLockUpToItsWait) {
     const std::string file = Path("a.qdo");
     WriteBytes(file, NumberedFile({1}));
     HeldLock held(file, LOCK_EX);
+    const auto started = std::chrono::steady_clock::now();
+    const Result gaveUp = Run({"--wait", "0.2", "delete", file, "1"});
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
+    EXPECT_EQ(gaveUp.status, 1);
+    EXPECT_EQ(gaveUp.err, "qdo: Файл «" + file + "» занят другой программой\n");
+
     std::vector<std::string> args = {"--wait", "5"};
     const std::vector<std::string> add2 = AddArgs(file, 2);
     args.insert(args.end(), add2.begin(), add2.end());

@@ -117,8 +117,12 @@ LockOutcome ClientFileLock::Lock(const std::string& path, LockMode mode, millise
             m_created = std::move(opened.created);
             return std::nullopt;
         }
-        // Replaced or removed while this waited: the lock belongs on what the path names now.
+        // Replaced or removed while this waited: the lock belongs on what the path names now,
+        // if there is time left to wait for it.
         close(opened.fd);
+        if (Clock::now() >= deadline) {
+            return LockFailure{LockFailure::Kind::Busy, EWOULDBLOCK};
+        }
     }
 }
 

@@ -203,6 +203,41 @@ $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
 EOF
 fi
 
+# The client file lock: what taking it costs a command, and forty adds racing on one file of a
+# thousand clients against forty times one add.
+cmake --build "$build" --target lock_bench >/dev/null
+lock_us() {
+    "$build/bench/lock_bench" --benchmark_filter="/$1\$" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /_median/ { printf "%.1f", $3 / 1000 }'
+}
+"$gen" 1000 "$work/thousand.qdo" "$work/thousand.tsv"
+cat >"$work/forty.sh" <<EOF
+for i in \$(seq 40); do '$qdo' add '$work/race.qdo' \$i a b 1 2 & done
+wait
+EOF
+hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/adds.csv" \
+    --prepare "cp '$work/thousand.qdo' '$work/race.qdo'" \
+    --command-name one_add "'$qdo' add '$work/race.qdo' 1 a b 1 2" \
+    --command-name forty_adds "bash '$work/forty.sh'" >&2
+for name in one_add forty_adds; do
+    awk -F, -v name="$name" '$1 == name { print $4 }' "$work/adds.csv" >"$work/$name"
+done
+forty_limit=$(awk -v one="$(median one_add)" 'BEGIN { printf "%.0f", (40 * one + 1) * 1000 }')
+lock_shared=$(lock_us Shared)
+lock_exclusive=$(lock_us Exclusive)
+cat >>"$out_md" <<EOF
+## The client file lock
+
+| what | figure | target | |
+|---|---|---|---|
+| take and drop the shared lock of a small file, µs (\`lock_bench\`, median of 5) | $lock_shared | at most 1000 | $(verdict "$lock_shared" 1000) |
+| take and drop the exclusive lock, µs | $lock_exclusive | at most 1000 | $(verdict "$lock_exclusive" 1000) |
+| one \`qdo add\` on 1000 clients, ms | $(ms one_add) | | |
+| 40 \`qdo add\` started together on 1000 clients, all landing, ms | $(ms forty_adds) | at most $forty_limit | $(verdict "$(ms forty_adds)" "$forty_limit") |
+
+EOF
+
 cat >>"$out_md" <<EOF
 ## How to reproduce
 

@@ -277,7 +277,10 @@ TEST_F(ClientDialogsTest, TabVisitsTheControlsInTemplateOrder) {
         {ID_CLIENT_DELETE, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
         {ID_CLIENT_SEARCH, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
     };
-    for (const auto& [command, order] : orders) {
+    for (const auto& entry : orders) {
+        // Plain references: clang 14 cannot capture structured bindings in a lambda.
+        const int command = entry.first;
+        const QStringList& order = entry.second;
         RunDialog(command, [&](QDialog&) {
             QStringList visited;
             for (int i = 0; i <= order.size(); ++i) {

@@ -448,7 +448,7 @@ TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     EXPECT_EQ(App().RecentFiles().value(0), path);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
-    WriteBytes(m_home.Path("bad.qdo"), "\x07\x00\x00\x00");
+    WriteBytes(m_home.Path("bad.qdo"), std::string("\x07\x00\x00\x00", 4));
     for (const QString& wrong : {m_home.Path("bad.qdo"), m_home.Path("none.qdo")}) {
         m_prompts.errors.clear();
         EXPECT_FALSE(App().InitInstance({"quendo", wrong}));

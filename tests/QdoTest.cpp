@@ -1,127 +1,15 @@
 // qdo end to end: the real binary on client files built here byte by byte.
-#include "RecordsTestSupport.h"
+#include "QdoTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string ClientFile(const std::vector<std::string>& records) {
-    std::string bytes = Le32(static_cast<std::int32_t>(records.size()));
-    for (const auto& record : records) {
-        bytes += record;
-    }
-    return bytes;
-}
-
-// "Иванов И.И." and "ул. Ленина 5" in Windows-1251.
-const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8.";
-const std::string kLenina = "\xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0 5";
-
-const std::string kHeadings =
-    "№ Клиента\tФИО Клиента\tПочтовые реквизиты\tРасчётный счёт\tДата заключения договора\n";
-const std::string kNotFound = "Error: Запись о клиенте не найдена!!!\n";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-struct RunOptions {
-    std::string stdoutPath;               // empty: captured
-    rlim_t fileSizeLimit = RLIM_INFINITY; // bytes any one file may grow to
-};
-
-class QdoTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "qdo-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        fs::create_directory(m_root / "work");
-        fs::create_directory(m_root / "io");
-    }
-
-    void TearDown() override {
-        fs::permissions(Dir(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_root);
-    }
-
-    fs::path Dir() const { return m_root / "work"; }
-    std::string Path(const std::string& name) const { return (Dir() / name).string(); }
-
-    // The names in the work folder, so that a temporary file left behind shows.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    Result Run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
-        const std::string outPath =
-            options.stdoutPath.empty() ? (m_root / "io" / "out").string() : options.stdoutPath;
-        const std::string errPath = (m_root / "io" / "err").string();
-        std::vector<std::string> words = {QDO_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-                _exit(127);
-            }
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Result result;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            result.status = WEXITSTATUS(status);
-        }
-        result.out = options.stdoutPath.empty() ? ReadBytes(outPath) : "";
-        result.err = ReadBytes(errPath);
-        return result;
-    }
-
-    fs::path m_root;
-};
 
 TEST_F(QdoTest, ListPrintsHeadingsThenEscapedUtf8Rows) {
     WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina, 100, 1999),
@@ -283,6 +171,14 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"delete", file},
         {"find", file, "1", "2"},
         {"--version", "x"},
+        {"--wait"},
+        {"--wait", "1"},
+        {"--wait", "-1", "list", file},
+        {"--wait", "x", "list", file},
+        {"--wait", "1e3", "list", file},
+        {"--wait", "inf", "list", file},
+        {"--wait", "86401", "list", file},
+        {"list", "--wait", "0", file},
     };
     for (const auto& args : cases) {
         const Result result = Run(args);
@@ -297,7 +193,7 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
 
 TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
     const std::string damaged[] = {
-        "\x01\x00",
+        std::string("\x01\x00", 2),
         Le32(-1),
         Le32(3) + Record(1, "a", "", 0, 0),
         Le32(2) + Record(1, "a", "", 0, 0) + "\x01\x02",
@@ -405,8 +301,7 @@ TEST_F(QdoTest, AFailedRenameLeavesNoTemporary) {
 TEST_F(QdoTest, NoFolderForTheNewFileIsReported) {
     const Result result = Run({"add", Path("none/a.qdo"), "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("не удалось создать временный файл"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("Не удалось создать файл клиентов"), std::string::npos) << result.err;
     EXPECT_EQ(Names(), std::set<std::string>{});
 }
 

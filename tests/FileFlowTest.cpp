@@ -3,12 +3,12 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QDir>

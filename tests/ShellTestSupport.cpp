@@ -5,10 +5,10 @@
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 

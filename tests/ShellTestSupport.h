@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellPrompts.h"
+#include "document/ShellPrompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ClientTable.h"
-#include "MainFrm.h"
 #include "PrintTestSupport.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "MainFrm.h"
+#include "app/MainFrm.h"
 
 #include "CommandTable.h"
-#include "LockKeys.h"
-#include "QuendoDoc.h"
+#include "app/LockKeys.h"
+#include "document/QuendoDoc.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "functions.h"
+#include "dialogs/functions.h"
 
-#include "DialogLayout.h"
-#include "QuendoView.h"
+#include "dialogs/DialogLayout.h"
+#include "view/QuendoView.h"
 
 #include <QGridLayout>
 #include <QLabel>

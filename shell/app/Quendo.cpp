@@ -1,15 +1,15 @@
-#include "Quendo.h"
+#include "app/Quendo.h"
 
-#include "CommandLine.h"
-#include "DialogLayout.h"
-#include "FileErrors.h"
-#include "MainFrm.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
-#include "ShellRegistration.h"
-#include "Translation.h"
+#include "app/CommandLine.h"
+#include "app/MainFrm.h"
+#include "app/ShellRegistration.h"
+#include "app/Translation.h"
+#include "dialogs/DialogLayout.h"
+#include "document/FileErrors.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/QuendoView.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,14 +1,14 @@
-#include "QuendoView.h"
+#include "view/QuendoView.h"
 
 #include "ClientColumns.h"
 #include "ClientFile.h"
-#include "ClientListModel.h"
-#include "ClientListPrinter.h"
 #include "ClientSort.h"
-#include "MainFrm.h"
-#include "QuendoDoc.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
+#include "app/MainFrm.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
+#include "view/ClientListPrinter.h"
 
 #include <QDir>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ShellPrompts.h"
+#include "document/ShellPrompts.h"
 
 #include "Resource.h"
 

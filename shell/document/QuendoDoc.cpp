@@ -1,12 +1,12 @@
-#include "QuendoDoc.h"
+#include "document/QuendoDoc.h"
 
-#include "DeviceArchive.h"
-#include "FileErrors.h"
-#include "MainFrm.h"
-#include "QuendoView.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
-#include "functions.h"
+#include "app/MainFrm.h"
+#include "dialogs/functions.h"
+#include "document/DeviceArchive.h"
+#include "document/FileErrors.h"
+#include "document/ShellPrompts.h"
+#include "view/QuendoView.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/functions.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"

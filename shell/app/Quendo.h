@@ -3,7 +3,6 @@
 #include "app/RecentFileList.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTranslator>
 
 #include <memory>
@@ -50,10 +49,4 @@ private:
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CQuendoView* m_pView = nullptr;
-};
-
-// The About box: the picture and the credits. No close box; OK, Enter or Esc close it.
-class CAboutDialog : public QDialog {
-public:
-    explicit CAboutDialog(QWidget* parent);
 };

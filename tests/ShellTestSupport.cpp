@@ -53,7 +53,7 @@ CQuendoApp& TestApp() {
     return g_environment->App();
 }
 
-QString ScriptedPrompts::GetOpenFileName(QWidget*) {
+QString ScriptedPrompts::GetOpenFileName() {
     if (openNames.empty()) {
         return Unexpected("open dialog");
     }
@@ -62,7 +62,7 @@ QString ScriptedPrompts::GetOpenFileName(QWidget*) {
     return name;
 }
 
-QString ScriptedPrompts::GetSaveFileName(QWidget*, const QString& suggested) {
+QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
     suggestions.append(suggested);
     if (saveNames.empty()) {
         return Unexpected("save dialog");
@@ -72,7 +72,7 @@ QString ScriptedPrompts::GetSaveFileName(QWidget*, const QString& suggested) {
     return name;
 }
 
-ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& question) {
+ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     questions.append(question);
     if (answers.empty()) {
         Unexpected("question");
@@ -83,7 +83,7 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& qu
     return answer;
 }
 
-void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
+void ScriptedPrompts::ShowError(const QString& text) {
     errors.append(text);
 }
 

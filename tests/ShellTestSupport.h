@@ -28,10 +28,10 @@ public:
     ScriptedPrompts() { SetPrompts(this); }
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
-    QString GetOpenFileName(QWidget* parent) override;
-    QString GetSaveFileName(QWidget* parent, const QString& suggested) override;
-    Answer AskYesNoCancel(QWidget* parent, const QString& question) override;
-    void ShowError(QWidget* parent, const QString& text) override;
+    QString GetOpenFileName() override;
+    QString GetSaveFileName(const QString& suggested) override;
+    Answer AskYesNoCancel(const QString& question) override;
+    void ShowError(const QString& text) override;
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;

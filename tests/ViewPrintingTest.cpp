@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_EQ(m_frame.OnCreate(), 0);
         m_frame.setCentralWidget(m_pView);
-        m_pView->ConnectCommands(m_frame);
+        m_frame.Serve(m_pView->CommandHandlers());
         m_pView->OnInitialUpdate();
     }
 

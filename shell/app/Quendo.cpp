@@ -3,6 +3,7 @@
 #include "Resource.h"
 #include "app/CommandLine.h"
 #include "app/MainFrm.h"
+#include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
 #include "app/Translation.h"
 #include "dialogs/AboutDialog.h"
@@ -40,17 +41,20 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     }
     m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
     m_pMainFrame->setCentralWidget(m_pView);
-    m_pMainFrame->SetDocument(m_pDocument.get());
+    m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
+    SetApplicationPrompts(m_pDialogs.get());
+    m_pDocument->SetClientDialogs(m_pDialogs.get());
 
     CMainFrame& frame = *m_pMainFrame;
-    frame.Serve(ID_FILE_NEW, this, &CQuendoApp::OnFileNew);
-    frame.Serve(ID_FILE_OPEN, this, &CQuendoApp::OnFileOpen);
-    frame.Serve(ID_APP_ABOUT, this, &CQuendoApp::OnAppAbout);
+    frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
+    frame.Serve({{ID_FILE_NEW, [this] { OnFileNew(); }},
+                 {ID_FILE_OPEN, [this] { OnFileOpen(); }},
+                 {ID_APP_ABOUT, [this] { OnAppAbout(); }}});
     for (int i = 0; i < kRecentFileLimit; ++i) {
-        frame.Serve(ID_FILE_MRU_FILE1 + i, this, [this, i] { OnOpenRecentFile(i); });
+        frame.Serve({ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); }});
     }
-    m_pDocument->ConnectCommands(frame);
-    m_pView->ConnectCommands(frame);
+    frame.Serve(m_pDocument->CommandHandlers());
+    frame.Serve(m_pView->CommandHandlers());
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
@@ -69,6 +73,11 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
 }
 
 void CQuendoApp::ExitInstance() {
+    SetApplicationPrompts(nullptr);
+    if (m_pDocument) {
+        m_pDocument->SetClientDialogs(nullptr);
+    }
+    m_pDialogs.reset();
     m_pView = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
@@ -82,7 +91,7 @@ bool CQuendoApp::ProcessShellCommand(const CommandLineInfo& info) {
     case CommandLineInfo::Action::FileOpen:
         return OpenDocumentFile(info.fileName);
     case CommandLineInfo::Action::PrintText:
-        Prompts().ShowError(nullptr, info.text.trimmed());
+        Prompts().ShowError(info.text.trimmed());
         break;
     }
     return false;
@@ -97,7 +106,7 @@ void CQuendoApp::OnFileNew() {
 }
 
 void CQuendoApp::OnFileOpen() {
-    const QString path = Prompts().GetOpenFileName(m_pMainFrame.get());
+    const QString path = Prompts().GetOpenFileName();
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -119,8 +128,7 @@ void CQuendoApp::OnOpenRecentFile(int index) {
         return;
     }
     if (!QFileInfo::exists(path)) {
-        Prompts().ShowError(m_pMainFrame.get(),
-                            OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
+        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
         m_recentFiles.Remove(path);
         m_recentFiles.WriteList();
         UpdateRecentFileMenu();

@@ -10,6 +10,7 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
+class ShellDialogs;
 struct CommandLineInfo;
 
 // The program: settings, the file-type registration, the command line, and the one document with
@@ -48,5 +49,6 @@ private:
     RecentFileList m_recentFiles;
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<ShellDialogs> m_pDialogs;
     CQuendoView* m_pView = nullptr;
 };

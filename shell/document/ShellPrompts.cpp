@@ -1,58 +1,41 @@
 #include "document/ShellPrompts.h"
 
-#include "Resource.h"
+#include <QLoggingCategory>
 
-#include <QFileDialog>
-#include <QMessageBox>
+Q_LOGGING_CATEGORY(lcPrompts, "quendo.prompts")
 
 namespace {
 
-class DialogPrompts : public ShellPrompts {
+// With no window to ask in, nothing is chosen for the user: every question is cancelled, so
+// that no change is thrown away, and every error still reaches the log.
+class NoPrompts : public ShellPrompts {
 public:
-    QString GetOpenFileName(QWidget* parent) override {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), kFileFilter);
+    QString GetOpenFileName() override { return QString(); }
+    QString GetSaveFileName(const QString&) override { return QString(); }
+    Answer AskYesNoCancel(const QString& question) override {
+        qCWarning(lcPrompts) << "no window to ask:" << question;
+        return Answer::Cancel;
     }
-
-    QString GetSaveFileName(QWidget* parent, const QString& suggested) override {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(kFileFilter);
-        dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
-        dialog.selectFile(suggested);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return QString();
-        }
-        return dialog.selectedFiles().constFirst();
-    }
-
-    Answer AskYesNoCancel(QWidget* parent, const QString& question) override {
-        const auto button = QMessageBox::question(
-            parent, kAppName, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-            QMessageBox::Yes);
-        switch (button) {
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-        }
-    }
-
-    void ShowError(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, kAppName, text);
-    }
+    void ShowError(const QString& text) override { qCWarning(lcPrompts) << text; }
 };
 
-DialogPrompts g_dialogPrompts;
-ShellPrompts* g_pPrompts = &g_dialogPrompts;
+NoPrompts g_noPrompts;
+ShellPrompts* g_pApplicationPrompts = nullptr;
+ShellPrompts* g_pStandIn = nullptr;
 
 } // namespace
 
 ShellPrompts& Prompts() {
-    return *g_pPrompts;
+    if (g_pStandIn != nullptr) {
+        return *g_pStandIn;
+    }
+    return g_pApplicationPrompts != nullptr ? *g_pApplicationPrompts : g_noPrompts;
 }
 
 void SetPrompts(ShellPrompts* prompts) {
-    g_pPrompts = prompts != nullptr ? prompts : &g_dialogPrompts;
+    g_pStandIn = prompts;
+}
+
+void SetApplicationPrompts(ShellPrompts* prompts) {
+    g_pApplicationPrompts = prompts;
 }

@@ -31,7 +31,7 @@ CQuendoApp::~CQuendoApp() {
 
 bool CQuendoApp::InitInstance(const QStringList& arguments) {
     ExitInstance();
-    setOrganizationName(kRegistryKey);
+    setOrganizationName(kSettingsOrganization);
     m_recentFiles.ReadList();
 
     m_pDocument = std::make_unique<CQuendoDoc>();

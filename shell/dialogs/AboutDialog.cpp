@@ -24,7 +24,7 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     outer->addWidget(area);
 
     TemplateLayout layout(*area, 235, 93);
-    // The button comes first in the template, so the box opens with the focus on it.
+    // The button is made first, so the box opens with the focus on it.
     QPushButton* ok = MakePushButton(this, "OK", IDOK);
     const QRect creditsRect(45, 10, 170, 55);
     QLabel* credits = MakeStaticText(area,

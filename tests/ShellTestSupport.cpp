@@ -11,9 +11,13 @@
 #include "view/QuendoView.h"
 
 #include <QAction>
-
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -85,6 +89,29 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
 
 void ScriptedPrompts::ShowError(const QString& text) {
     errors.append(text);
+}
+
+ModalRun DriveModalDialog(const std::function<void()>& start,
+                          const std::function<void(QDialog&)>& person) {
+    ModalRun run;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        poll.stop();
+        run.opened = true;
+        person(*dialog);
+        if (dialog != nullptr && dialog->isVisible()) {
+            run.leftOpen = true;
+            dialog->reject();
+        }
+    });
+    poll.start();
+    start();
+    return run;
 }
 
 TestHome::TestHome() {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class CMainFrame;
 class CQuendoApp;
 class CQuendoDoc;
 class CQuendoView;
+class QDialog;
 
 // The one application object of a test program, on Qt's offscreen platform.
 CQuendoApp& TestApp();
@@ -40,6 +42,15 @@ public:
     QStringList suggestions;
     QStringList errors;
 };
+
+// Runs start, which opens a modal dialog, and hands the dialog to person once it is up; a dialog
+// the person leaves open is rejected.
+struct ModalRun {
+    bool opened = false;
+    bool leftOpen = false;
+};
+ModalRun DriveModalDialog(const std::function<void()>& start,
+                          const std::function<void(QDialog&)>& person);
 
 // Fresh settings, data and home folders for one test, so that nothing it does lasts.
 class TestHome {

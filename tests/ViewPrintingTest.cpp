@@ -6,7 +6,6 @@
 #include "view/QuendoView.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,36 +14,11 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
-
-// Triggers the action and hands the modal dialog it opens to answer; a dialog that answer leaves
-// open (a failed assertion) is cancelled. Returns whether a dialog opened at all.
-bool AnswerModalDialog(QAction* action, const std::function<void(QDialog&)>& answer) {
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        poll.stop();
-        opened = true;
-        answer(*dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    poll.start();
-    action->trigger();
-    return opened;
-}
 
 class ViewPrintingTest : public ::testing::Test {
 protected:
@@ -118,13 +92,15 @@ TEST_F(ViewPrintingTest, PreviewShowsThePages) {
     WatchDocument();
     int pages = 0;
     const bool opened =
-        AnswerModalDialog(m_frame.Action(ID_FILE_PRINT_PREVIEW), [&](QDialog& dialog) {
-            ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
-            const auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-            ASSERT_TRUE(preview);
-            pages = preview->pageCount();
-            dialog.reject();
-        });
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT_PREVIEW)->trigger(); },
+                         [&](QDialog& dialog) {
+                             ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
+                             const auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+                             ASSERT_TRUE(preview);
+                             pages = preview->pageCount();
+                             dialog.reject();
+                         })
+            .opened;
     EXPECT_TRUE(opened);
     EXPECT_GT(pages, 1);
     ExpectDocumentUntouched(200);
@@ -142,13 +118,16 @@ TEST_F(ViewPrintingTest, PrintDialogPrintsToAPdfFileOrSaysWhyNot) {
     const Case cases[] = {{m_dir.filePath("list.pdf"), true},
                           {m_dir.filePath("no such folder/list.pdf"), false}};
     for (const Case& c : cases) {
-        const bool opened = AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [&](QDialog& dialog) {
-            ASSERT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
-            auto* fileName = dialog.findChild<QLineEdit*>("filename");
-            ASSERT_TRUE(fileName);
-            fileName->setText(c.path);
-            dialog.accept();
-        });
+        const bool opened = DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); },
+                                             [&](QDialog& dialog) {
+                                                 ASSERT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
+                                                 auto* fileName =
+                                                     dialog.findChild<QLineEdit*>("filename");
+                                                 ASSERT_TRUE(fileName);
+                                                 fileName->setText(c.path);
+                                                 dialog.accept();
+                                             })
+                                .opened;
         EXPECT_TRUE(opened);
         if (c.printed) {
             EXPECT_TRUE(PdfPages(c.path).value(0).contains("Громов Ян 5"));
@@ -166,12 +145,15 @@ TEST_F(ViewPrintingTest, CancelledPrintDialogPrintsNothing) {
     AddClients(2);
     WatchDocument();
     const QString path = m_dir.filePath("cancelled.pdf");
-    const bool opened = AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [&](QDialog& dialog) {
-        auto* fileName = dialog.findChild<QLineEdit*>("filename");
-        ASSERT_TRUE(fileName);
-        fileName->setText(path);
-        dialog.reject();
-    });
+    const bool opened = DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); },
+                                         [&](QDialog& dialog) {
+                                             auto* fileName =
+                                                 dialog.findChild<QLineEdit*>("filename");
+                                             ASSERT_TRUE(fileName);
+                                             fileName->setText(path);
+                                             dialog.reject();
+                                         })
+                            .opened;
     EXPECT_TRUE(opened);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(m_prompts.errors.isEmpty());

@@ -73,7 +73,7 @@ struct State {
 };
 
 State StateOf(const ClientTable& table) {
-    State state{RowsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
+    State state{CellsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
     for (int i = 0; i < table.GetColumnCount(); ++i) {
         state.columns.emplace_back(table.GetColumn(i).heading, table.GetColumn(i).width);
     }
@@ -236,7 +236,7 @@ TEST(ClientFile, StoreThenLoadKeepsFittingTextsAndNormalisesNumbers) {
     MemoryReader reader(bytes);
     ClientTable loaded;
     ASSERT_EQ(LoadClients(reader, loaded), std::nullopt);
-    EXPECT_EQ(RowsOf(loaded),
+    EXPECT_EQ(CellsOf(loaded),
               (std::vector<Cells>{{"7", std::string(99, 'n'), std::string(31, 'p'), "12", "0"},
                                   {"5", std::string(99, 'N'), std::string(31, 'P'), "0", "8"}}));
 }
@@ -272,7 +272,7 @@ TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
     const std::string file = Le32(1) + Record(5, "a", "b", 6, 7);
     MemoryReader reader(file);
     ASSERT_EQ(SerializeClients(reader, table), std::nullopt);
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
 }
 
 } // namespace

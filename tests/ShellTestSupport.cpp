@@ -1,10 +1,8 @@
 #include "ShellTestSupport.h"
 
-#include "ClientArchive.h"
-#include "ClientColumns.h"
-#include "ClientFile.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "RecordsTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "document/QuendoDoc.h"
@@ -18,6 +16,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -144,12 +143,12 @@ ClientRows RowsOf(const ClientTable& table) {
 }
 
 std::string ClientFileBytes(const ClientRows& rows) {
-    ClientTable table;
-    ResetClientColumns(table, kLoadHeadings);
-    AddClients(table, rows);
-    MemoryWriter writer;
-    EXPECT_FALSE(StoreClients(table, writer).has_value());
-    return writer.Bytes();
+    std::string bytes = Le32(static_cast<std::int32_t>(rows.size()));
+    for (const auto& row : rows) {
+        bytes += Record(std::atoi(row.at(0).c_str()), Cp(row.at(1)), Cp(row.at(2)),
+                        std::atoi(row.at(3).c_str()), std::atoi(row.at(4).c_str()));
+    }
+    return bytes;
 }
 
 void WriteBytes(const QString& path, const std::string& bytes) {

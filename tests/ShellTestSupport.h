@@ -69,7 +69,7 @@ using ClientRows = std::vector<std::vector<std::string>>;
 void AddClients(ClientTable& table, const ClientRows& rows);
 // The table's rows as UTF-8.
 ClientRows RowsOf(const ClientTable& table);
-// A client file holding these rows, as the program writes it.
+// A client file holding these rows, put together byte by byte.
 std::string ClientFileBytes(const ClientRows& rows);
 void WriteBytes(const QString& path, const std::string& bytes);
 std::string ReadBytes(const QString& path);

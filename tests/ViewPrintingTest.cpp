@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class ViewPrintingTest : public ::testing::Test {

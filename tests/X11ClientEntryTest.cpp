@@ -1,7 +1,7 @@
 // The real quendo on a real X server (Xvfb), driven with real key presses (xdotool): clients go in
 // through the input dialog and out through Ctrl+S into a client file.
 
-#include "Cp1251.h"
+#include "RecordsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,19 +108,6 @@ private:
     QString m_display;
 };
 
-void PutInt32(std::string& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out += static_cast<char>((bits >> shift) & 0xFF);
-    }
-}
-
-void PutText(std::string& out, const std::string& utf8, std::size_t width) {
-    const std::string text = Utf8ToCp1251(utf8).value();
-    out += text;
-    out.append(width - text.size(), '\0');
-}
-
 struct Client {
     QString number;
     QString name;
@@ -131,14 +118,11 @@ struct Client {
 
 // The client file as its layout says: the count, then 144 bytes a client.
 std::string ExpectedFile(const std::vector<Client>& clients) {
-    std::string bytes;
-    PutInt32(bytes, static_cast<std::int32_t>(clients.size()));
+    std::string bytes = Le32(static_cast<std::int32_t>(clients.size()));
     for (const Client& client : clients) {
-        PutInt32(bytes, client.number.toInt());
-        PutText(bytes, client.name.toStdString(), 100);
-        PutText(bytes, client.postal.toStdString(), 32);
-        PutInt32(bytes, client.account.toInt());
-        PutInt32(bytes, client.date.toInt());
+        bytes +=
+            Record(client.number.toInt(), Cp(client.name.toStdString()),
+                   Cp(client.postal.toStdString()), client.account.toInt(), client.date.toInt());
     }
     return bytes;
 }

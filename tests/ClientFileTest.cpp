@@ -1,6 +1,5 @@
 #include "ClientFile.h"
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 
@@ -86,12 +85,13 @@ void FillWithSomething(ClientTable& table) {
     table.SelectRow(1);
 }
 
+// The headings and widths a load gives the table.
 std::vector<std::pair<std::string, int>> LoadColumns() {
-    std::vector<std::pair<std::string, int>> columns;
-    for (int i = 0; i < 5; ++i) {
-        columns.emplace_back(Cp(kLoadHeadings[i]), kColumnWidths[i]);
-    }
-    return columns;
+    return {{Cp("№ Клиента"), 50},
+            {Cp("ФИО Клиента"), 150},
+            {Cp("Почтовые реквизиты"), 70},
+            {Cp("Расчётный счёт"), 70},
+            {Cp("Дата заключения договора"), 70}};
 }
 
 std::string Stored(const ClientTable& table) {

@@ -15,17 +15,9 @@ runs=${RUNS:-5}
 build=${QUENDO_BENCH_BUILD:-$root/build-bench}
 out_md="$root/docs/performance.md"
 
-# The comparison tools are needed here only, not by the build or the tests.
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-command -v sqlite3 >/dev/null || need+=(sqlite3)
-[ -x /usr/bin/time ] || need+=(time)
-if [ ${#need[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+# The build's packages, then the comparison tools, which are needed here only.
+source "$root/scripts/deps.sh"
+quendo_install_missing hyperfine sqlite3 time
 
 [ -f "$build/build.ninja" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,9 +1,6 @@
 #pragma once
 
 // Resource and command ids.
-constexpr int IDR_MAINFRAME = 128;
-constexpr int IDR_QUENDO_TYPE = 129;
-constexpr int IDB_ABOUT_PICTURE = 152;
 constexpr int IDD_ABOUTBOX = 100;
 
 constexpr int ID_FILE_NEW = 57600;
@@ -30,13 +27,14 @@ constexpr int kRecentFileLimit = 4;
 
 // The program's fixed texts, UTF-8.
 inline constexpr char kAppName[] = "Quendo";
-inline constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
+// The settings folder under ~/.config: it holds the recent files and the window's place that
+// users already have, so the name stays.
+inline constexpr char kSettingsOrganization[] = "Local AppWizard-Generated Applications";
 inline constexpr char kReady[] = "Ready";
 inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
 inline constexpr char kUntitled[] = "Без имени";
 inline constexpr char kFileFilter[] = "Quendo Files(*.qdo)";
 inline constexpr char kFileExtension[] = ".qdo";
-inline constexpr char kMimeType[] = "application/x-quendo";
 inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";
 inline constexpr char kIndicatorScrl[] = "SCRL";

@@ -28,5 +28,7 @@ TEST(Cp1251, RefusesWhatItCannotHold) {
     for (const char* text : refused) {
         EXPECT_FALSE(Utf8ToCp1251(text).has_value()) << text;
     }
-    EXPECT_EQ(Utf8ToCp1251("Иванов И.И., ул. Ленина"), std::string("\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8., \xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0"));
+    EXPECT_EQ(
+        Utf8ToCp1251("Иванов И.И., ул. Ленина"),
+        std::string("\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8., \xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0"));
 }

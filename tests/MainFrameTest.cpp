@@ -1,10 +1,10 @@
 #include "ClientTable.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QApplication>

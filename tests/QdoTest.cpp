@@ -142,7 +142,7 @@ TEST_F(QdoTest, FindPrintsEachReportWithAnEmptyLineBetween) {
 TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     const Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "qdo 1.0.0.1\n");
+    EXPECT_EQ(version.out, "qdo " QUENDO_VERSION "\n");
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "ShellRegistration.h"
+#include "app/ShellRegistration.h"
 #include "ShellTestSupport.h"
 
 #include <QCoreApplication>

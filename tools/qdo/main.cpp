@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
         if (argc != first + 1) {
             return UsageError("после " + std::string(name) + " ничего не нужно");
         }
-        return WriteOut(name == "--help" ? kUsage : "qdo " QDO_VERSION "\n") ? kExitOk
+        return WriteOut(name == "--help" ? kUsage : "qdo " QUENDO_VERSION "\n") ? kExitOk
                                                                              : OutputFailed();
     }
     for (const Command& command : kCommands) {

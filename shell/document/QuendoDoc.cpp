@@ -1,12 +1,10 @@
-#include "QuendoDoc.h"
+#include "document/QuendoDoc.h"
 
-#include "DeviceArchive.h"
-#include "FileErrors.h"
-#include "MainFrm.h"
-#include "QuendoView.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
-#include "functions.h"
+#include "document/ClientDialogFactory.h"
+#include "document/DeviceArchive.h"
+#include "document/FileErrors.h"
+#include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +12,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-
-namespace {
-
-// Whatever the user did in the dialog is already in the table; its result tells nothing more.
-template <class Dialog> void RunClientDialog(QWidget* owner, CQuendoView* view) {
-    Dialog dialog(owner);
-    dialog.m_pView = view;
-    dialog.exec();
-}
-
-} // namespace
 
 CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
@@ -34,12 +21,12 @@ CQuendoDoc::~CQuendoDoc() {
     m_table.SetObserver(nullptr);
 }
 
-void CQuendoDoc::ConnectCommands(CMainFrame& frame) {
-    frame.Serve(ID_FILE_SAVE, this, &CQuendoDoc::OnFileSave);
-    frame.Serve(ID_FILE_SAVE_AS, this, &CQuendoDoc::OnFileSaveAs);
-    frame.Serve(ID_CLIENT_INPUT, this, &CQuendoDoc::OnClientInput);
-    frame.Serve(ID_CLIENT_DELETE, this, &CQuendoDoc::OnClientDelete);
-    frame.Serve(ID_CLIENT_SEARCH, this, &CQuendoDoc::OnClientSearch);
+std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
+    return {{ID_FILE_SAVE, [this] { OnFileSave(); }},
+            {ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); }},
+            {ID_CLIENT_INPUT, [this] { OnClientInput(); }},
+            {ID_CLIENT_DELETE, [this] { OnClientDelete(); }},
+            {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }}};
 }
 
 QString CQuendoDoc::GetTitle() const {
@@ -81,10 +68,6 @@ ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
     return ::SerializeClients(archive, m_table);
 }
 
-QWidget* CQuendoDoc::DialogParent() const {
-    return m_pView != nullptr ? m_pView->window() : nullptr;
-}
-
 bool CQuendoDoc::OnNewDocument() {
     SetPathName(QString());
     return true;
@@ -111,7 +94,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         }
     }
     if (!reason.isEmpty()) {
-        Prompts().ShowError(DialogParent(), OpenErrorText(QDir::toNativeSeparators(path), reason));
+        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;
@@ -140,7 +123,7 @@ bool CQuendoDoc::OnSaveDocument(const QString& path) {
         }
     }
     if (!reason.isEmpty()) {
-        Prompts().ShowError(DialogParent(), SaveErrorText(QDir::toNativeSeparators(path), reason));
+        Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;
@@ -151,7 +134,7 @@ bool CQuendoDoc::SaveModified() {
         return true;
     }
     const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
-    switch (Prompts().AskYesNoCancel(DialogParent(), question)) {
+    switch (Prompts().AskYesNoCancel(question)) {
     case ShellPrompts::Answer::Yes:
         return OnFileSave();
     case ShellPrompts::Answer::No:
@@ -166,7 +149,7 @@ bool CQuendoDoc::DoSave(const QString& path) {
     QString name = path;
     if (name.isEmpty()) {
         const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        name = Prompts().GetSaveFileName(DialogParent(), suggested);
+        name = Prompts().GetSaveFileName(suggested);
         if (name.isEmpty()) {
             return false;
         }
@@ -191,13 +174,19 @@ bool CQuendoDoc::OnFileSaveAs() {
 }
 
 void CQuendoDoc::OnClientInput() {
-    RunClientDialog<CClientInputDialog>(DialogParent(), GetFirstView());
+    RunClientDialog(ClientDialogFactory::Kind::Input);
 }
 
 void CQuendoDoc::OnClientDelete() {
-    RunClientDialog<CClientDeleteDialog>(DialogParent(), GetFirstView());
+    RunClientDialog(ClientDialogFactory::Kind::Delete);
 }
 
 void CQuendoDoc::OnClientSearch() {
-    RunClientDialog<CClientSearchDialog>(DialogParent(), GetFirstView());
+    RunClientDialog(ClientDialogFactory::Kind::Search);
+}
+
+void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {
+    if (m_pDialogs != nullptr) {
+        m_pDialogs->RunClientDialog(kind);
+    }
 }

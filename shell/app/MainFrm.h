@@ -4,11 +4,13 @@
 #include <QMap>
 #include <QStringList>
 
+#include "CommandTable.h"
 #include "Resource.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
-class CQuendoDoc;
 class QAction;
 class QLabel;
 class QMenu;
@@ -27,15 +29,11 @@ public:
     int OnCreate();
     // The action of a command id; nullptr for an id with no action.
     QAction* Action(int id) const;
-    // Makes the command run slot on receiver and enables it; a command nobody serves stays
-    // disabled.
-    template <class Receiver, class Slot> QAction* Serve(int id, Receiver* receiver, Slot slot) {
-        QAction* action = Action(id);
-        connect(action, &QAction::triggered, receiver, slot);
-        action->setEnabled(true);
-        return action;
-    }
-    void SetDocument(CQuendoDoc* document) { m_pDocument = document; }
+    // Makes the command run its handler and enables it; a command nobody serves stays disabled.
+    void Serve(const CommandHandler& handler);
+    void Serve(const std::vector<CommandHandler>& handlers);
+    // Asked before the window closes; false keeps it open.
+    void SetCloseQuery(std::function<bool()> canClose) { m_canClose = std::move(canClose); }
     void SetRecentFiles(const QStringList& paths);
     void SetDocumentTitle(const QString& title);
 
@@ -62,5 +60,5 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, kRecentFileLimit> m_recentActions{};
     std::array<QLabel*, 3> m_indicators{};
-    CQuendoDoc* m_pDocument = nullptr;
+    std::function<bool()> m_canClose;
 };

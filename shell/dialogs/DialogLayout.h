@@ -21,7 +21,10 @@ constexpr int IDCANCEL = 2;
 // The property that carries a control's id, for the controls the program addresses.
 inline constexpr char kControlIdProperty[] = "controlId";
 
-// The templates' dialog units in pixels of a font: a horizontal unit is a quarter of the font's
+// A dialog's template, here, is its design on paper: the dialog's size and each control's
+// rectangle, in dialog units, and the order of the controls (which is the tab order).
+
+// Dialog units in pixels of a font: a horizontal unit is a quarter of the font's
 // average character width, a vertical one an eighth of its height. Sizes taken from them keep
 // a dialog's proportions under any font and on any screen.
 class DialogUnits {

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "Quendo.h"
-#include "Translation.h"
+#include "app/CommandLine.h"
+#include "app/Quendo.h"
+#include "app/Translation.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

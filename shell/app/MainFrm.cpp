@@ -1,8 +1,7 @@
-#include "MainFrm.h"
+#include "app/MainFrm.h"
 
 #include "CommandTable.h"
-#include "LockKeys.h"
-#include "QuendoDoc.h"
+#include "app/LockKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +72,7 @@ void CMainFrame::CreateActions() {
         Action(id)->setCheckable(true);
         Action(id)->setEnabled(true);
     }
-    Serve(ID_APP_EXIT, this, &QWidget::close);
+    Serve({ID_APP_EXIT, [this] { close(); }});
 }
 
 void CMainFrame::CreateMenus() {
@@ -153,6 +152,18 @@ QAction* CMainFrame::Action(int id) const {
     return m_actions.value(id, nullptr);
 }
 
+void CMainFrame::Serve(const CommandHandler& handler) {
+    QAction* action = Action(handler.id);
+    connect(action, &QAction::triggered, action, handler.run);
+    action->setEnabled(true);
+}
+
+void CMainFrame::Serve(const std::vector<CommandHandler>& handlers) {
+    for (const CommandHandler& handler : handlers) {
+        Serve(handler);
+    }
+}
+
 QLabel* CMainFrame::IndicatorPane(int id) const {
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         if (kIndicatorIds[i] == id) {
@@ -204,7 +215,7 @@ void CMainFrame::RestoreWindowState() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_pDocument != nullptr && !m_pDocument->SaveModified()) {
+    if (m_canClose && !m_canClose()) {
         event->ignore();
         return;
     }

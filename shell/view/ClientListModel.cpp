@@ -1,4 +1,4 @@
-#include "ClientListModel.h"
+#include "view/ClientListModel.h"
 
 #include "Cp1251.h"
 

@@ -2,14 +2,15 @@
 
 #include "ClientFile.h"
 #include "ClientTable.h"
+#include "CommandTable.h"
+#include "document/ClientDialogFactory.h"
 
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class ClientArchive;
-class CMainFrame;
-class CQuendoView;
-class QWidget;
 
 // The open client list: the one table, where it is kept on disk and whether it has changed since.
 class CQuendoDoc : public QObject {
@@ -20,10 +21,10 @@ public:
     ~CQuendoDoc() override;
 
     ClientTable& Table() { return m_table; }
-    void SetView(CQuendoView* view) { m_pView = view; }
-    CQuendoView* GetFirstView() const { return m_pView; }
-    // Connects the commands the document serves.
-    void ConnectCommands(CMainFrame& frame);
+    // Where the client commands open their dialogs; without one they do nothing.
+    void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
+    // The commands the document serves.
+    std::vector<CommandHandler> CommandHandlers();
 
     const QString& GetPathName() const { return m_pathName; }
     // The file's name, or the untitled name.
@@ -48,7 +49,7 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
 
-    // The client dialogs, run modally on the one view.
+    // The client dialogs, run modally on the table.
     void OnClientInput();
     void OnClientDelete();
     void OnClientSearch();
@@ -63,10 +64,10 @@ signals:
 
 private:
     void OnTableChange(const ClientTable::Change& change);
-    QWidget* DialogParent() const;
+    void RunClientDialog(ClientDialogFactory::Kind kind);
 
     ClientTable m_table;
-    CQuendoView* m_pView = nullptr;
+    ClientDialogFactory* m_pDialogs = nullptr;
     QString m_pathName;
     bool m_bModified = false;
 };

@@ -1,24 +1,21 @@
-#include "Quendo.h"
+#include "app/Quendo.h"
 
-#include "CommandLine.h"
-#include "DialogLayout.h"
-#include "FileErrors.h"
-#include "MainFrm.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
-#include "ShellRegistration.h"
-#include "Translation.h"
+#include "app/CommandLine.h"
+#include "app/MainFrm.h"
+#include "app/ShellDialogs.h"
+#include "app/ShellRegistration.h"
+#include "app/Translation.h"
+#include "dialogs/AboutDialog.h"
+#include "document/FileErrors.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/QuendoView.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QIcon>
-#include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
@@ -34,7 +31,7 @@ CQuendoApp::~CQuendoApp() {
 
 bool CQuendoApp::InitInstance(const QStringList& arguments) {
     ExitInstance();
-    setOrganizationName(kRegistryKey);
+    setOrganizationName(kSettingsOrganization);
     m_recentFiles.ReadList();
 
     m_pDocument = std::make_unique<CQuendoDoc>();
@@ -44,17 +41,20 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     }
     m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
     m_pMainFrame->setCentralWidget(m_pView);
-    m_pMainFrame->SetDocument(m_pDocument.get());
+    m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
+    SetApplicationPrompts(m_pDialogs.get());
+    m_pDocument->SetClientDialogs(m_pDialogs.get());
 
     CMainFrame& frame = *m_pMainFrame;
-    frame.Serve(ID_FILE_NEW, this, &CQuendoApp::OnFileNew);
-    frame.Serve(ID_FILE_OPEN, this, &CQuendoApp::OnFileOpen);
-    frame.Serve(ID_APP_ABOUT, this, &CQuendoApp::OnAppAbout);
+    frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
+    frame.Serve({{ID_FILE_NEW, [this] { OnFileNew(); }},
+                 {ID_FILE_OPEN, [this] { OnFileOpen(); }},
+                 {ID_APP_ABOUT, [this] { OnAppAbout(); }}});
     for (int i = 0; i < kRecentFileLimit; ++i) {
-        frame.Serve(ID_FILE_MRU_FILE1 + i, this, [this, i] { OnOpenRecentFile(i); });
+        frame.Serve({ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); }});
     }
-    m_pDocument->ConnectCommands(frame);
-    m_pView->ConnectCommands(frame);
+    frame.Serve(m_pDocument->CommandHandlers());
+    frame.Serve(m_pView->CommandHandlers());
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
@@ -74,6 +74,11 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
 }
 
 void CQuendoApp::ExitInstance() {
+    SetApplicationPrompts(nullptr);
+    if (m_pDocument) {
+        m_pDocument->SetClientDialogs(nullptr);
+    }
+    m_pDialogs.reset();
     m_pView = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
@@ -87,7 +92,7 @@ bool CQuendoApp::ProcessShellCommand(const CommandLineInfo& info) {
     case CommandLineInfo::Action::FileOpen:
         return OpenDocumentFile(info.fileName);
     case CommandLineInfo::Action::PrintText:
-        Prompts().ShowError(nullptr, info.text.trimmed());
+        Prompts().ShowError(info.text.trimmed());
         break;
     }
     return false;
@@ -102,7 +107,7 @@ void CQuendoApp::OnFileNew() {
 }
 
 void CQuendoApp::OnFileOpen() {
-    const QString path = Prompts().GetOpenFileName(m_pMainFrame.get());
+    const QString path = Prompts().GetOpenFileName();
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -124,8 +129,7 @@ void CQuendoApp::OnOpenRecentFile(int index) {
         return;
     }
     if (!QFileInfo::exists(path)) {
-        Prompts().ShowError(m_pMainFrame.get(),
-                            OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
+        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
         m_recentFiles.Remove(path);
         m_recentFiles.WriteList();
         UpdateRecentFileMenu();
@@ -149,46 +153,4 @@ void CQuendoApp::UpdateRecentFileMenu() {
 void CQuendoApp::OnAppAbout() {
     CAboutDialog dialog(m_pMainFrame.get());
     dialog.exec();
-}
-
-CAboutDialog::CAboutDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName("IDD_ABOUTBOX");
-    setProperty("templateId", IDD_ABOUTBOX);
-    setWindowTitle("О программе...");
-    setModal(true);
-
-    // The client area has a sunken edge.
-    auto* area = new QFrame(this);
-    area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->addWidget(area);
-
-    TemplateLayout layout(*area, 235, 93);
-    // The button comes first in the template, so the box opens with the focus on it.
-    QPushButton* ok = MakePushButton(this, "OK", IDOK);
-    const QRect creditsRect(45, 10, 170, 55);
-    QLabel* credits = MakeStaticText(area,
-                                     "Quendo — список клиентов фирмы\n"
-                                     "Автор: И. П. Соколов\n"
-                                     "Рецензент: А. В. Ершова\n"
-                                     "\n"
-                                     "\n"
-                                     "Томск, 2026",
-                                     Qt::AlignCenter, creditsRect);
-    credits->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    credits->setLineWidth(2);
-    auto* picture = new QLabel(area);
-    picture->setObjectName("IDB_ABOUT_PICTURE");
-    picture->setPixmap(QPixmap(":/res/about.png"));
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setMinimumSize(picture->pixmap().size());
-
-    layout.Add(picture, {0, 10, 44, 41});
-    layout.Add(credits, creditsRect);
-    layout.NextRow();
-    layout.Add(ok, {85, 75, 50, 14});
-    layout.Finish();
 }

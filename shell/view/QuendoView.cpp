@@ -1,14 +1,13 @@
-#include "QuendoView.h"
+#include "view/QuendoView.h"
 
 #include "ClientColumns.h"
 #include "ClientFile.h"
-#include "ClientListModel.h"
-#include "ClientListPrinter.h"
 #include "ClientSort.h"
-#include "MainFrm.h"
-#include "QuendoDoc.h"
 #include "Resource.h"
-#include "ShellPrompts.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
+#include "view/ClientListPrinter.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -46,12 +45,9 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
-    document.SetView(this);
 }
 
-CQuendoView::~CQuendoView() {
-    m_document.SetView(nullptr);
-}
+CQuendoView::~CQuendoView() = default;
 
 void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                               const QList<int>& roles) {
@@ -82,9 +78,9 @@ void CQuendoView::OnColumnClick(int column) {
     SortByColumn(GetListCtrl(), column);
 }
 
-void CQuendoView::ConnectCommands(CMainFrame& frame) {
-    frame.Serve(ID_FILE_PRINT, this, &CQuendoView::OnFilePrint);
-    frame.Serve(ID_FILE_PRINT_PREVIEW, this, &CQuendoView::OnFilePrintPreview);
+std::vector<CommandHandler> CQuendoView::CommandHandlers() {
+    return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -121,8 +117,7 @@ void CQuendoView::PrintOrReport(QPrinter& printer) const {
         return;
     }
     const QString file = printer.outputFileName();
-    Prompts().ShowError(window(),
-                        file.isEmpty()
+    Prompts().ShowError(file.isEmpty()
                             ? QString("Не удалось напечатать список клиентов на принтере «%1».")
                                   .arg(printer.printerName())
                             : QString("Не удалось напечатать список клиентов в файл\n%1")

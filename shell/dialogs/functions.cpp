@@ -1,7 +1,7 @@
-#include "functions.h"
+#include "dialogs/functions.h"
 
-#include "DialogLayout.h"
-#include "QuendoView.h"
+#include "dialogs/DialogLayout.h"
+#include "view/QuendoView.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -236,7 +236,7 @@ void CClientSearchDialog::RunCommand(ClientTable& table) {
 
 void CClientSearchDialog::showEvent(QShowEvent* event) {
     CClientDialog::showEvent(event);
-    // This template asks for the middle of the screen, not of the owner.
+    // This dialog opens in the middle of the screen, not over its owner.
     if (!event->spontaneous() && screen() != nullptr) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen()->availableGeometry().center());

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "RecentFileList.h"
+#include "app/RecentFileList.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTranslator>
 
 #include <memory>
@@ -11,6 +10,7 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
+class ShellDialogs;
 struct CommandLineInfo;
 
 // The program: settings, the file-type registration, the command line, and the one document with
@@ -49,11 +49,6 @@ private:
     RecentFileList m_recentFiles;
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<ShellDialogs> m_pDialogs;
     CQuendoView* m_pView = nullptr;
-};
-
-// The About box: the picture and the credits. No close box; OK, Enter or Esc close it.
-class CAboutDialog : public QDialog {
-public:
-    explicit CAboutDialog(QWidget* parent);
 };

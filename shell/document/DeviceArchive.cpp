@@ -1,4 +1,4 @@
-#include "DeviceArchive.h"
+#include "document/DeviceArchive.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "ClientListPrinter.h"
+#include "view/ClientListPrinter.h"
 
 #include "ClientTable.h"
 #include "Cp1251.h"

@@ -1,4 +1,4 @@
-#include "FileErrors.h"
+#include "document/FileErrors.h"
 
 #include <QFileDevice>
 #include <QFileInfo>

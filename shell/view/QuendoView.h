@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CommandTable.h"
+
 #include <QTreeView>
 
-class CMainFrame;
+#include <vector>
+
 class CQuendoDoc;
 class ClientListModel;
 class ClientTable;
@@ -29,7 +32,7 @@ public:
     void OnColumnClick(int column);
 
     // Print and print preview.
-    void ConnectCommands(CMainFrame& frame);
+    std::vector<CommandHandler> CommandHandlers();
     // The list as it looks now (headings, order, column widths) onto the device's pages; false
     // when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;

@@ -18,6 +18,16 @@ constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_CLIENT_SEARCH = 32782;
 constexpr int ID_CLIENT_INPUT = 32784;
 constexpr int ID_CLIENT_DELETE = 32785;
+constexpr int ID_CLIENT_EDIT = 32783;
+constexpr int ID_CLIENT_DELETE_SELECTED = 32786;
+constexpr int ID_CLIENT_FILTER = 32787;
+constexpr int ID_FILE_IMPORT_CSV = 32788;
+constexpr int ID_FILE_EXPORT_CSV = 32789;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_SELECT_ALL = 57642;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
 
 constexpr int ID_INDICATOR_CAPS = 59137;
 constexpr int ID_INDICATOR_NUM = 59138;

@@ -43,26 +43,28 @@ void Refuse(ClientCommandHost& host, int id, const char* text) {
     host.FocusField(id);
 }
 
-std::optional<std::string> ReadNumber(ClientCommandHost& host, const NumberEntry& entry) {
-    const auto value = ParseEntryNumber(host.GetFieldText(entry.id));
+std::optional<EntryRefusal> CheckNumber(std::string_view entry, const NumberEntry& check,
+                                        std::string& cell) {
+    const auto value = ParseEntryNumber(entry);
     if (!value) {
-        Refuse(host, entry.id, entry.refusal);
-        return std::nullopt;
+        return EntryRefusal{check.id, check.refusal};
     }
-    return NumberToText(*value);
+    NumberBuffer buffer;
+    cell.assign(FormatNumber(*value, buffer));
+    return std::nullopt;
 }
 
-std::optional<std::string> ReadText(ClientCommandHost& host, const TextEntry& entry) {
-    auto text = Utf8ToCp1251(host.GetFieldText(entry.id));
+std::optional<EntryRefusal> CheckText(std::string_view entry, const TextEntry& check,
+                                      std::string& cell) {
+    auto text = Utf8ToCp1251(entry);
     if (!text) {
-        Refuse(host, entry.id, entry.notEncodable);
-        return std::nullopt;
+        return EntryRefusal{check.id, check.notEncodable};
     }
-    if (text->size() > entry.limit) {
-        Refuse(host, entry.id, entry.tooLong);
-        return std::nullopt;
+    if (text->size() > check.limit) {
+        return EntryRefusal{check.id, check.tooLong};
     }
-    return text;
+    cell = std::move(*text);
+    return std::nullopt;
 }
 
 void NotFound(ClientCommandHost& host) {
@@ -93,31 +95,39 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
+                                               std::array<std::string, 5>& cells) {
+    if (auto refusal = CheckNumber(entries[0], kNumber, cells[0])) {
+        return refusal;
+    }
+    if (auto refusal = CheckText(entries[1], kName, cells[1])) {
+        return refusal;
+    }
+    if (auto refusal = CheckText(entries[2], kPostal, cells[2])) {
+        return refusal;
+    }
+    if (auto refusal = CheckNumber(entries[3], kAccount, cells[3])) {
+        return refusal;
+    }
+    return CheckNumber(entries[4], kDate, cells[4]);
+}
+
 bool AddClient(ClientTable& table, ClientCommandHost& host) {
+    constexpr int kFields[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL,
+                               IDC_CLIENT_ACCOUNT, IDC_CLIENT_DATE};
+    std::array<std::string, 5> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = host.GetFieldText(kFields[i]);
+    }
     // Every entry is checked before the table is touched, so a refusal adds nothing.
-    const auto number = ReadNumber(host, kNumber);
-    if (!number) {
+    std::array<std::string, 5> cells;
+    if (const auto refusal =
+            CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
+        Refuse(host, refusal->field, refusal->message);
         return false;
     }
-    const auto name = ReadText(host, kName);
-    if (!name) {
-        return false;
-    }
-    const auto postal = ReadText(host, kPostal);
-    if (!postal) {
-        return false;
-    }
-    const auto account = ReadNumber(host, kAccount);
-    if (!account) {
-        return false;
-    }
-    const auto date = ReadNumber(host, kDate);
-    if (!date) {
-        return false;
-    }
-    table.AppendRow({*number, *name, *postal, *account, *date});
-    for (const int id : {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                         IDC_CLIENT_DATE}) {
+    table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    for (const int id : kFields) {
         host.SetFieldText(id, "");
     }
     host.FocusDialog();

@@ -7,6 +7,7 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
+#include "ImportExport.h"
 
 #include <cerrno>
 #include <clocale>
@@ -32,6 +33,14 @@ constexpr char kUsage[] =
     "                                 добавить клиента; нет файла - он будет создан\n"
     "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
+    "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+    "             [--no-header]\n"
+    "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+    "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
+    "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
+    "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+    "                                 добавить клиентов из CSV (- - стандартный ввод); одна\n"
+    "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
@@ -182,13 +191,33 @@ int Find(const Args& args) {
     return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
 }
 
+const ClientFileAccess kFileAccess = {
+    [](const std::string& path, ClientTable& table) {
+        return LoadFile(path, table, IfMissing::StartEmpty);
+    },
+    [](const std::string& path, ClientTable& table) {
+        return LoadFile(path, table, IfMissing::Refuse);
+    },
+    SaveFile,
+    UsageError,
+};
+
+int Export(const Args& args) {
+    return ExportCommand(args, kFileAccess);
+}
+
+int Import(const Args& args) {
+    return ImportCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort}, {"add", Add}, {"delete", Delete}, {"find", Find},
+    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
+    {"find", Find}, {"export", Export}, {"import", Import},
 };
 
 } // namespace

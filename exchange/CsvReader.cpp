@@ -43,7 +43,11 @@ struct Record {
 // say where in the input a record ended, so it cannot give a record's first line.
 class RecordReader {
 public:
-    RecordReader(std::string_view bytes, char separator) : m_bytes(bytes), m_separator(separator) {}
+    RecordReader(std::string_view bytes, char separator) : m_bytes(bytes), m_separator(separator) {
+        for (const char c : {separator, '\n', '\r'}) {
+            m_stops[static_cast<unsigned char>(c)] = true;
+        }
+    }
 
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     std::size_t Position() const { return m_pos; }
@@ -66,7 +70,8 @@ public:
                 }
             } else {
                 const std::size_t begin = m_pos;
-                while (!AtFieldEnd()) {
+                const std::size_t size = m_bytes.size();
+                while (m_pos < size && !m_stops[static_cast<unsigned char>(m_bytes[m_pos])]) {
                     ++m_pos;
                 }
                 field.raw = m_bytes.substr(begin, m_pos - begin);
@@ -84,11 +89,7 @@ public:
 
 private:
     bool AtFieldEnd() const {
-        if (m_pos >= m_bytes.size()) {
-            return true;
-        }
-        const char c = m_bytes[m_pos];
-        return c == m_separator || c == '\n' || c == '\r';
+        return m_pos >= m_bytes.size() || m_stops[static_cast<unsigned char>(m_bytes[m_pos])];
     }
 
     // A line ends in LF, CRLF or a lone CR; each counts once.
@@ -140,6 +141,7 @@ private:
 
     std::string_view m_bytes;
     char m_separator;
+    std::array<bool, 256> m_stops{}; // the bytes that end an unquoted field
     std::size_t m_pos = 0;
     std::uint64_t m_line = 1;
 };

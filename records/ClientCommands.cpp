@@ -56,14 +56,12 @@ std::optional<EntryRefusal> CheckNumber(std::string_view entry, const NumberEntr
 
 std::optional<EntryRefusal> CheckText(std::string_view entry, const TextEntry& check,
                                       std::string& cell) {
-    auto text = Utf8ToCp1251(entry);
-    if (!text) {
+    if (!Utf8ToCp1251(entry, cell)) {
         return EntryRefusal{check.id, check.notEncodable};
     }
-    if (text->size() > check.limit) {
+    if (cell.size() > check.limit) {
         return EntryRefusal{check.id, check.tooLong};
     }
-    cell = std::move(*text);
     return std::nullopt;
 }
 

@@ -119,6 +119,14 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 }
 
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
+    std::string out;
+    if (!Utf8ToCp1251(utf8, out)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
     // The byte of every code point below U+0800 (-1: none), made once: an import converts
     // millions of cells, nearly all ASCII and two-byte Cyrillic.
     static const std::array<std::int16_t, 0x800> kTwoByte = [] {
@@ -129,7 +137,8 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
         }
         return table;
     }();
-    std::string out(utf8.size(), '\0');
+    // Never longer than the UTF-8 text.
+    out.resize(utf8.size());
     char* at = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
@@ -143,7 +152,7 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
         if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size && (in[pos + 1] & 0xC0) == 0x80) {
             const std::int16_t byte = kTwoByte[((lead & 0x1F) << 6) | (in[pos + 1] & 0x3F)];
             if (byte < 0) {
-                return std::nullopt;
+                return false;
             }
             *at++ = static_cast<char>(byte);
             pos += 2;
@@ -151,14 +160,14 @@ std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
         }
         const auto c = NextChar(utf8, pos);
         if (!c) {
-            return std::nullopt;
+            return false;
         }
         const auto byte = ByteOf(*c);
         if (!byte) {
-            return std::nullopt;
+            return false;
         }
         *at++ = static_cast<char>(*byte);
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
-    return out;
+    return true;
 }

@@ -73,13 +73,17 @@ std::string BadValue(const std::string& option, const std::string& value) {
     return "неверное значение " + option + " «" + value + "»";
 }
 
-// The input's bytes: a file mapped into memory, or standard input read to its end.
+// The input's bytes, mapped into memory. A pipe is first copied to an unnamed temporary file, so
+// that a huge input takes disk, not memory.
 class InputBytes {
 public:
     InputBytes() = default;
     ~InputBytes() {
         if (m_map != nullptr) {
             munmap(m_map, m_size);
+        }
+        if (m_spool != nullptr) {
+            std::fclose(m_spool);
         }
     }
     InputBytes(const InputBytes&) = delete;
@@ -88,42 +92,50 @@ public:
     // 0, or the errno of the failure.
     int Open(const std::string& path) {
         if (path == "-") {
-            return ReadAll(STDIN_FILENO);
+            return MapCopy(STDIN_FILENO);
         }
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             return errno;
         }
         struct stat info {};
-        int error = fstat(fd, &info) != 0 ? errno : 0;
-        if (!error && !S_ISREG(info.st_mode)) {
-            error = ReadAll(fd);
-        } else if (!error && info.st_size > 0) {
-            m_size = static_cast<std::size_t>(info.st_size);
-            m_map = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (m_map == MAP_FAILED) {
-                error = errno;
-                m_map = nullptr;
-            } else {
-                madvise(m_map, m_size, MADV_SEQUENTIAL);
-            }
-        }
+        const int error = fstat(fd, &info) != 0   ? errno
+                          : S_ISREG(info.st_mode) ? Map(fd, info.st_size)
+                                                  : MapCopy(fd);
         close(fd);
         return error;
     }
 
     std::string_view Bytes() const {
-        return m_map != nullptr ? std::string_view(static_cast<const char*>(m_map), m_size)
-                                : std::string_view(m_read);
+        return {static_cast<const char*>(m_map), m_map != nullptr ? m_size : 0};
     }
 
 private:
-    int ReadAll(int fd) {
+    int Map(int fd, off_t size) {
+        if (size == 0) {
+            return 0;
+        }
+        m_size = static_cast<std::size_t>(size);
+        void* map = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            return errno;
+        }
+        m_map = map;
+        madvise(m_map, m_size, MADV_SEQUENTIAL);
+        return 0;
+    }
+
+    int MapCopy(int fd) {
+        m_spool = std::tmpfile();
+        if (m_spool == nullptr) {
+            return errno;
+        }
         char buffer[1 << 16];
+        off_t size = 0;
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);
             if (got == 0) {
-                return 0;
+                break;
             }
             if (got < 0) {
                 if (errno == EINTR) {
@@ -131,13 +143,21 @@ private:
                 }
                 return errno;
             }
-            m_read.append(buffer, static_cast<std::size_t>(got));
+            if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), m_spool) !=
+                static_cast<std::size_t>(got)) {
+                return errno;
+            }
+            size += got;
         }
+        if (std::fflush(m_spool) != 0) {
+            return errno;
+        }
+        return Map(fileno(m_spool), size);
     }
 
     void* m_map = nullptr;
     std::size_t m_size = 0;
-    std::string m_read;
+    std::FILE* m_spool = nullptr;
 };
 
 // Appends the rows; a file with no clients takes them whole, without a copy.

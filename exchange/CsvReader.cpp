@@ -32,8 +32,12 @@ struct Field {
     bool doubledQuotes = false;
 };
 
+// A line of nothing but separators would otherwise take 24 bytes of memory per byte of file.
+constexpr std::size_t kKeptFields = 1 << 16;
+
 struct Record {
-    std::vector<Field> fields;
+    std::vector<Field> fields; // the first kKeptFields
+    std::size_t fieldCount = 0;
     std::uint64_t line = 0; // where it starts
     const char* problem = nullptr;
     bool empty = false;
@@ -54,6 +58,7 @@ public:
 
     void Next(Record& record) {
         record.fields.clear();
+        record.fieldCount = 0;
         record.line = m_line;
         record.problem = nullptr;
         const std::size_t start = m_pos;
@@ -76,7 +81,10 @@ public:
                 }
                 field.raw = m_bytes.substr(begin, m_pos - begin);
             }
-            record.fields.push_back(field);
+            if (record.fields.size() < kKeptFields) {
+                record.fields.push_back(field);
+            }
+            ++record.fieldCount;
             if (m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator) {
                 ++m_pos;
                 continue;
@@ -159,7 +167,7 @@ char DetectSeparator(std::string_view bytes) {
                 break;
             }
             if (!record.empty) {
-                ++counts[record.fields.size()];
+                ++counts[record.fieldCount];
                 ++seen;
             }
         }
@@ -306,7 +314,7 @@ private:
             return false;
         }
         m_report.header = true;
-        m_expected = record.fields.size();
+        m_expected = record.fieldCount;
         if (!known) {
             if (m_expected < 5) {
                 m_report.error = kShortHeader;
@@ -330,8 +338,8 @@ private:
             Bad(record.line, record.problem);
             return;
         }
-        if (record.fields.size() != m_expected) {
-            Bad(record.line, FieldCountReason(m_expected, record.fields.size()));
+        if (record.fieldCount != m_expected) {
+            Bad(record.line, FieldCountReason(m_expected, record.fieldCount));
             return;
         }
         ClientEntries entries;

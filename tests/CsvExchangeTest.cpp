@@ -168,6 +168,18 @@ TEST(CsvReaderTest, ReportsEachBadRowAtTheLineItStarts) {
     EXPECT_NE(report.note->find("20 цифр"), std::string::npos);
 }
 
+TEST(CsvReaderTest, HugeRecordsAreBadRowsWithTheirTrueCounts) {
+    const std::string bytes =
+        std::string(69999, ';') + "\n1;" + std::string(10 << 20, 'a') + ";b;2;3\r\n2;c;d;4;5\n";
+    ClientTable rows;
+    const CsvReport report = ReadCsv(bytes, {}, rows);
+    ASSERT_EQ(report.badRows.size(), 2u);
+    EXPECT_EQ(report.badRows[0].reason, "5 полей ожидалось, найдено 70000");
+    EXPECT_EQ(report.badRows[1].line, 2u);
+    EXPECT_EQ(report.badRows[1].reason, "ФИО не может быть длиннее 99 знаков.");
+    EXPECT_EQ(RowsOf(rows), (std::vector<Cells>{{"2", "c", "d", "4", "5"}}));
+}
+
 TEST(CsvReaderTest, WholeFileErrorsAddNothing) {
     struct Case {
         std::string bytes;

@@ -4,63 +4,103 @@
 #include "Cp1251.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
-// Lines are gathered in Windows-1251 and converted and handed on a block at a time.
+// Lines are gathered, already in the output encoding, and handed on a block at a time.
 constexpr std::size_t kBlockBytes = 1 << 20;
 constexpr std::size_t kProgressRows = 1 << 14;
+// The most bytes one Windows-1251 byte can become: a doubled quote, or three bytes of UTF-8.
+constexpr std::size_t kMostPerByte = 3;
 
+// Converts and quotes in one pass over each cell: an export writes a hundred million bytes.
 class LineWriter {
 public:
     LineWriter(const CsvWriteOptions& options, const CsvSink& sink)
-        : m_options(options), m_sink(sink) {
-        m_block.reserve(kBlockBytes + 4096);
+        : m_separator(options.separator), m_sink(sink), m_block(kBlockBytes * 2, '\0') {
+        for (int byte = 0; byte < 256; ++byte) {
+            const std::string one(1, static_cast<char>(byte));
+            const std::string text =
+                options.encoding == CsvOutEncoding::Cp1251 ? one : Cp1251ToUtf8(one);
+            std::copy(text.begin(), text.end(), m_forms[byte].bytes.begin());
+            m_forms[byte].size = static_cast<unsigned char>(text.size());
+        }
+        for (const char c : {m_separator, '"', '\r', '\n'}) {
+            m_quoted[static_cast<unsigned char>(c)] = true;
+        }
     }
 
     template <typename CellOf> void Line(CellOf cellOf) {
+        std::array<std::string_view, ClientTable::kCellCount> cells;
+        std::size_t most = ClientTable::kCellCount + 2;
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            cells[column] = cellOf(column);
+            most += cells[column].size() * kMostPerByte * 2 + 2;
+        }
+        if (m_block.size() - m_used < most) {
+            m_block.resize(m_used + most);
+        }
+        char* at = m_block.data() + m_used;
         for (int column = 0; column < ClientTable::kCellCount; ++column) {
             if (column > 0) {
-                m_block += m_options.separator;
+                *at++ = m_separator;
             }
-            Field(cellOf(column));
+            at = Field(cells[column], at);
         }
-        m_block += "\r\n";
+        *at++ = '\r';
+        *at++ = '\n';
+        m_used = static_cast<std::size_t>(at - m_block.data());
     }
 
-    bool FlushIfFull() { return m_block.size() < kBlockBytes || Flush(); }
+    bool FlushIfFull() { return m_used < kBlockBytes || Flush(); }
 
     bool Flush() {
-        const bool written = m_options.encoding == CsvOutEncoding::Cp1251
-                                 ? m_sink(m_block)
-                                 : m_sink(Cp1251ToUtf8(m_block));
-        m_block.clear();
+        const bool written = m_sink(std::string_view(m_block.data(), m_used));
+        m_used = 0;
         return written;
     }
 
 private:
-    void Field(std::string_view cell) {
-        const char separator = m_options.separator;
-        const bool quoted = std::any_of(cell.begin(), cell.end(), [separator](char c) {
-            return c == separator || c == '"' || c == '\r' || c == '\n';
-        });
-        if (!quoted) {
-            m_block.append(cell);
-            return;
-        }
-        m_block += '"';
+    struct Form {
+        std::array<char, 4> bytes; // three at most; four make one fixed-size copy
+        unsigned char size;
+    };
+
+    // Most cells need no quotes: they are written straight, and again quoted when one did.
+    char* Field(std::string_view cell, char* out) const {
+        char* const start = out;
+        bool quoted = false;
         for (const char c : cell) {
-            if (c == '"') {
-                m_block += '"';
-            }
-            m_block += c;
+            const auto byte = static_cast<unsigned char>(c);
+            std::memcpy(out, m_forms[byte].bytes.data(), 4);
+            out += m_forms[byte].size;
+            quoted |= m_quoted[byte];
         }
-        m_block += '"';
+        if (!quoted) {
+            return out;
+        }
+        out = start;
+        *out++ = '"';
+        for (const char c : cell) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"') {
+                *out++ = '"';
+            }
+            std::memcpy(out, m_forms[byte].bytes.data(), 4);
+            out += m_forms[byte].size;
+        }
+        *out++ = '"';
+        return out;
     }
 
-    const CsvWriteOptions& m_options;
+    char m_separator;
     const CsvSink& m_sink;
+    std::array<Form, 256> m_forms{};
+    std::array<bool, 256> m_quoted{};
     std::string m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace

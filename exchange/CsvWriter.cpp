@@ -19,7 +19,7 @@ constexpr std::size_t kMostPerByte = 3;
 class LineWriter {
 public:
     LineWriter(const CsvWriteOptions& options, const CsvSink& sink)
-        : m_separator(options.separator), m_sink(sink), m_block(kBlockBytes * 2, '\0') {
+        : m_separator(options.separator), m_sink(sink) {
         for (int byte = 0; byte < 256; ++byte) {
             const std::string one(1, static_cast<char>(byte));
             const std::string text =
@@ -40,7 +40,8 @@ public:
             most += cells[column].size() * kMostPerByte * 2 + 2;
         }
         if (m_block.size() - m_used < most) {
-            m_block.resize(m_used + most);
+            // Grows by doubling, so that a few rows for the clipboard take a few bytes.
+            m_block.resize(std::max(m_used + most, m_block.size() * 2));
         }
         char* at = m_block.data() + m_used;
         for (int column = 0; column < ClientTable::kCellCount; ++column) {

@@ -39,7 +39,7 @@ constexpr char kUsage[] =
     "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
     "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
-    "                                 добавить клиентов из CSV (- - стандартный ввод); одна\n"
+    "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
     "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"

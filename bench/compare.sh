@@ -42,6 +42,16 @@ CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, da
 SELECT * FROM clients ORDER BY name COLLATE NOCASE, rowid;
 EOF
 
+# The CSV the default export writes, for the import; the clients as Windows-1251 text for iconv.
+"$qdo" export "$work/all.qdo" "$work/all.csv"
+iconv -f utf-8 -t cp1251 "$work/all.tsv" >"$work/all-cp1251.tsv"
+cat >"$work/sqlite-import.sql" <<EOF
+CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
+.mode csv
+.separator ;
+.import $work/all.csv clients
+EOF
+
 # Each measurement: a name and a command; hyperfine's median, in seconds, lands in $work/NAME.
 measure() {
     local name=$1 command=$2
@@ -60,6 +70,10 @@ measure cp "cp '$work/all.qdo' '$work/copy.qdo'"
 measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
 measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
 measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
+measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv' 2>/dev/null"
+measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
+measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
+measure iconv "iconv -f cp1251 -t utf-8 '$work/all-cp1251.tsv' >'$work/iconv.out'"
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -72,6 +86,13 @@ peak_kb() {
 }
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
+peak_import() {
+    for _ in 1 2 3; do
+        rm -f "$work/imported.qdo"
+        /usr/bin/time -f %M "$qdo" import "$work/imported.qdo" "$work/all.csv" 2>&1 >/dev/null | tail -1
+    done | sort -n | sed -n 2p
+}
+peak_import_kb=$(peak_import)
 
 # desktop_bench prints "name value" lines; each file is run $runs times and the medians kept.
 desktop_figures() {
@@ -104,6 +125,9 @@ r_cp=$(ratio qdo_sort_number cp)
 r_cp_sync=$(ratio qdo_sort_number cp_sync)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
+r_import=$(ratio qdo_import sqlite_import)
+r_export=$(ratio qdo_export iconv)
+m_import=$(memory_ratio "$peak_import_kb")
 g_name=$(ratio qdo_sort_name quarter_sort_name)
 g_number=$(ratio qdo_sort_number quarter_sort_number)
 g_list=$(ratio qdo_list quarter_list)
@@ -144,12 +168,27 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
 
+## CSV import and export
+
+| what | median, ms |
+|---|---|
+| \`qdo import NEW.qdo FILE.csv\` (UTF-8 with a mark, ";", a header; read, check, save) | $(ms qdo_import) |
+| \`sqlite3 NEW.db\` with \`.import\` of the same CSV | $(ms sqlite_import) |
+| \`qdo export FILE OUT.csv\` (UTF-8 with a mark, ";", a header, saved atomically) | $(ms qdo_export) |
+| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text | $(ms iconv) |
+
+| ratio | figure | target | |
+|---|---|---|---|
+| qdo import / sqlite3 .import | $r_import | at most 0.5 | $(verdict "$r_import" 0.5) |
+| qdo export / iconv | $r_export | at most 1.0 | $(verdict "$r_export" 1.0) |
+
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |
 |---|---|---|---|---|
 | \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 2 | $(verdict "$m_name" 2) |
 | \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 2 | $(verdict "$m_number" 2) |
+| \`qdo import NEW.qdo FILE.csv\` (against the file it makes) | $peak_import_kb | $m_import | at most 2.5 | $(verdict "$m_import" 2.5) |
 
 ## Growth from $quarter to $count clients
 

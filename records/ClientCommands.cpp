@@ -39,26 +39,25 @@ void Refuse(ClientCommandHost& host, int id, const char* text) {
     host.FocusField(id);
 }
 
-// The cell the entry gives, or empty after telling the user why there is none.
-std::optional<std::string> ReadEntry(ClientCommandHost& host, const Entry& entry) {
-    const std::string typed = host.GetFieldText(entry.id);
-    const char* refusal = nullptr;
-    std::optional<std::string> cell;
+// The cell the entry gives into cell, or why it gives none.
+std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entry,
+                                       std::string& cell) {
     if (entry.limit == 0) {
         const auto value = ParseEntryNumber(typed);
-        cell = value ? std::optional(NumberToText(*value)) : std::nullopt;
-        refusal = entry.refusal;
-    } else {
-        cell = Utf8ToCp1251(typed);
-        refusal = !cell ? entry.notEncodable : entry.refusal;
-        if (cell && cell->size() > entry.limit) {
-            cell.reset();
+        if (!value) {
+            return EntryRefusal{entry.id, entry.refusal};
         }
+        NumberBuffer buffer;
+        cell.assign(FormatNumber(*value, buffer));
+        return std::nullopt;
     }
-    if (!cell) {
-        Refuse(host, entry.id, refusal);
+    if (!Utf8ToCp1251(typed, cell)) {
+        return EntryRefusal{entry.id, entry.notEncodable};
     }
-    return cell;
+    if (cell.size() > entry.limit) {
+        return EntryRefusal{entry.id, entry.refusal};
+    }
+    return std::nullopt;
 }
 
 void NotFound(ClientCommandHost& host) {
@@ -89,15 +88,27 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
+                                               std::array<std::string, 5>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (auto refusal = CheckEntry(entries[i], kEntries[i], cells[i])) {
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
 bool AddClient(ClientTable& table, ClientCommandHost& host) {
+    std::array<std::string, ClientTable::kCellCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = host.GetFieldText(kEntries[i].id);
+    }
     // Every entry is checked before the table is touched, so a refusal adds nothing.
     std::array<std::string, ClientTable::kCellCount> cells;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        auto cell = ReadEntry(host, kEntries[i]);
-        if (!cell) {
-            return false;
-        }
-        cells[i] = std::move(*cell);
+    if (const auto refusal =
+            CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
+        Refuse(host, refusal->field, refusal->message);
+        return false;
     }
     table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
     for (const Entry& entry : kEntries) {

@@ -329,3 +329,112 @@ TEST_F(QdoTest, AFullOutputIsAFailure) {
 }
 
 } // namespace
+
+// The CSV written by the export and what the import makes of CSV files.
+TEST_F(QdoTest, ExportWritesCsvToAFileOrToStandardOutput) {
+    WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina + "; 5", 100, 1999),
+                                          Record(0, "say \"hi\"", "", 0, 0)}));
+    const std::string header = "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;"
+                               "Дата заключения договора\r\n";
+    const std::string quoted = "12;Иванов И.И.;\"ул. Ленина 5; 5\";100;1999\r\n"
+                               "0;\"say \"\"hi\"\"\";;0;0\r\n";
+    EXPECT_EQ(Run({"export", Path("a.qdo"), Path("a.csv")}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("a.csv")), "\xEF\xBB\xBF" + header + quoted);
+    const Result out = Run({"export", Path("a.qdo")});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, header + quoted);
+    const Result options =
+        Run({"export", Path("a.qdo"), "--no-header", "--separator", "tab", "--encoding", "cp1251"});
+    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t" + kLenina + "; 5\t100\t1999\r\n" +
+                               "0\t\"say \"\"hi\"\"\"\t\t0\t0\r\n");
+    EXPECT_EQ(Run({"export", Path("a.qdo"), "--separator", "|"}).status, 2);
+    EXPECT_EQ(Run({"export", Path("missing.qdo"), Path("b.csv")}).status, 1);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.csv", "a.qdo"}));
+}
+
+TEST_F(QdoTest, ImportIsAllOrNothingUnlessBadRowsAreSkipped) {
+    const std::string before = ClientFile({Record(1, "x", "y", 2, 3)});
+    WriteBytes(Path("a.qdo"), before);
+    WriteBytes(Path("in.csv"), "number,fullName,postalDetails,account,contractDate\n"
+                               "12,Иванов И.И.,ул. Ленина 5,100,1999\n"
+                               "\n"
+                               "x,a,b,1,2\n"
+                               "7,a,b\n");
+    const std::string reasons = Path("in.csv") +
+                                ":4: Номер клиента должен быть целым числом от 0 до 2147483647.\n" +
+                                Path("in.csv") + ":5: 5 полей ожидалось, найдено 3\n";
+    for (const std::string name : {"a.qdo", "new.qdo"}) {
+        const Result refused = Run({"import", Path(name), Path("in.csv")});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, reasons + "Ничего не добавлено\n");
+    }
+    EXPECT_EQ(ReadBytes(Path("a.qdo")), before);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "in.csv"}));
+
+    const Result skipped = Run({"import", Path("a.qdo"), Path("in.csv"), "--skip-bad"});
+    EXPECT_EQ(skipped.status, 0);
+    EXPECT_EQ(skipped.err, reasons + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(ReadBytes(Path("a.qdo")),
+              ClientFile({Record(1, "x", "y", 2, 3), Record(12, kIvanov, kLenina, 100, 1999)}));
+}
+
+TEST_F(QdoTest, ImportFromStandardInputCreatesTheMissingFile) {
+    WriteBytes(Path("in.csv"), Cp("12;Иванов И.И.;ул. Ленина 5;100;1999\r\n"));
+    const Result result =
+        RunWithInput({"import", Path("new.qdo"), "-", "--encoding", "cp1251"}, Path("in.csv"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Добавлено клиентов: 1\n");
+    EXPECT_EQ(ReadBytes(Path("new.qdo")), ClientFile({Record(12, kIvanov, kLenina, 100, 1999)}));
+
+    WriteBytes(Path("bad.csv"), "1;a;b;2;x\n");
+    const Result bad =
+        RunWithInput({"import", Path("other.qdo"), "-", "--skip-bad"}, Path("bad.csv"));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "-:1: Дата заключения договора должна быть целым числом от 0 до "
+                       "2147483647.\nНичего не добавлено\n");
+    EXPECT_FALSE(fs::exists(Path("other.qdo")));
+}
+
+TEST_F(QdoTest, ImportWholeFileErrorsAddNothingEvenWhenSkipping) {
+    WriteBytes(Path("cols.csv"), "number;fullName;account;contractDate\n1;a;2;3\n");
+    WriteBytes(Path("cp.csv"), Cp("1;Иванов;b;2;3\n"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", Path("a.qdo"), Path("cols.csv"), "--skip-bad"},
+         "qdo: " + Path("cols.csv") +
+             ": В строке заголовка нет столбца «Почтовые реквизиты» (или «postalDetails»).\n"},
+        {{"import", Path("a.qdo"), Path("cp.csv"), "--encoding", "utf-8", "--skip-bad"},
+         "qdo: " + Path("cp.csv") + ": Файл не в кодировке UTF-8.\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+    }
+    const Result missing = Run({"import", Path("a.qdo"), Path("none.csv")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Не удалось прочитать файл CSV"), std::string::npos);
+    EXPECT_EQ(Run({"import", Path("a.qdo"), Path("cp.csv"), "--header", "maybe"}).status, 2);
+    EXPECT_EQ(Names(), (std::set<std::string>{"cols.csv", "cp.csv"}));
+}
+
+TEST_F(QdoTest, ExportThenImportGivesTheSameClients) {
+    const std::string clients = ClientFile(
+        {Record(12, kIvanov, kLenina + ";\"", 100, 1999), Record(7, "a,b", "c\td", 0, 5)});
+    WriteBytes(Path("a.qdo"), clients);
+    for (const std::string encoding : {"utf-8-bom", "utf-8", "cp1251"}) {
+        for (const std::string separator : {";", ",", "tab"}) {
+            std::filesystem::remove(Path("b.qdo"));
+            ASSERT_EQ(Run({"export", Path("a.qdo"), Path("a.csv"), "--encoding", encoding,
+                           "--separator", separator})
+                          .status,
+                      0);
+            const Result imported = Run({"import", Path("b.qdo"), Path("a.csv")});
+            EXPECT_EQ(imported.status, 0) << encoding << separator << imported.err;
+            EXPECT_EQ(ReadBytes(Path("b.qdo")), clients) << encoding << separator;
+        }
+    }
+}

@@ -87,7 +87,8 @@ protected:
 
     // Starts qdo with its standard output and error going to the files named.
     pid_t Start(const std::vector<std::string>& args, const std::string& outPath,
-                const std::string& errPath, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+                const std::string& errPath, rlim_t fileSizeLimit = RLIM_INFINITY,
+                const std::string& stdinPath = "") const {
         std::vector<std::string> words = {QDO_PATH};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -101,6 +102,12 @@ protected:
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
                 _exit(127);
+            }
+            if (!stdinPath.empty()) {
+                const int in = open(stdinPath.c_str(), O_RDONLY);
+                if (in < 0 || dup2(in, 0) < 0) {
+                    _exit(127);
+                }
             }
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -120,12 +127,18 @@ protected:
 
     Result Run(const std::vector<std::string>& args, const RunOptions& options = {},
                const std::string& name = "") const {
+        return RunWithInput(args, "", options, name);
+    }
+
+    // Standard input comes from stdinPath, or is the test's own when that is empty.
+    Result RunWithInput(const std::vector<std::string>& args, const std::string& stdinPath,
+                        const RunOptions& options = {}, const std::string& name = "") const {
         const std::string outPath = options.stdoutPath.empty()
                                         ? (m_root / "io" / (name + "out")).string()
                                         : options.stdoutPath;
         const std::string errPath = (m_root / "io" / (name + "err")).string();
         Result result;
-        result.status = Finish(Start(args, outPath, errPath, options.fileSizeLimit));
+        result.status = Finish(Start(args, outPath, errPath, options.fileSizeLimit, stdinPath));
         result.out = options.stdoutPath.empty() ? ReadBytes(outPath) : "";
         result.err = ReadBytes(errPath);
         return result;

@@ -7,6 +7,7 @@
 #include "ClientTable.h"
 #include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "ImportExport.h"
 
 #include <cerrno>
 #include <clocale>
@@ -35,6 +36,14 @@ constexpr char kUsage[] =
     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
     "                                 0 - не ждать)\n"
+    "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+    "             [--no-header]\n"
+    "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+    "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
+    "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
+    "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+    "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
+    "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
@@ -206,13 +215,33 @@ int Find(const Args& args) {
     return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
 }
 
+const ClientFileAccess kFileAccess = {
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create);
+    },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Shared);
+    },
+    SaveFile,
+    UsageError,
+};
+
+int Export(const Args& args) {
+    return ExportCommand(args, kFileAccess);
+}
+
+int Import(const Args& args) {
+    return ImportCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort}, {"add", Add}, {"delete", Delete}, {"find", Find},
+    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
+    {"find", Find}, {"export", Export}, {"import", Import},
 };
 
 } // namespace
@@ -241,7 +270,7 @@ int main(int argc, char** argv) {
             return UsageError("после " + std::string(name) + " ничего не нужно");
         }
         return WriteOut(name == "--help" ? kUsage : "qdo " QUENDO_VERSION "\n") ? kExitOk
-                                                                             : OutputFailed();
+                                                                                : OutputFailed();
     }
     for (const Command& command : kCommands) {
         if (command.name == name) {

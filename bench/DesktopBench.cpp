@@ -6,10 +6,10 @@
 #include "ClientTable.h"
 #include "Cp1251.h"
 #include "FieldHost.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

@@ -15,18 +15,9 @@ runs=${RUNS:-5}
 build=${QUENDO_BENCH_BUILD:-$root/build-bench}
 out_md="$root/docs/performance.md"
 
-# The comparison tools are needed here only, not by the build or the tests.
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-command -v sqlite3 >/dev/null || need+=(sqlite3)
-[ -x /usr/bin/time ] || need+=(time)
-command -v rg >/dev/null || need+=(ripgrep)
-if [ ${#need[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+# The build's packages, then the comparison tools, which are needed here only.
+source "$root/scripts/deps.sh"
+quendo_install_missing hyperfine sqlite3 time ripgrep
 
 [ -f "$build/build.ninja" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -50,6 +41,16 @@ CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, da
 .import $work/all.tsv clients
 .output $work/sqlite.out
 SELECT * FROM clients ORDER BY name COLLATE NOCASE, rowid;
+EOF
+
+# The CSV the default export writes, for the import; the clients as Windows-1251 text for iconv.
+"$qdo" export "$work/all.qdo" "$work/all.csv"
+iconv -f utf-8 -t cp1251 "$work/all.tsv" >"$work/all-cp1251.tsv"
+cat >"$work/sqlite-import.sql" <<EOF
+CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
+.mode csv
+.separator ;
+.import $work/all.csv clients
 EOF
 
 # Each measurement: a name and a command; hyperfine's median, in seconds, lands in $work/NAME.
@@ -78,6 +79,10 @@ tail -n +2 "$work/filter.out" | cmp -s - "$work/rg.out" || {
     exit 1
 }
 filter_matches=$(wc -l <"$work/rg.out")
+measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv' 2>/dev/null"
+measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
+measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
+measure iconv "iconv -f cp1251 -t utf-8 '$work/all-cp1251.tsv' >'$work/iconv.out'"
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -90,6 +95,13 @@ peak_kb() {
 }
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
+peak_import() {
+    for _ in 1 2 3; do
+        rm -f "$work/imported.qdo"
+        /usr/bin/time -f %M "$qdo" import "$work/imported.qdo" "$work/all.csv" 2>&1 >/dev/null | tail -1
+    done | sort -n | sed -n 2p
+}
+peak_import_kb=$(peak_import)
 
 # desktop_bench prints "name value" lines; each file is run $runs times and the medians kept.
 desktop_figures() {
@@ -123,6 +135,9 @@ r_cp_sync=$(ratio qdo_sort_number cp_sync)
 r_rg=$(ratio qdo_filter rg_filter)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
+r_import=$(ratio qdo_import sqlite_import)
+r_export=$(ratio qdo_export iconv)
+m_import=$(memory_ratio "$peak_import_kb")
 g_name=$(ratio qdo_sort_name quarter_sort_name)
 g_number=$(ratio qdo_sort_number quarter_sort_number)
 g_list=$(ratio qdo_list quarter_list)
@@ -166,12 +181,27 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
 
+## CSV import and export
+
+| what | median, ms |
+|---|---|
+| \`qdo import NEW.qdo FILE.csv\` (UTF-8 with a mark, ";", a header; read, check, save) | $(ms qdo_import) |
+| \`sqlite3 NEW.db\` with \`.import\` of the same CSV | $(ms sqlite_import) |
+| \`qdo export FILE OUT.csv\` (UTF-8 with a mark, ";", a header, saved atomically) | $(ms qdo_export) |
+| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text | $(ms iconv) |
+
+| ratio | figure | target | |
+|---|---|---|---|
+| qdo import / sqlite3 .import | $r_import | at most 0.5 | $(verdict "$r_import" 0.5) |
+| qdo export / iconv | $r_export | at most 1.0 | $(verdict "$r_export" 1.0) |
+
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |
 |---|---|---|---|---|
 | \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 2 | $(verdict "$m_name" 2) |
 | \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 2 | $(verdict "$m_number" 2) |
+| \`qdo import NEW.qdo FILE.csv\` (against the file it makes) | $peak_import_kb | $m_import | at most 2.5 | $(verdict "$m_import" 2.5) |
 
 ## Growth from $quarter to $count clients
 
@@ -248,6 +278,38 @@ program's figure, is for 2 threads on the sorted table.
 $(s_row BM_FirstLetter "the first letter, \"и\", over every client (9 in 10 match)" 25)
 $(s_row BM_FurtherLetter "a further letter, \"ив\", over the rows \"и\" left (1 in 12 match)" 10)
 $(s_row BM_EveryClient "a text every client holds, \",\"" 25)
+# The client file lock: what taking it costs a command, and forty adds racing on one file of a
+# thousand clients against forty times one add.
+cmake --build "$build" --target lock_bench >/dev/null
+lock_us() {
+    "$build/bench/lock_bench" --benchmark_filter="/$1\$" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /_median/ { printf "%.1f", $3 / 1000 }'
+}
+"$gen" 1000 "$work/thousand.qdo" "$work/thousand.tsv"
+cat >"$work/forty.sh" <<EOF
+for i in \$(seq 40); do '$qdo' add '$work/race.qdo' \$i a b 1 2 & done
+wait
+EOF
+hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/adds.csv" \
+    --prepare "cp '$work/thousand.qdo' '$work/race.qdo'" \
+    --command-name one_add "'$qdo' add '$work/race.qdo' 1 a b 1 2" \
+    --command-name forty_adds "bash '$work/forty.sh'" >&2
+for name in one_add forty_adds; do
+    awk -F, -v name="$name" '$1 == name { print $4 }' "$work/adds.csv" >"$work/$name"
+done
+forty_limit=$(awk -v one="$(median one_add)" 'BEGIN { printf "%.0f", (40 * one + 1) * 1000 }')
+lock_shared=$(lock_us Shared)
+lock_exclusive=$(lock_us Exclusive)
+cat >>"$out_md" <<EOF
+## The client file lock
+
+| what | figure | target | |
+|---|---|---|---|
+| take and drop the shared lock of a small file, µs (\`lock_bench\`, median of 5) | $lock_shared | at most 1000 | $(verdict "$lock_shared" 1000) |
+| take and drop the exclusive lock, µs | $lock_exclusive | at most 1000 | $(verdict "$lock_exclusive" 1000) |
+| one \`qdo add\` on 1000 clients, ms | $(ms one_add) | | |
+| 40 \`qdo add\` started together on 1000 clients, all landing, ms | $(ms forty_adds) | at most $forty_limit | $(verdict "$(ms forty_adds)" "$forty_limit") |
 
 EOF
 

@@ -5,6 +5,7 @@
 #include "ClientTable.h"
 #include "Cp1251.h"
 
+#include <array>
 #include <climits>
 
 namespace {
@@ -14,55 +15,49 @@ constexpr char kErrorCaption[] = "Error";
 // How many rows ahead a scan asks for the texts it is about to compare.
 constexpr int kScanAhead = 16;
 
-struct NumberEntry {
+// One entry field of the input dialog, in the order of the row's cells.
+struct Entry {
     int id;
-    const char* refusal;
+    std::size_t limit;        // 0: a number; otherwise the Windows-1251 bytes the text may take
+    const char* refusal;      // a number that is none, or a text that is too long
+    const char* notEncodable; // a text only
 };
 
-struct TextEntry {
-    int id;
-    std::size_t limit; // Windows-1251 bytes the record field can hold
-    const char* tooLong;
-    const char* notEncodable;
+constexpr Entry kEntries[ClientTable::kCellCount] = {
+    {IDC_CLIENT_NUMBER, 0, "Номер клиента должен быть целым числом от 0 до 2147483647.", nullptr},
+    {IDC_CLIENT_NAME, 99, "ФИО не может быть длиннее 99 знаков.",
+     "ФИО содержит знаки, которых нет в кодировке файла клиентов."},
+    {IDC_CLIENT_POSTAL, 31, "Почтовые реквизиты не могут быть длиннее 31 знака.",
+     "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов."},
+    {IDC_CLIENT_ACCOUNT, 0, "Расчётный счёт должен быть целым числом от 0 до 2147483647.", nullptr},
+    {IDC_CLIENT_DATE, 0, "Дата заключения договора должна быть целым числом от 0 до 2147483647.",
+     nullptr},
 };
-
-constexpr NumberEntry kNumber{IDC_CLIENT_NUMBER,
-                              "Номер клиента должен быть целым числом от 0 до 2147483647."};
-constexpr TextEntry kName{IDC_CLIENT_NAME, 99, "ФИО не может быть длиннее 99 знаков.",
-                          "ФИО содержит знаки, которых нет в кодировке файла клиентов."};
-constexpr TextEntry kPostal{
-    IDC_CLIENT_POSTAL, 31, "Почтовые реквизиты не могут быть длиннее 31 знака.",
-    "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов."};
-constexpr NumberEntry kAccount{IDC_CLIENT_ACCOUNT,
-                               "Расчётный счёт должен быть целым числом от 0 до 2147483647."};
-constexpr NumberEntry kDate{
-    IDC_CLIENT_DATE, "Дата заключения договора должна быть целым числом от 0 до 2147483647."};
 
 void Refuse(ClientCommandHost& host, int id, const char* text) {
     host.ShowMessage(text, kErrorCaption, kMessageStop);
     host.FocusField(id);
 }
 
-std::optional<std::string> ReadNumber(ClientCommandHost& host, const NumberEntry& entry) {
-    const auto value = ParseEntryNumber(host.GetFieldText(entry.id));
-    if (!value) {
-        Refuse(host, entry.id, entry.refusal);
+// The cell the entry gives into cell, or why it gives none.
+std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entry,
+                                       std::string& cell) {
+    if (entry.limit == 0) {
+        const auto value = ParseEntryNumber(typed);
+        if (!value) {
+            return EntryRefusal{entry.id, entry.refusal};
+        }
+        NumberBuffer buffer;
+        cell.assign(FormatNumber(*value, buffer));
         return std::nullopt;
     }
-    return NumberToText(*value);
-}
-
-std::optional<std::string> ReadText(ClientCommandHost& host, const TextEntry& entry) {
-    auto text = Utf8ToCp1251(host.GetFieldText(entry.id));
-    if (!text) {
-        Refuse(host, entry.id, entry.notEncodable);
-        return std::nullopt;
+    if (!Utf8ToCp1251(typed, cell)) {
+        return EntryRefusal{entry.id, entry.notEncodable};
     }
-    if (text->size() > entry.limit) {
-        Refuse(host, entry.id, entry.tooLong);
-        return std::nullopt;
+    if (cell.size() > entry.limit) {
+        return EntryRefusal{entry.id, entry.refusal};
     }
-    return text;
+    return std::nullopt;
 }
 
 void NotFound(ClientCommandHost& host) {
@@ -93,32 +88,31 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
+                                               std::array<std::string, 5>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (auto refusal = CheckEntry(entries[i], kEntries[i], cells[i])) {
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
 bool AddClient(ClientTable& table, ClientCommandHost& host) {
+    std::array<std::string, ClientTable::kCellCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = host.GetFieldText(kEntries[i].id);
+    }
     // Every entry is checked before the table is touched, so a refusal adds nothing.
-    const auto number = ReadNumber(host, kNumber);
-    if (!number) {
+    std::array<std::string, ClientTable::kCellCount> cells;
+    if (const auto refusal =
+            CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
+        Refuse(host, refusal->field, refusal->message);
         return false;
     }
-    const auto name = ReadText(host, kName);
-    if (!name) {
-        return false;
-    }
-    const auto postal = ReadText(host, kPostal);
-    if (!postal) {
-        return false;
-    }
-    const auto account = ReadNumber(host, kAccount);
-    if (!account) {
-        return false;
-    }
-    const auto date = ReadNumber(host, kDate);
-    if (!date) {
-        return false;
-    }
-    table.AppendRow({*number, *name, *postal, *account, *date});
-    for (const int id : {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                         IDC_CLIENT_DATE}) {
-        host.SetFieldText(id, "");
+    table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    for (const Entry& entry : kEntries) {
+        host.SetFieldText(entry.id, "");
     }
     host.FocusDialog();
     return true;

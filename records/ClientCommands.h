@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,20 @@ public:
 // A numeric entry: empty or blank is 0; otherwise a decimal number from 0 to 2147483647 with
 // spaces allowed around it. Empty for anything else, which the add command refuses.
 std::optional<std::int32_t> ParseEntryNumber(std::string_view text);
+
+// The five entries of the input dialog in field order (number, full name, postal details,
+// account, contract date), UTF-8.
+using ClientEntries = std::array<std::string_view, 5>;
+// The first entry that fails its check: the field's id and the dialog's message for it, UTF-8.
+struct EntryRefusal {
+    int field;
+    const char* message;
+};
+// Checks the entries as the add command does and fills cells with the row it would add
+// (Windows-1251, numbers as the table shows them); otherwise the first refusal. The cells'
+// storage is reused, so a caller checking many rows allocates little.
+std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
+                                               std::array<std::string, 5>& cells);
 
 // Each returns whether it changed the table.
 bool AddClient(ClientTable& table, ClientCommandHost& host);

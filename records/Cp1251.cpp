@@ -129,17 +129,54 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    if (!Utf8ToCp1251(utf8, out)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
+    // The byte of every code point below U+0800 (-1: none), made once: an import converts
+    // millions of cells, nearly all ASCII and two-byte Cyrillic.
+    static const std::array<std::int16_t, 0x800> kTwoByte = [] {
+        std::array<std::int16_t, 0x800> table{};
+        for (char32_t c = 0; c < 0x800; ++c) {
+            const auto byte = Cp1251Byte(c);
+            table[c] = byte ? static_cast<std::int16_t>(*byte) : std::int16_t{-1};
+        }
+        return table;
+    }();
+    // Never longer than the UTF-8 text.
+    out.resize(utf8.size());
+    char* at = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    for (std::size_t pos = 0; pos < size;) {
+        const unsigned char lead = in[pos];
+        if (lead < 0x80) {
+            *at++ = static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size && (in[pos + 1] & 0xC0) == 0x80) {
+            const std::int16_t byte = kTwoByte[((lead & 0x1F) << 6) | (in[pos + 1] & 0x3F)];
+            if (byte < 0) {
+                return false;
+            }
+            *at++ = static_cast<char>(byte);
+            pos += 2;
+            continue;
+        }
         const auto c = NextChar(utf8, pos);
         if (!c) {
-            return std::nullopt;
+            return false;
         }
         const auto byte = Cp1251Byte(*c);
         if (!byte) {
-            return std::nullopt;
+            return false;
         }
-        out += static_cast<char>(*byte);
+        *at++ = static_cast<char>(*byte);
     }
-    return out;
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return true;
 }

@@ -12,6 +12,8 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // Empty when the text is not valid UTF-8 or holds a character Windows-1251 has no byte for.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
+// The same into out, whose storage is reused; false (out unspecified) where the above is empty.
+bool Utf8ToCp1251(std::string_view utf8, std::string& out);
 
 // The same one character at a time: the character a byte stands for, and the byte of a
 // character, empty where Windows-1251 has none.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 
 // One row per command: everything the menus, the keys, the toolbar, the status-bar prompts and
@@ -17,6 +18,13 @@ struct CommandEntry {
 struct MenuPopup {
     const char* title;
     std::span<const int> items; // command ids; 0 is a separator
+};
+
+// A command id and what runs it; the object that serves the command lists it, and the
+// application hands it to the window that issues it.
+struct CommandHandler {
+    int id;
+    std::function<void()> run;
 };
 
 std::span<const CommandEntry> Commands();

@@ -1,9 +1,6 @@
 #pragma once
 
 // Resource and command ids.
-constexpr int IDR_MAINFRAME = 128;
-constexpr int IDR_QUENDO_TYPE = 129;
-constexpr int IDB_ABOUT_PICTURE = 152;
 constexpr int IDD_ABOUTBOX = 100;
 
 constexpr int ID_FILE_NEW = 57600;
@@ -21,6 +18,16 @@ constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_CLIENT_SEARCH = 32782;
 constexpr int ID_CLIENT_INPUT = 32784;
 constexpr int ID_CLIENT_DELETE = 32785;
+constexpr int ID_CLIENT_EDIT = 32783;
+constexpr int ID_CLIENT_DELETE_SELECTED = 32786;
+constexpr int ID_CLIENT_FILTER = 32787;
+constexpr int ID_FILE_IMPORT_CSV = 32788;
+constexpr int ID_FILE_EXPORT_CSV = 32789;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_SELECT_ALL = 57642;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
 
 constexpr int ID_INDICATOR_CAPS = 59137;
 constexpr int ID_INDICATOR_NUM = 59138;
@@ -30,13 +37,14 @@ constexpr int kRecentFileLimit = 4;
 
 // The program's fixed texts, UTF-8.
 inline constexpr char kAppName[] = "Quendo";
-inline constexpr char kRegistryKey[] = "Local AppWizard-Generated Applications";
+// The settings folder under ~/.config: it holds the recent files and the window's place that
+// users already have, so the name stays.
+inline constexpr char kSettingsOrganization[] = "Local AppWizard-Generated Applications";
 inline constexpr char kReady[] = "Ready";
 inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
 inline constexpr char kUntitled[] = "Без имени";
 inline constexpr char kFileFilter[] = "Quendo Files(*.qdo)";
 inline constexpr char kFileExtension[] = ".qdo";
-inline constexpr char kMimeType[] = "application/x-quendo";
 inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";
 inline constexpr char kIndicatorScrl[] = "SCRL";

@@ -5,9 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 build="$root/build-test"
-[ -f "$build/build.ninja" ] ||
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DQUENDO_WERROR=ON -DQUENDO_SANITIZE=ON >/dev/null
+# Configured every time (it takes a moment), so that a changed CMakeLists.txt always counts.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DQUENDO_WERROR=ON -DQUENDO_SANITIZE=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -100,7 +100,7 @@ void AppendNumbers(ClientTable& table, const std::vector<std::string>& numbers) 
 
 std::vector<std::string> NumbersOf(const ClientTable& table) {
     std::vector<std::string> numbers;
-    for (const Cells& cells : RowsOf(table)) {
+    for (const Cells& cells : CellsOf(table)) {
         numbers.push_back(cells[0]);
     }
     return numbers;
@@ -133,7 +133,7 @@ TEST(AddClient, AllEmptyAppendsZerosAndClearsTheFields) {
     ClientTable table;
     FakeHost host = HostWith({});
     EXPECT_TRUE(AddClient(table, host));
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"0", "", "", "0", "0"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"0", "", "", "0", "0"}}));
     EXPECT_EQ(host.Effects(), kClearedForTheNext);
 }
 
@@ -143,7 +143,7 @@ TEST(AddClient, AppendsConvertedEntriesAtTheEnd) {
     table.SelectRow(0);
     FakeHost host = HostWith({"  42", "Иванов И.И.", "ул. Ленина 5", "007", "2147483647"});
     EXPECT_TRUE(AddClient(table, host));
-    EXPECT_EQ(RowsOf(table).at(1),
+    EXPECT_EQ(CellsOf(table).at(1),
               (Cells{"42", Cp("Иванов И.И."), Cp("ул. Ленина 5"), "7", "2147483647"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false}));
     EXPECT_EQ(host.Effects(), kClearedForTheNext);
@@ -157,8 +157,8 @@ TEST(AddClient, LimitsAreCountedInWindows1251Bytes) {
     // 99 and 31 letters are 198 and 62 bytes of UTF-8 but fit the record.
     FakeHost host = HostWith({"1", Repeat("я", 99), Repeat("ё", 31), "", ""});
     EXPECT_TRUE(AddClient(table, host));
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"1", std::string(99, '\xFF'),
-                                                  std::string(31, '\xB8'), "0", "0"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", std::string(99, '\xFF'),
+                                                   std::string(31, '\xB8'), "0", "0"}}));
 }
 
 TEST(AddClient, RefusesTheFirstBadEntryAndChangesNothing) {
@@ -207,7 +207,7 @@ TEST(AddClient, RefusesTheFirstBadEntryAndChangesNothing) {
         EXPECT_FALSE(AddClient(table, host)) << c.message;
         EXPECT_EQ(host.Effects(), (std::vector<std::string>{c.message, "FocusField " + c.focus}));
         EXPECT_EQ(host.fields, fieldsBefore) << c.message;
-        EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"1", "name 1", "", "", ""}})) << c.message;
+        EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "name 1", "", "", ""}})) << c.message;
     }
 }
 
@@ -240,7 +240,7 @@ TEST(DeleteClient, KeepsTheMarksWithTheRowsThatStay) {
     table.SelectRow(2);
     FakeHost host = HostWith({"5", "", "", "", ""});
     EXPECT_TRUE(DeleteClient(table, host));
-    EXPECT_EQ(RowsOf(table),
+    EXPECT_EQ(CellsOf(table),
               (std::vector<Cells>{{"7", "name 7", "", "", ""}, {"8", "name 8", "", "", ""}}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false}));
 }

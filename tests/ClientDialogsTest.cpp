@@ -1,11 +1,12 @@
 #include "ClientTable.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
-#include "functions.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/functions.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -142,27 +142,13 @@ protected:
     // Runs the command as the menu does; while the dialog it opens is up, the person acts on it.
     // Returns whether the dialog ended by itself; one the person left open is rejected.
     bool RunDialog(int command, const std::function<void(QDialog&)>& person) {
-        bool opened = false;
-        bool leftOpen = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                return;
-            }
-            opened = true;
-            EXPECT_TRUE(WaitUntilActive(dialog));
-            person(*dialog);
-            if (dialog != nullptr && dialog->isVisible()) {
-                leftOpen = true;
-                dialog->reject();
-            }
-        });
-        timer.start(0);
-        Frame()->Action(command)->trigger();
-        EXPECT_TRUE(opened) << "command " << command << " opened no modal dialog";
-        return opened && !leftOpen;
+        const ModalRun run = DriveModalDialog([&] { Frame()->Action(command)->trigger(); },
+                                              [&](QDialog& dialog) {
+                                                  EXPECT_TRUE(WaitUntilActive(&dialog));
+                                                  person(dialog);
+                                              });
+        EXPECT_TRUE(run.opened) << "command " << command << " opened no modal dialog";
+        return run.opened && !run.leftOpen;
     }
 
     CQuendoApp& m_app;
@@ -277,7 +263,10 @@ TEST_F(ClientDialogsTest, TabVisitsTheControlsInTemplateOrder) {
         {ID_CLIENT_DELETE, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
         {ID_CLIENT_SEARCH, {"IDC_CLIENT_NUMBER", "IDOK", "IDCANCEL"}},
     };
-    for (const auto& [command, order] : orders) {
+    for (const auto& entry : orders) {
+        // Plain references: clang 14 cannot capture structured bindings in a lambda.
+        const int command = entry.first;
+        const QStringList& order = entry.second;
         RunDialog(command, [&](QDialog&) {
             QStringList visited;
             for (int i = 0; i <= order.size(); ++i) {
@@ -437,20 +426,12 @@ TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
         {Qt::Key_F2, "IDD_CLIENT_DELETE"},
         {Qt::Key_F3, "IDD_CLIENT_SEARCH"},
     };
-    for (const auto& [key, name] : keys) {
+    for (const auto& entry : keys) {
+        const Qt::Key key = entry.first;
         QString opened;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog != nullptr) {
-                opened = dialog->objectName();
-                static_cast<QDialog*>(dialog)->reject();
-            }
-        });
-        timer.start(0);
-        Press(key);
-        EXPECT_EQ(opened, name);
+        DriveModalDialog([&] { Press(key); },
+                         [&](QDialog& dialog) { opened = dialog.objectName(); });
+        EXPECT_EQ(opened, entry.second);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "ClientFile.h"
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 
@@ -73,7 +72,7 @@ struct State {
 };
 
 State StateOf(const ClientTable& table) {
-    State state{RowsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
+    State state{CellsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
     for (int i = 0; i < table.GetColumnCount(); ++i) {
         state.columns.emplace_back(table.GetColumn(i).heading, table.GetColumn(i).width);
     }
@@ -86,12 +85,13 @@ void FillWithSomething(ClientTable& table) {
     table.SelectRow(1);
 }
 
+// The headings and widths a load gives the table.
 std::vector<std::pair<std::string, int>> LoadColumns() {
-    std::vector<std::pair<std::string, int>> columns;
-    for (int i = 0; i < 5; ++i) {
-        columns.emplace_back(Cp(kLoadHeadings[i]), kColumnWidths[i]);
-    }
-    return columns;
+    return {{Cp("№ Клиента"), 50},
+            {Cp("ФИО Клиента"), 150},
+            {Cp("Почтовые реквизиты"), 70},
+            {Cp("Расчётный счёт"), 70},
+            {Cp("Дата заключения договора"), 70}};
 }
 
 std::string Stored(const ClientTable& table) {
@@ -236,7 +236,7 @@ TEST(ClientFile, StoreThenLoadKeepsFittingTextsAndNormalisesNumbers) {
     MemoryReader reader(bytes);
     ClientTable loaded;
     ASSERT_EQ(LoadClients(reader, loaded), std::nullopt);
-    EXPECT_EQ(RowsOf(loaded),
+    EXPECT_EQ(CellsOf(loaded),
               (std::vector<Cells>{{"7", std::string(99, 'n'), std::string(31, 'p'), "12", "0"},
                                   {"5", std::string(99, 'N'), std::string(31, 'P'), "0", "8"}}));
 }
@@ -272,7 +272,7 @@ TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
     const std::string file = Le32(1) + Record(5, "a", "b", 6, 7);
     MemoryReader reader(file);
     ASSERT_EQ(SerializeClients(reader, table), std::nullopt);
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
 }
 
 } // namespace

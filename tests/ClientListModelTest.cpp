@@ -1,4 +1,4 @@
-#include "ClientListModel.h"
+#include "view/ClientListModel.h"
 #include "ClientColumns.h"
 #include "ClientSort.h"
 #include "ClientTable.h"

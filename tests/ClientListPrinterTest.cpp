@@ -1,4 +1,4 @@
-#include "ClientListPrinter.h"
+#include "view/ClientListPrinter.h"
 
 #include "ClientColumns.h"
 #include "ClientTable.h"

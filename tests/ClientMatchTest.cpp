@@ -148,7 +148,7 @@ TEST(ClientMatch, StoredTextsStayAsTheyWere) {
     ClientTable table;
     AppendRows(table, kClients);
     MatchingRows(table, ClientMatch("ёлкин"), 2);
-    EXPECT_EQ(RowsOf(table), kClients);
+    EXPECT_EQ(CellsOf(table), kClients);
 }
 
 // Bytes that fold onto one another, digits and separators, so that random words often match

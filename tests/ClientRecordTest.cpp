@@ -21,7 +21,7 @@ std::string Image(const ClientTable& table, int row) {
 Cells RowOfImage(const std::string& image) {
     ClientTable table;
     AppendImageRow(table, reinterpret_cast<const unsigned char*>(image.data()));
-    return RowsOf(table).at(0);
+    return CellsOf(table).at(0);
 }
 
 TEST(ClientRecord, EncodesLittleEndianFieldsBackToBack) {
@@ -61,7 +61,7 @@ TEST(ClientRecord, DecodesFieldsAndIgnoresBytesAfterTheirZero) {
     EXPECT_EQ(record.contractDate, INT_MAX);
     ClientTable table;
     AppendRecordRow(table, record);
-    EXPECT_EQ(RowsOf(table).at(0)[2], "Street 5");
+    EXPECT_EQ(CellsOf(table).at(0)[2], "Street 5");
 }
 
 TEST(ClientRecord, FieldWithoutZeroUsesItsWholeWidthAndNoMore) {

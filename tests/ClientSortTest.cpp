@@ -143,7 +143,7 @@ void ExpectSortedLikeTheReference(const std::vector<Cells>& rows, const std::vec
     SortByColumn(table, column);
     std::vector<Cells> expected = rows;
     ReferenceSort(expected, column);
-    const std::vector<Cells> actual = RowsOf(table);
+    const std::vector<Cells> actual = CellsOf(table);
     ASSERT_EQ(actual.size(), expected.size()) << label;
     for (std::size_t row = 0; row < expected.size(); ++row) {
         for (int c = 0; c < 5; ++c) {
@@ -219,9 +219,9 @@ TEST(ClientSort, OnlyARowThatTravelsDownIsRenormalisedAndLongTextsStayWhole) {
                        {"3", "a", "b", "08", "+4"},
                        {"9", "c", "d", "", "abc"}});
     SortByColumn(table, 0);
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"3", "a", "b", "08", "+4"},
-                                                 {"7", longName, longPostal, "12", "0"},
-                                                 {"9", "c", "d", "", "abc"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"3", "a", "b", "08", "+4"},
+                                                  {"7", longName, longPostal, "12", "0"},
+                                                  {"9", "c", "d", "", "abc"}}));
 }
 
 } // namespace

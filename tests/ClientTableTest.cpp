@@ -55,7 +55,7 @@ TEST(ClientTable, CellsOutsideTheTableReadEmpty) {
         EXPECT_EQ(table.GetCellText(row, column), "") << row << "," << column;
         EXPECT_FALSE(table.SetCellText(row, column, "x")) << row << "," << column;
     }
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"1", "a", "b", "c", "d"}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "b", "c", "d"}}));
 }
 
 TEST(ClientTable, InsertRowAtOrPastTheEndAppends) {
@@ -66,7 +66,7 @@ TEST(ClientTable, InsertRowAtOrPastTheEndAppends) {
     EXPECT_EQ(table.InsertRow(4, "d"), 3);
     EXPECT_EQ(table.InsertRow(1000, "e"), 4);
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(RowsOf(table)[3], (Cells{"d", "", "", "", ""}));
+    EXPECT_EQ(CellsOf(table)[3], (Cells{"d", "", "", "", ""}));
     EXPECT_EQ(MarksOf(table), std::vector<bool>(5, false));
 }
 
@@ -114,7 +114,7 @@ TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     EXPECT_TRUE(table.SetCellText(0, 0, "6"));
     EXPECT_TRUE(table.SetCellText(0, 4, std::string(500, 'z')));
     EXPECT_EQ(before, "5");
-    EXPECT_EQ(RowsOf(table), (std::vector<Cells>{{"6", "", "", "", std::string(500, 'z')}}));
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"6", "", "", "", std::string(500, 'z')}}));
     EXPECT_TRUE(table.IsRowSelected(0));
 }
 

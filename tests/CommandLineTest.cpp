@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(CommandLine, TellsWhatToDo) {
         EXPECT_EQ(info.exitCode, c.exitCode) << args;
         EXPECT_EQ(info.text.isEmpty(), c.action != Action::PrintText) << args;
     }
-    EXPECT_EQ(ParseCommandLine({"quendo", "--version"}).text, "Quendo 1.0.0.1\n");
+    EXPECT_EQ(ParseCommandLine({"quendo", "--version"}).text, "Quendo " QUENDO_VERSION "\n");
 }
 
 TEST(CommandLine, OnlyTextRequestsGoWithoutAWindow) {
@@ -82,7 +82,7 @@ ProgramRun RunQuendo(const QStringList& arguments) {
 TEST(CommandLine, ProgramAnswersVersionAndHelpInRussianWithoutADisplay) {
     const ProgramRun version = RunQuendo({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "Quendo 1.0.0.1\n");
+    EXPECT_EQ(version.out, "Quendo " QUENDO_VERSION "\n");
 
     const ProgramRun help = RunQuendo({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -1,14 +1,13 @@
-#include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,9 +40,11 @@ std::vector<std::string> Headings(const ClientTable& table) {
     return headings;
 }
 
-std::vector<std::string> Expected(const ClientHeadings& headings) {
-    return {headings.begin(), headings.end()};
-}
+// What a new document shows, and what a loaded file does: they differ in column 2.
+const std::vector<std::string> kNewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
+                                               "Расчётный счёт", "Дата заключения договора"};
+const std::vector<std::string> kLoadedHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
+                                                  "Расчётный счёт", "Дата заключения договора"};
 
 std::vector<int> SectionWidths(CQuendoView& view) {
     std::vector<int> widths;
@@ -53,13 +54,13 @@ std::vector<int> SectionWidths(CQuendoView& view) {
     return widths;
 }
 
-const std::vector<int> kWidths(kColumnWidths.begin(), kColumnWidths.end());
+const std::vector<int> kWidths = {50, 150, 70, 70, 70};
 
 using FileFlowTest = ShellTest;
 
 TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), Expected(kViewHeadings));
+    EXPECT_EQ(Headings(Table()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -367,7 +368,7 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
-        EXPECT_EQ(Headings(Table()), Expected(kLoadHeadings)) << c.name;
+        EXPECT_EQ(Headings(Table()), kLoadedHeadings) << c.name;
         EXPECT_EQ(View().header()->sectionSize(1), 300) << c.name;
         EXPECT_EQ(Doc().GetPathName(), path) << c.name;
         EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
@@ -382,7 +383,7 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     m_prompts.openNames.push_back(path);
     Trigger(ID_FILE_OPEN);
     EXPECT_EQ(RowsOf(Table()), kFileB);
-    EXPECT_EQ(Headings(Table()), Expected(kLoadHeadings));
+    EXPECT_EQ(Headings(Table()), kLoadedHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -392,7 +393,7 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     View().header()->resizeSection(4, 10);
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), Expected(kViewHeadings));
+    EXPECT_EQ(Headings(Table()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -448,7 +449,7 @@ TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     EXPECT_EQ(App().RecentFiles().value(0), path);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
 
-    WriteBytes(m_home.Path("bad.qdo"), "\x07\x00\x00\x00");
+    WriteBytes(m_home.Path("bad.qdo"), std::string("\x07\x00\x00\x00", 4));
     for (const QString& wrong : {m_home.Path("bad.qdo"), m_home.Path("none.qdo")}) {
         m_prompts.errors.clear();
         EXPECT_FALSE(App().InitInstance({"quendo", wrong}));

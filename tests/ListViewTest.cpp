@@ -1,9 +1,9 @@
-#include "ClientListModel.h"
 #include "ClientTable.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "ShellTestSupport.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
+#include "view/QuendoView.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>

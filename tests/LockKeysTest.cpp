@@ -1,7 +1,7 @@
-#include "LockKeys.h"
-#include "MainFrm.h"
+#include "app/LockKeys.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "ClientTable.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,26 +40,35 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     ASSERT_EQ(popups.size(), 4);
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"&Файл",
-         {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "-", "&Печать...",
-          "П&росмотр", "-", "Recent File", "-", "В&ыход"}},
+         {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "&Импорт из CSV...",
+          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Recent File", "-", "В&ыход"}},
         {"&Вид", {"&Пвнель инструментов", "&Строка состояния"}},
-        {"&Редактирование", {"&Ввод информации о клиенте...", "&Удаление...", "&Поиск..."}},
+        {"&Редактирование",
+         {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
+          "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
+          "Выделить в&сё", "-", "От&бор"}},
         {"&Помощь", {"&О программе..."}},
     };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(popups[i]->text().toStdString(), expected[i].first);
         EXPECT_EQ(ShownItems(popups[i]->menu()), expected[i].second) << expected[i].first;
     }
-    const QAction* placeholder = popups[0]->menu()->actions()[8];
+    const QAction* placeholder = popups[0]->menu()->actions()[10];
     EXPECT_FALSE(placeholder->isEnabled());
 }
 
-TEST_F(MainFrameTest, FileItemsShowTheirKeysAndEditItemsDoNot) {
+TEST_F(MainFrameTest, FileAndNewEditItemsShowTheirKeysAndTheSeedEditItemsDoNot) {
     const std::pair<int, const char*> shown[] = {
-        {ID_FILE_NEW, "Ctrl+N"},   {ID_FILE_OPEN, "Ctrl+O"}, {ID_FILE_SAVE, "Ctrl+S"},
-        {ID_FILE_PRINT, "Ctrl+P"}, {ID_FILE_SAVE_AS, ""},    {ID_FILE_PRINT_PREVIEW, ""},
-        {ID_CLIENT_INPUT, ""},     {ID_CLIENT_DELETE, ""},   {ID_CLIENT_SEARCH, ""},
-        {ID_APP_ABOUT, ""}};
+        {ID_FILE_NEW, "Ctrl+N"},        {ID_FILE_OPEN, "Ctrl+O"},
+        {ID_FILE_SAVE, "Ctrl+S"},       {ID_FILE_PRINT, "Ctrl+P"},
+        {ID_FILE_SAVE_AS, ""},          {ID_FILE_PRINT_PREVIEW, ""},
+        {ID_CLIENT_INPUT, ""},          {ID_CLIENT_DELETE, ""},
+        {ID_CLIENT_SEARCH, ""},         {ID_APP_ABOUT, ""},
+        {ID_EDIT_UNDO, "Ctrl+Z"},       {ID_EDIT_REDO, "Ctrl+Y"},
+        {ID_CLIENT_EDIT, "F4"},         {ID_CLIENT_DELETE_SELECTED, "Del"},
+        {ID_EDIT_COPY, "Ctrl+C"},       {ID_EDIT_PASTE, "Ctrl+V"},
+        {ID_EDIT_SELECT_ALL, "Ctrl+A"}, {ID_CLIENT_FILTER, "Ctrl+F"},
+        {ID_FILE_IMPORT_CSV, ""},       {ID_FILE_EXPORT_CSV, ""}};
     for (const auto& [id, key] : shown) {
         EXPECT_EQ(Frame().Action(id)->shortcut().toString(), key) << id;
     }

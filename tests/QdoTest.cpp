@@ -1,127 +1,15 @@
 // qdo end to end: the real binary on client files built here byte by byte.
-#include "RecordsTestSupport.h"
+#include "QdoTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string ClientFile(const std::vector<std::string>& records) {
-    std::string bytes = Le32(static_cast<std::int32_t>(records.size()));
-    for (const auto& record : records) {
-        bytes += record;
-    }
-    return bytes;
-}
-
-// "Иванов И.И." and "ул. Ленина 5" in Windows-1251.
-const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8.";
-const std::string kLenina = "\xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0 5";
-
-const std::string kHeadings =
-    "№ Клиента\tФИО Клиента\tПочтовые реквизиты\tРасчётный счёт\tДата заключения договора\n";
-const std::string kNotFound = "Error: Запись о клиенте не найдена!!!\n";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-struct RunOptions {
-    std::string stdoutPath;               // empty: captured
-    rlim_t fileSizeLimit = RLIM_INFINITY; // bytes any one file may grow to
-};
-
-class QdoTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "qdo-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        fs::create_directory(m_root / "work");
-        fs::create_directory(m_root / "io");
-    }
-
-    void TearDown() override {
-        fs::permissions(Dir(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_root);
-    }
-
-    fs::path Dir() const { return m_root / "work"; }
-    std::string Path(const std::string& name) const { return (Dir() / name).string(); }
-
-    // The names in the work folder, so that a temporary file left behind shows.
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir())) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    Result Run(const std::vector<std::string>& args, const RunOptions& options = {}) const {
-        const std::string outPath =
-            options.stdoutPath.empty() ? (m_root / "io" / "out").string() : options.stdoutPath;
-        const std::string errPath = (m_root / "io" / "err").string();
-        std::vector<std::string> words = {QDO_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-                _exit(127);
-            }
-            const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Result result;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            result.status = WEXITSTATUS(status);
-        }
-        result.out = options.stdoutPath.empty() ? ReadBytes(outPath) : "";
-        result.err = ReadBytes(errPath);
-        return result;
-    }
-
-    fs::path m_root;
-};
 
 TEST_F(QdoTest, ListPrintsHeadingsThenEscapedUtf8Rows) {
     WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina, 100, 1999),
@@ -317,7 +205,7 @@ TEST_F(QdoTest, FindPrintsEachReportWithAnEmptyLineBetween) {
 TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     const Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "qdo 1.0.0.1\n");
+    EXPECT_EQ(version.out, "qdo " QUENDO_VERSION "\n");
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
@@ -349,6 +237,14 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"filter", file},
         {"filter"},
         {"--version", "x"},
+        {"--wait"},
+        {"--wait", "1"},
+        {"--wait", "-1", "list", file},
+        {"--wait", "x", "list", file},
+        {"--wait", "1e3", "list", file},
+        {"--wait", "inf", "list", file},
+        {"--wait", "86401", "list", file},
+        {"list", "--wait", "0", file},
     };
     for (const auto& args : cases) {
         const Result result = Run(args);
@@ -363,7 +259,7 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
 
 TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
     const std::string damaged[] = {
-        "\x01\x00",
+        std::string("\x01\x00", 2),
         Le32(-1),
         Le32(3) + Record(1, "a", "", 0, 0),
         Le32(2) + Record(1, "a", "", 0, 0) + "\x01\x02",
@@ -473,8 +369,7 @@ TEST_F(QdoTest, AFailedRenameLeavesNoTemporary) {
 TEST_F(QdoTest, NoFolderForTheNewFileIsReported) {
     const Result result = Run({"add", Path("none/a.qdo"), "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("не удалось создать временный файл"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("Не удалось создать файл клиентов"), std::string::npos) << result.err;
     EXPECT_EQ(Names(), std::set<std::string>{});
 }
 
@@ -503,3 +398,112 @@ TEST_F(QdoTest, AFullOutputIsAFailure) {
 }
 
 } // namespace
+
+// The CSV written by the export and what the import makes of CSV files.
+TEST_F(QdoTest, ExportWritesCsvToAFileOrToStandardOutput) {
+    WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina + "; 5", 100, 1999),
+                                          Record(0, "say \"hi\"", "", 0, 0)}));
+    const std::string header = "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;"
+                               "Дата заключения договора\r\n";
+    const std::string quoted = "12;Иванов И.И.;\"ул. Ленина 5; 5\";100;1999\r\n"
+                               "0;\"say \"\"hi\"\"\";;0;0\r\n";
+    EXPECT_EQ(Run({"export", Path("a.qdo"), Path("a.csv")}).status, 0);
+    EXPECT_EQ(ReadBytes(Path("a.csv")), "\xEF\xBB\xBF" + header + quoted);
+    const Result out = Run({"export", Path("a.qdo")});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, header + quoted);
+    const Result options =
+        Run({"export", Path("a.qdo"), "--no-header", "--separator", "tab", "--encoding", "cp1251"});
+    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t" + kLenina + "; 5\t100\t1999\r\n" +
+                               "0\t\"say \"\"hi\"\"\"\t\t0\t0\r\n");
+    EXPECT_EQ(Run({"export", Path("a.qdo"), "--separator", "|"}).status, 2);
+    EXPECT_EQ(Run({"export", Path("missing.qdo"), Path("b.csv")}).status, 1);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.csv", "a.qdo"}));
+}
+
+TEST_F(QdoTest, ImportIsAllOrNothingUnlessBadRowsAreSkipped) {
+    const std::string before = ClientFile({Record(1, "x", "y", 2, 3)});
+    WriteBytes(Path("a.qdo"), before);
+    WriteBytes(Path("in.csv"), "number,fullName,postalDetails,account,contractDate\n"
+                               "12,Иванов И.И.,ул. Ленина 5,100,1999\n"
+                               "\n"
+                               "x,a,b,1,2\n"
+                               "7,a,b\n");
+    const std::string reasons = Path("in.csv") +
+                                ":4: Номер клиента должен быть целым числом от 0 до 2147483647.\n" +
+                                Path("in.csv") + ":5: 5 полей ожидалось, найдено 3\n";
+    for (const std::string name : {"a.qdo", "new.qdo"}) {
+        const Result refused = Run({"import", Path(name), Path("in.csv")});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, reasons + "Ничего не добавлено\n");
+    }
+    EXPECT_EQ(ReadBytes(Path("a.qdo")), before);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "in.csv"}));
+
+    const Result skipped = Run({"import", Path("a.qdo"), Path("in.csv"), "--skip-bad"});
+    EXPECT_EQ(skipped.status, 0);
+    EXPECT_EQ(skipped.err, reasons + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(ReadBytes(Path("a.qdo")),
+              ClientFile({Record(1, "x", "y", 2, 3), Record(12, kIvanov, kLenina, 100, 1999)}));
+}
+
+TEST_F(QdoTest, ImportFromStandardInputCreatesTheMissingFile) {
+    WriteBytes(Path("in.csv"), Cp("12;Иванов И.И.;ул. Ленина 5;100;1999\r\n"));
+    const Result result =
+        RunWithInput({"import", Path("new.qdo"), "-", "--encoding", "cp1251"}, Path("in.csv"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "Добавлено клиентов: 1\n");
+    EXPECT_EQ(ReadBytes(Path("new.qdo")), ClientFile({Record(12, kIvanov, kLenina, 100, 1999)}));
+
+    WriteBytes(Path("bad.csv"), "1;a;b;2;x\n");
+    const Result bad =
+        RunWithInput({"import", Path("other.qdo"), "-", "--skip-bad"}, Path("bad.csv"));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "-:1: Дата заключения договора должна быть целым числом от 0 до "
+                       "2147483647.\nНичего не добавлено\n");
+    EXPECT_FALSE(fs::exists(Path("other.qdo")));
+}
+
+TEST_F(QdoTest, ImportWholeFileErrorsAddNothingEvenWhenSkipping) {
+    WriteBytes(Path("cols.csv"), "number;fullName;account;contractDate\n1;a;2;3\n");
+    WriteBytes(Path("cp.csv"), Cp("1;Иванов;b;2;3\n"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import", Path("a.qdo"), Path("cols.csv"), "--skip-bad"},
+         "qdo: " + Path("cols.csv") +
+             ": В строке заголовка нет столбца «Почтовые реквизиты» (или «postalDetails»).\n"},
+        {{"import", Path("a.qdo"), Path("cp.csv"), "--encoding", "utf-8", "--skip-bad"},
+         "qdo: " + Path("cp.csv") + ": Файл не в кодировке UTF-8.\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+    }
+    const Result missing = Run({"import", Path("a.qdo"), Path("none.csv")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Не удалось прочитать файл CSV"), std::string::npos);
+    EXPECT_EQ(Run({"import", Path("a.qdo"), Path("cp.csv"), "--header", "maybe"}).status, 2);
+    EXPECT_EQ(Names(), (std::set<std::string>{"cols.csv", "cp.csv"}));
+}
+
+TEST_F(QdoTest, ExportThenImportGivesTheSameClients) {
+    const std::string clients = ClientFile(
+        {Record(12, kIvanov, kLenina + ";\"", 100, 1999), Record(7, "a,b", "c\td", 0, 5)});
+    WriteBytes(Path("a.qdo"), clients);
+    for (const std::string encoding : {"utf-8-bom", "utf-8", "cp1251"}) {
+        for (const std::string separator : {";", ",", "tab"}) {
+            std::filesystem::remove(Path("b.qdo"));
+            ASSERT_EQ(Run({"export", Path("a.qdo"), Path("a.csv"), "--encoding", encoding,
+                           "--separator", separator})
+                          .status,
+                      0);
+            const Result imported = Run({"import", Path("b.qdo"), Path("a.csv")});
+            EXPECT_EQ(imported.status, 0) << encoding << separator << imported.err;
+            EXPECT_EQ(ReadBytes(Path("b.qdo")), clients) << encoding << separator;
+        }
+    }
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the real quendo in a private X server and drives it with real key presses and clicks:
+# Drives the real quendo in a private X server (see WithXvfb.sh) with real key presses and clicks:
 # Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, the menu
 # ends the program; a missing file on the command line gives the error box and status 1.
 # Then runs the lock-key tests, which need a real X server.
@@ -8,33 +8,12 @@ quendo=$1 qdo=$2 shell_tests=$3
 # Qt's X11 platform brings libdbus, whose buffer outlives the process.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
 
-work=$(mktemp -d)
-xvfb_pid= quendo_pid=
-cleanup() {
-    [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
+# The X server, the folders and the locale come from WithXvfb.sh.
+work=${QUENDO_TEST_WORK:?run this through WithXvfb.sh}
+quendo_pid=
+cleanup() { [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# xdotool reads the text it types and the window names it looks for in the locale's encoding.
-export LC_ALL=C.UTF-8
-
-# A display number nobody else uses: the server picks it and tells us.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
 
 # Waits (at most a minute, so that a hang cannot last) for a window whose name matches.
 wait_for_window() {

@@ -18,7 +18,7 @@ inline void AppendRows(ClientTable& table, const std::vector<Cells>& rows) {
     }
 }
 
-inline std::vector<Cells> RowsOf(const ClientTable& table) {
+inline std::vector<Cells> CellsOf(const ClientTable& table) {
     std::vector<Cells> rows(table.GetRowCount());
     for (int row = 0; row < table.GetRowCount(); ++row) {
         for (int column = 0; column < ClientTable::kCellCount; ++column) {

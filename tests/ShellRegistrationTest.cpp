@@ -1,4 +1,4 @@
-#include "ShellRegistration.h"
+#include "app/ShellRegistration.h"
 #include "ShellTestSupport.h"
 
 #include <QCoreApplication>
@@ -68,6 +68,67 @@ TEST_F(ShellRegistrationTest, RefreshesTheMimeDatabase) {
     RegisterShellFileTypes(m_home.DataHome(), "/usr/bin/quendo");
     EXPECT_TRUE(Text(File("mime/globs2")).contains("application/x-quendo:*.qdo"));
     EXPECT_TRUE(QFileInfo::exists(File("mime/application/x-quendo.xml")));
+}
+
+// A system data folder that holds an installed entry, and a program file for it to name.
+class InstalledRegistrationTest : public ShellRegistrationTest {
+protected:
+    InstalledRegistrationTest() {
+        Put(m_program, "");
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    static void Put(const QString& path, const std::string& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteBytes(path, bytes);
+    }
+    void InstallEntry(const QString& exec) const {
+        Put(m_system + "/applications/quendo.desktop",
+            ("[Desktop Entry]\nType=Application\nName=Quendo\nExec=" + exec + "\n").toStdString());
+    }
+    QStringList Update() const {
+        return UpdateShellRegistration(m_home.DataHome(), {m_home.DataHome(), m_system}, m_program);
+    }
+
+    const QString m_system = m_home.Path("system share");
+    const QString m_program = m_home.Path("my bin/quendo");
+    const QString m_entry = File("applications/quendo.desktop");
+};
+
+TEST_F(InstalledRegistrationTest, AnEntryThatStartsThisProgramLeavesTheUsersFolderAlone) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(m_program).absolutePath().toUtf8() + ':' + path);
+    for (const QString& exec : {DesktopExecLine(m_program), QString("quendo %f")}) {
+        InstallEntry(exec);
+        EXPECT_EQ(Update(), QStringList()) << exec.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(m_home.DataHome())) << exec.toStdString();
+    }
+    qputenv("PATH", path);
+}
+
+TEST_F(InstalledRegistrationTest, AnEntryForAnotherProgramStillRegistersPerUser) {
+    for (const QString& exec : {QString("/nonexistent/quendo %f"), QString("true %f"), QString()}) {
+        InstallEntry(exec);
+        EXPECT_EQ(Update().size(), 4) << exec.toStdString();
+        EXPECT_TRUE(Text(m_entry).contains("\nExec=" + DesktopExecLine(m_program) + '\n'));
+        QDir(m_home.DataHome()).removeRecursively();
+    }
+}
+
+TEST_F(InstalledRegistrationTest, RemovesTheEntryOfABuildFolderRunAndKeepsOneTheUserEdited) {
+    InstallEntry(DesktopExecLine(m_program));
+    const QString built = "/home/u/src/quendo 100%/build/shell/quendo";
+    RegisterShellFileTypes(m_home.DataHome(), built);
+    EXPECT_EQ(Update(), QStringList{m_entry});
+    EXPECT_FALSE(QFileInfo::exists(m_entry));
+    EXPECT_TRUE(QFileInfo::exists(File("mime/packages/quendo.xml")));
+    EXPECT_EQ(Update(), QStringList());
+
+    for (const char* edited : {"Exec=/home/u/src/build/shell/quendo --big-font %f\n",
+                               "Exec=quendo %f\n", "Name=Quendo\n"}) {
+        Put(m_entry, edited);
+        EXPECT_EQ(Update(), QStringList()) << edited;
+        EXPECT_EQ(ReadBytes(m_entry), edited);
+    }
 }
 
 using StartUpRegistrationTest = ShellTest;

@@ -1,19 +1,22 @@
 #include "ShellTestSupport.h"
 
-#include "ClientArchive.h"
-#include "ClientColumns.h"
-#include "ClientFile.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "MainFrm.h"
-#include "Quendo.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
+#include "RecordsTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
-
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
+
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -53,7 +56,7 @@ CQuendoApp& TestApp() {
     return g_environment->App();
 }
 
-QString ScriptedPrompts::GetOpenFileName(QWidget*) {
+QString ScriptedPrompts::GetOpenFileName() {
     if (openNames.empty()) {
         return Unexpected("open dialog");
     }
@@ -62,7 +65,7 @@ QString ScriptedPrompts::GetOpenFileName(QWidget*) {
     return name;
 }
 
-QString ScriptedPrompts::GetSaveFileName(QWidget*, const QString& suggested) {
+QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
     suggestions.append(suggested);
     if (saveNames.empty()) {
         return Unexpected("save dialog");
@@ -72,7 +75,7 @@ QString ScriptedPrompts::GetSaveFileName(QWidget*, const QString& suggested) {
     return name;
 }
 
-ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& question) {
+ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     questions.append(question);
     if (answers.empty()) {
         Unexpected("question");
@@ -83,8 +86,31 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(QWidget*, const QString& qu
     return answer;
 }
 
-void ScriptedPrompts::ShowError(QWidget*, const QString& text) {
+void ScriptedPrompts::ShowError(const QString& text) {
     errors.append(text);
+}
+
+ModalRun DriveModalDialog(const std::function<void()>& start,
+                          const std::function<void(QDialog&)>& person) {
+    ModalRun run;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        poll.stop();
+        run.opened = true;
+        person(*dialog);
+        if (dialog != nullptr && dialog->isVisible()) {
+            run.leftOpen = true;
+            dialog->reject();
+        }
+    });
+    poll.start();
+    start();
+    return run;
 }
 
 TestHome::TestHome() {
@@ -117,12 +143,12 @@ ClientRows RowsOf(const ClientTable& table) {
 }
 
 std::string ClientFileBytes(const ClientRows& rows) {
-    ClientTable table;
-    ResetClientColumns(table, kLoadHeadings);
-    AddClients(table, rows);
-    MemoryWriter writer;
-    EXPECT_FALSE(StoreClients(table, writer).has_value());
-    return writer.Bytes();
+    std::string bytes = Le32(static_cast<std::int32_t>(rows.size()));
+    for (const auto& row : rows) {
+        bytes += Record(std::atoi(row.at(0).c_str()), Cp(row.at(1)), Cp(row.at(2)),
+                        std::atoi(row.at(3).c_str()), std::atoi(row.at(4).c_str()));
+    }
+    return bytes;
 }
 
 void WriteBytes(const QString& path, const std::string& bytes) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellPrompts.h"
+#include "document/ShellPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class CMainFrame;
 class CQuendoApp;
 class CQuendoDoc;
 class CQuendoView;
+class QDialog;
 
 // The one application object of a test program, on Qt's offscreen platform.
 CQuendoApp& TestApp();
@@ -28,10 +30,10 @@ public:
     ScriptedPrompts() { SetPrompts(this); }
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
-    QString GetOpenFileName(QWidget* parent) override;
-    QString GetSaveFileName(QWidget* parent, const QString& suggested) override;
-    Answer AskYesNoCancel(QWidget* parent, const QString& question) override;
-    void ShowError(QWidget* parent, const QString& text) override;
+    QString GetOpenFileName() override;
+    QString GetSaveFileName(const QString& suggested) override;
+    Answer AskYesNoCancel(const QString& question) override;
+    void ShowError(const QString& text) override;
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
@@ -40,6 +42,15 @@ public:
     QStringList suggestions;
     QStringList errors;
 };
+
+// Runs start, which opens a modal dialog, and hands the dialog to person once it is up; a dialog
+// the person leaves open is rejected.
+struct ModalRun {
+    bool opened = false;
+    bool leftOpen = false;
+};
+ModalRun DriveModalDialog(const std::function<void()>& start,
+                          const std::function<void(QDialog&)>& person);
 
 // Fresh settings, data and home folders for one test, so that nothing it does lasts.
 class TestHome {
@@ -58,7 +69,7 @@ using ClientRows = std::vector<std::vector<std::string>>;
 void AddClients(ClientTable& table, const ClientRows& rows);
 // The table's rows as UTF-8.
 ClientRows RowsOf(const ClientTable& table);
-// A client file holding these rows, as the program writes it.
+// A client file holding these rows, put together byte by byte.
 std::string ClientFileBytes(const ClientRows& rows);
 void WriteBytes(const QString& path, const std::string& bytes);
 std::string ReadBytes(const QString& path);

@@ -1,12 +1,11 @@
 #include "ClientTable.h"
-#include "MainFrm.h"
 #include "PrintTestSupport.h"
-#include "QuendoDoc.h"
-#include "QuendoView.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,36 +14,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-// Triggers the action and hands the modal dialog it opens to answer; a dialog that answer leaves
-// open (a failed assertion) is cancelled. Returns whether a dialog opened at all.
-bool AnswerModalDialog(QAction* action, const std::function<void(QDialog&)>& answer) {
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        poll.stop();
-        opened = true;
-        answer(*dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    });
-    poll.start();
-    action->trigger();
-    return opened;
-}
 
 class ViewPrintingTest : public ::testing::Test {
 protected:
@@ -52,7 +25,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_EQ(m_frame.OnCreate(), 0);
         m_frame.setCentralWidget(m_pView);
-        m_pView->ConnectCommands(m_frame);
+        m_frame.Serve(m_pView->CommandHandlers());
         m_pView->OnInitialUpdate();
     }
 
@@ -118,13 +91,15 @@ TEST_F(ViewPrintingTest, PreviewShowsThePages) {
     WatchDocument();
     int pages = 0;
     const bool opened =
-        AnswerModalDialog(m_frame.Action(ID_FILE_PRINT_PREVIEW), [&](QDialog& dialog) {
-            ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
-            const auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-            ASSERT_TRUE(preview);
-            pages = preview->pageCount();
-            dialog.reject();
-        });
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT_PREVIEW)->trigger(); },
+                         [&](QDialog& dialog) {
+                             ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
+                             const auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+                             ASSERT_TRUE(preview);
+                             pages = preview->pageCount();
+                             dialog.reject();
+                         })
+            .opened;
     EXPECT_TRUE(opened);
     EXPECT_GT(pages, 1);
     ExpectDocumentUntouched(200);
@@ -142,13 +117,16 @@ TEST_F(ViewPrintingTest, PrintDialogPrintsToAPdfFileOrSaysWhyNot) {
     const Case cases[] = {{m_dir.filePath("list.pdf"), true},
                           {m_dir.filePath("no such folder/list.pdf"), false}};
     for (const Case& c : cases) {
-        const bool opened = AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [&](QDialog& dialog) {
-            ASSERT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
-            auto* fileName = dialog.findChild<QLineEdit*>("filename");
-            ASSERT_TRUE(fileName);
-            fileName->setText(c.path);
-            dialog.accept();
-        });
+        const bool opened = DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); },
+                                             [&](QDialog& dialog) {
+                                                 ASSERT_TRUE(qobject_cast<QPrintDialog*>(&dialog));
+                                                 auto* fileName =
+                                                     dialog.findChild<QLineEdit*>("filename");
+                                                 ASSERT_TRUE(fileName);
+                                                 fileName->setText(c.path);
+                                                 dialog.accept();
+                                             })
+                                .opened;
         EXPECT_TRUE(opened);
         if (c.printed) {
             EXPECT_TRUE(PdfPages(c.path).value(0).contains("Громов Ян 5"));
@@ -166,12 +144,15 @@ TEST_F(ViewPrintingTest, CancelledPrintDialogPrintsNothing) {
     AddClients(2);
     WatchDocument();
     const QString path = m_dir.filePath("cancelled.pdf");
-    const bool opened = AnswerModalDialog(m_frame.Action(ID_FILE_PRINT), [&](QDialog& dialog) {
-        auto* fileName = dialog.findChild<QLineEdit*>("filename");
-        ASSERT_TRUE(fileName);
-        fileName->setText(path);
-        dialog.reject();
-    });
+    const bool opened = DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); },
+                                         [&](QDialog& dialog) {
+                                             auto* fileName =
+                                                 dialog.findChild<QLineEdit*>("filename");
+                                             ASSERT_TRUE(fileName);
+                                             fileName->setText(path);
+                                             dialog.reject();
+                                         })
+                            .opened;
     EXPECT_TRUE(opened);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(m_prompts.errors.isEmpty());

@@ -1,7 +1,7 @@
 // The real quendo on a real X server (Xvfb), driven with real key presses (xdotool): clients go in
 // through the input dialog and out through Ctrl+S into a client file.
 
-#include "Cp1251.h"
+#include "RecordsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,43 +32,22 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
-// An X server of its own, on the first free display, and the keys and windows on it.
+// The X server WithXvfb.sh started, and the keys and windows on it.
 class XServer {
 public:
-    XServer() {
-        // Xvfb writes the display it took to the descriptor given, here its standard output.
-        m_server.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (m_server.waitForStarted() && WaitFor([this] {
-                m_server.waitForReadyRead(100);
-                m_display += m_server.readAllStandardOutput();
-                return m_display.endsWith('\n') || m_server.state() != QProcess::Running;
-            })) {
-            m_display = ":" + m_display.trimmed();
-            // A Russian user's keyboard: Cyrillic keys of their own beside the Latin ones, so
-            // that xdotool need not remap keys while it types.
-            QProcess keyboard;
-            keyboard.start("setxkbmap", {"-display", m_display, "-layout", "us,ru"});
-            keyboard.waitForFinished();
-        }
-    }
-
-    ~XServer() {
-        m_server.terminate();
-        m_server.waitForFinished();
+    XServer() : m_display(qEnvironmentVariable("DISPLAY")) {
+        // A Russian user's keyboard: Cyrillic keys of their own beside the Latin ones, so that
+        // xdotool need not remap keys while it types.
+        QProcess keyboard;
+        keyboard.start("setxkbmap", {"-layout", "us,ru"});
+        keyboard.waitForFinished();
     }
 
     bool IsUp() const { return m_display.startsWith(':') && m_display.size() > 1; }
-    QString Display() const { return m_display; }
 
     // xdotool's output, trimmed; empty when it failed.
     QString Tool(const QStringList& arguments) const {
         QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        // xdotool reads the text it types and the names it looks for in the locale's encoding.
-        environment.insert("LC_ALL", "C.UTF-8");
-        tool.setProcessEnvironment(environment);
         tool.start("xdotool", arguments);
         if (!tool.waitForFinished() || tool.exitCode() != 0) {
             return QString();
@@ -104,22 +83,8 @@ public:
     }
 
 private:
-    QProcess m_server;
     QString m_display;
 };
-
-void PutInt32(std::string& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out += static_cast<char>((bits >> shift) & 0xFF);
-    }
-}
-
-void PutText(std::string& out, const std::string& utf8, std::size_t width) {
-    const std::string text = Utf8ToCp1251(utf8).value();
-    out += text;
-    out.append(width - text.size(), '\0');
-}
 
 struct Client {
     QString number;
@@ -131,37 +96,27 @@ struct Client {
 
 // The client file as its layout says: the count, then 144 bytes a client.
 std::string ExpectedFile(const std::vector<Client>& clients) {
-    std::string bytes;
-    PutInt32(bytes, static_cast<std::int32_t>(clients.size()));
+    std::string bytes = Le32(static_cast<std::int32_t>(clients.size()));
     for (const Client& client : clients) {
-        PutInt32(bytes, client.number.toInt());
-        PutText(bytes, client.name.toStdString(), 100);
-        PutText(bytes, client.postal.toStdString(), 32);
-        PutInt32(bytes, client.account.toInt());
-        PutInt32(bytes, client.date.toInt());
+        bytes +=
+            Record(client.number.toInt(), Cp(client.name.toStdString()),
+                   Cp(client.postal.toStdString()), client.account.toInt(), client.date.toInt());
     }
     return bytes;
 }
 
 TEST(X11ClientEntryTest, ThreeClientsTypedInAndSavedWithCtrlS) {
     XServer x;
-    ASSERT_TRUE(x.IsUp()) << "Xvfb did not start";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(x.IsUp()) << "no X server: run this through WithXvfb.sh";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
 
     QProcess quendo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.insert("DISPLAY", x.Display());
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    // The window's plain X name, which xdotool matches, is in the locale's encoding.
-    environment.insert("LC_ALL", "C.UTF-8");
     // The program is killed at the end; what it still holds then is no leak.
     environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     quendo.setProcessEnvironment(environment);
-    quendo.setWorkingDirectory(home.path());
+    quendo.setWorkingDirectory(work.path());
     quendo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     quendo.start(QUENDO_PATH, QStringList());
     ASSERT_TRUE(quendo.waitForStarted());
@@ -199,7 +154,7 @@ TEST(X11ClientEntryTest, ThreeClientsTypedInAndSavedWithCtrlS) {
     x.Type("clients");
     x.Key("Return");
 
-    const QString path = QDir(home.path()).filePath("clients.qdo");
+    const QString path = QDir(work.path()).filePath("clients.qdo");
     EXPECT_FALSE(x.WaitForWindow("^clients.qdo - Список клиентов фирмы$").isEmpty())
         << "the title does not name the saved file";
     QFile file(path);

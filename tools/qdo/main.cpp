@@ -1,6 +1,5 @@
 // qdo: lists, sorts, adds, deletes and finds clients in client files, for scripts.
 #include "AtomicFile.h"
-#include "ClientColumns.h"
 #include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientList.h"
@@ -8,7 +7,9 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
+#include "CommandLock.h"
 #include "Filter.h"
+#include "ImportExport.h"
 
 #include <cerrno>
 #include <clocale>
@@ -36,10 +37,21 @@ constexpr char kUsage[] =
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
     "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
+    "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
+    "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
+    "                                 0 - не ждать)\n"
+    "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+    "             [--no-header]\n"
+    "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+    "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
+    "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
+    "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+    "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
+    "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
-    "не читается, повреждён или не сохранён; 2 - неверный вызов.\n";
+    "не читается, повреждён, занят другой программой или не сохранён; 2 - неверный вызов.\n";
 
 using Args = std::vector<std::string>;
 
@@ -52,16 +64,14 @@ void FileError(const std::string& path, const std::string& message) {
     std::fprintf(stderr, "qdo: %s: %s\n", path.c_str(), message.c_str());
 }
 
-enum class IfMissing { Refuse, StartEmpty };
-
-// False once the user has been told why the file gave no table.
-bool LoadFile(const std::string& path, ClientTable& table, IfMissing ifMissing) {
+// Locks the file, then loads it; false once the user has been told why the file gave no table.
+bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock, LockMode mode,
+              ClientFileLock::IfMissing ifMissing = ClientFileLock::IfMissing::Refuse) {
+    if (!LockForCommand(lock, path, mode, ifMissing)) {
+        return false;
+    }
     FileReader reader;
     if (const int error = reader.Open(path)) {
-        if (error == ENOENT && ifMissing == IfMissing::StartEmpty) {
-            ResetClientColumns(table, kLoadHeadings);
-            return true;
-        }
         FileError(path, "Не удалось открыть файл клиентов: " + SystemReason(error) + ".");
         return false;
     }
@@ -107,7 +117,8 @@ int List(const Args& args) {
         return UsageError("нужно: qdo list ФАЙЛ");
     }
     ClientTable table;
-    if (!LoadFile(args[0], table, IfMissing::Refuse)) {
+    ClientFileLock lock;
+    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
         return kExitFailed;
     }
     return WriteClientList(table, stdout) ? kExitOk : OutputFailed();
@@ -121,37 +132,57 @@ int Sort(const Args& args) {
     if (column.size() != 1 || column[0] < '0' || column[0] > '4') {
         return UsageError("столбец - это число от 0 до 4, а не «" + column + "»");
     }
+    const std::string& out = args.size() == 4 ? args[3] : args[0];
+    // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
+    const bool inPlace = out == args[0] || NameSameFile(args[0], out);
     ClientTable table;
-    if (!LoadFile(args[0], table, IfMissing::Refuse)) {
+    ClientFileLock lock;
+    if (!LoadFile(args[0], table, lock, inPlace ? LockMode::Exclusive : LockMode::Shared)) {
         return kExitFailed;
     }
     SortByColumn(table, column[0] - '0');
-    return SaveFile(table, args.size() == 4 ? args[3] : args[0]) ? kExitOk : kExitFailed;
-}
-
-int Add(const Args& args) {
-    if (args.size() != 6) {
-        return UsageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА");
-    }
-    ClientTable table;
-    if (!LoadFile(args[0], table, IfMissing::StartEmpty)) {
+    // The source's lock goes before the output's is taken, so two sorts each way round cannot
+    // wait for each other.
+    if (!inPlace &&
+        !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
         return kExitFailed;
     }
+    return SaveFile(table, out) ? kExitOk : kExitFailed;
+}
+
+// A host holding the entries of qdo add FILE NUMBER NAME POSTAL ACCOUNT DATE.
+CommandLineHost EntriesOf(const Args& args) {
     CommandLineHost host;
     const int fields[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
                           IDC_CLIENT_DATE};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         host.SetEntry(fields[i], args[i + 1]);
     }
-    if (!AddClient(table, host)) {
-        return kExitFailed;
-    }
-    return SaveFile(table, args[0]) ? kExitOk : kExitFailed;
+    return host;
 }
 
-// Loads the file and hands the command the number entry; false when either fails.
-bool RunOnNumber(const Args& args, ClientTable& table, CommandLineHost& host) {
-    if (!LoadFile(args[0], table, IfMissing::Refuse)) {
+int Add(const Args& args) {
+    if (args.size() != 6) {
+        return UsageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА");
+    }
+    // The entries are checked on an empty table first, so a refused add creates no file.
+    ClientTable checked;
+    if (CommandLineHost check = EntriesOf(args); !AddClient(checked, check)) {
+        return kExitFailed;
+    }
+    ClientTable table;
+    ClientFileLock lock;
+    if (!LoadFile(args[0], table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
+        return kExitFailed;
+    }
+    CommandLineHost host = EntriesOf(args);
+    return AddClient(table, host) && SaveFile(table, args[0]) ? kExitOk : kExitFailed;
+}
+
+// Loads the file under the lock and hands the command the number entry; false when it fails.
+bool RunOnNumber(const Args& args, ClientTable& table, CommandLineHost& host, ClientFileLock& lock,
+                 LockMode mode) {
+    if (!LoadFile(args[0], table, lock, mode)) {
         return false;
     }
     host.SetEntry(IDC_CLIENT_NUMBER, args[1]);
@@ -164,7 +195,8 @@ int Delete(const Args& args) {
     }
     ClientTable table;
     CommandLineHost host;
-    if (!RunOnNumber(args, table, host) || !DeleteClient(table, host)) {
+    ClientFileLock lock;
+    if (!RunOnNumber(args, table, host, lock, LockMode::Exclusive) || !DeleteClient(table, host)) {
         return kExitFailed;
     }
     return SaveFile(table, args[0]) ? kExitOk : kExitFailed;
@@ -176,7 +208,8 @@ int Find(const Args& args) {
     }
     ClientTable table;
     CommandLineHost host;
-    if (!RunOnNumber(args, table, host)) {
+    ClientFileLock lock;
+    if (!RunOnNumber(args, table, host, lock, LockMode::Shared)) {
         return kExitFailed;
     }
     SearchClient(table, host);
@@ -194,6 +227,10 @@ int Filter(const Args& args) {
     if (!text) {
         return UsageError("текст отбора не в кодировке UTF-8");
     }
+    ClientFileLock lock;
+    if (!LockForCommand(lock, args[0], LockMode::Shared)) {
+        return kExitFailed;
+    }
     std::string message;
     switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
     case FilterOutcome::Matched:
@@ -209,14 +246,33 @@ int Filter(const Args& args) {
     return OutputFailed();
 }
 
+const ClientFileAccess kFileAccess = {
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create);
+    },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Shared);
+    },
+    SaveFile,
+    UsageError,
+};
+
+int Export(const Args& args) {
+    return ExportCommand(args, kFileAccess);
+}
+
+int Import(const Args& args) {
+    return ImportCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List},     {"sort", Sort}, {"add", Add},
-    {"delete", Delete}, {"find", Find}, {"filter", Filter},
+    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
+    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
 };
 
 } // namespace
@@ -227,20 +283,29 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc < 2) {
+    int first = 1;
+    if (argc > 1 && std::string_view(argv[1]) == "--wait") {
+        const auto wait = argc > 2 ? ParseLockWait(argv[2]) : std::nullopt;
+        if (!wait) {
+            return UsageError("после --wait нужно число секунд от 0 до 86400");
+        }
+        g_lockWait = *wait;
+        first = 3;
+    }
+    if (argc <= first) {
         return UsageError("не указана команда");
     }
-    const std::string_view name = argv[1];
+    const std::string_view name = argv[first];
     if (name == "--help" || name == "--version") {
-        if (argc != 2) {
+        if (argc != first + 1) {
             return UsageError("после " + std::string(name) + " ничего не нужно");
         }
-        return WriteOut(name == "--help" ? kUsage : "qdo " QDO_VERSION "\n") ? kExitOk
-                                                                             : OutputFailed();
+        return WriteOut(name == "--help" ? kUsage : "qdo " QUENDO_VERSION "\n") ? kExitOk
+                                                                                : OutputFailed();
     }
     for (const Command& command : kCommands) {
         if (command.name == name) {
-            return command.run(Args(argv + 2, argv + argc));
+            return command.run(Args(argv + first + 1, argv + argc));
         }
     }
     return UsageError("неизвестная команда «" + std::string(name) + "»");

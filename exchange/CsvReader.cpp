@@ -1,0 +1,421 @@
+#include "CsvReader.h"
+
+#include "ClientColumns.h"
+#include "ClientCommands.h"
+#include "ClientTable.h"
+#include "Cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+constexpr char kSeparators[] = {';', ',', '\t'};
+constexpr int kSeparatorSample = 20;
+// Rows between two progress calls.
+constexpr std::uint64_t kProgressRows = 1 << 14;
+
+constexpr char kUnclosedQuote[] = "незакрытая кавычка";
+constexpr char kAfterQuote[] = "знаки после закрывающей кавычки";
+constexpr char kZeroByte[] = "нулевой байт в строке";
+constexpr char kNotUtf8[] = "Файл не в кодировке UTF-8.";
+constexpr char kShortHeader[] = "В строке заголовка меньше пяти столбцов.";
+constexpr char kLongAccountNote[] =
+    "Расчётный счёт из 20 цифр не помещается в файл клиентов: счёт в нём - целое число от 0 до "
+    "2147483647. Такие строки не будут добавлены.";
+constexpr std::array<std::string_view, 5> kFieldNames = {"number", "fullName", "postalDetails",
+                                                         "account", "contractDate"};
+
+struct Field {
+    std::string_view raw; // between the quotes when quoted
+    bool doubledQuotes = false;
+};
+
+// A line of nothing but separators would otherwise take 24 bytes of memory per byte of file.
+constexpr std::size_t kKeptFields = 1 << 16;
+
+struct Record {
+    std::vector<Field> fields; // the first kKeptFields
+    std::size_t fieldCount = 0;
+    std::uint64_t line = 0; // where it starts
+    const char* problem = nullptr;
+    bool empty = false;
+};
+
+// Splits the bytes into records one at a time, keeping count of physical lines: libcsv cannot
+// say where in the input a record ended, so it cannot give a record's first line.
+class RecordReader {
+public:
+    RecordReader(std::string_view bytes, char separator) : m_bytes(bytes), m_separator(separator) {
+        for (const char c : {separator, '\n', '\r'}) {
+            m_stops[static_cast<unsigned char>(c)] = true;
+        }
+    }
+
+    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    std::size_t Position() const { return m_pos; }
+
+    void Next(Record& record) {
+        record.fields.clear();
+        record.fieldCount = 0;
+        record.line = m_line;
+        record.problem = nullptr;
+        const std::size_t start = m_pos;
+        for (;;) {
+            Field field;
+            if (m_pos < m_bytes.size() && m_bytes[m_pos] == '"') {
+                if (!ReadQuoted(field)) {
+                    record.problem = kUnclosedQuote;
+                    return;
+                }
+                if (!AtFieldEnd()) {
+                    record.problem = kAfterQuote;
+                    SkipToLineEnd();
+                }
+            } else {
+                const std::size_t begin = m_pos;
+                const std::size_t size = m_bytes.size();
+                while (m_pos < size && !m_stops[static_cast<unsigned char>(m_bytes[m_pos])]) {
+                    ++m_pos;
+                }
+                field.raw = m_bytes.substr(begin, m_pos - begin);
+            }
+            if (record.fields.size() < kKeptFields) {
+                record.fields.push_back(field);
+            }
+            ++record.fieldCount;
+            if (m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator) {
+                ++m_pos;
+                continue;
+            }
+            record.empty = m_pos == start;
+            SkipLineEnd();
+            return;
+        }
+    }
+
+private:
+    bool AtFieldEnd() const {
+        return m_pos >= m_bytes.size() || m_stops[static_cast<unsigned char>(m_bytes[m_pos])];
+    }
+
+    // A line ends in LF, CRLF or a lone CR; each counts once.
+    void SkipLineEnd() {
+        if (m_pos >= m_bytes.size()) {
+            return;
+        }
+        if (m_bytes[m_pos] == '\r' && m_pos + 1 < m_bytes.size() && m_bytes[m_pos + 1] == '\n') {
+            ++m_pos;
+        }
+        ++m_pos;
+        ++m_line;
+    }
+
+    void SkipToLineEnd() {
+        while (m_pos < m_bytes.size() && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r') {
+            ++m_pos;
+        }
+    }
+
+    bool ReadQuoted(Field& field) {
+        const std::size_t begin = ++m_pos;
+        for (;;) {
+            const std::size_t quote = m_bytes.find('"', m_pos);
+            if (quote == std::string_view::npos) {
+                m_pos = m_bytes.size();
+                return false;
+            }
+            CountLines(m_pos, quote);
+            if (quote + 1 < m_bytes.size() && m_bytes[quote + 1] == '"') {
+                field.doubledQuotes = true;
+                m_pos = quote + 2;
+                continue;
+            }
+            field.raw = m_bytes.substr(begin, quote - begin);
+            m_pos = quote + 1;
+            return true;
+        }
+    }
+
+    void CountLines(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (m_bytes[i] == '\n' ||
+                (m_bytes[i] == '\r' && (i + 1 >= to || m_bytes[i + 1] != '\n'))) {
+                ++m_line;
+            }
+        }
+    }
+
+    std::string_view m_bytes;
+    char m_separator;
+    std::array<bool, 256> m_stops{}; // the bytes that end an unquoted field
+    std::size_t m_pos = 0;
+    std::uint64_t m_line = 1;
+};
+
+char DetectSeparator(std::string_view bytes) {
+    char best = kSeparators[0];
+    int bestScore = 0;
+    for (const char separator : kSeparators) {
+        RecordReader reader(bytes, separator);
+        Record record;
+        std::map<std::size_t, int> counts;
+        for (int seen = 0; seen < kSeparatorSample && !reader.AtEnd();) {
+            reader.Next(record);
+            if (record.problem == kUnclosedQuote) {
+                break;
+            }
+            if (!record.empty) {
+                ++counts[record.fieldCount];
+                ++seen;
+            }
+        }
+        for (const auto& [fieldCount, records] : counts) {
+            if (fieldCount > 1 && records > bestScore) {
+                best = separator;
+                bestScore = records;
+            }
+        }
+    }
+    return best;
+}
+
+// Lower case in Windows-1251, for matching headings.
+std::string Folded(std::string_view utf8) {
+    const auto first = utf8.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    utf8 = utf8.substr(first, utf8.find_last_not_of(" \t") - first + 1);
+    std::string text = Utf8ToCp1251(utf8).value_or(std::string(utf8));
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDF)) {
+            c = static_cast<char>(byte + 0x20);
+        } else if (byte == 0xA8) {
+            c = static_cast<char>(0xB8);
+        }
+    }
+    return text;
+}
+
+// Which client field a heading names, or -1.
+int FieldOfHeading(std::string_view utf8) {
+    const std::string folded = Folded(utf8);
+    for (int i = 0; i < 5; ++i) {
+        for (const std::string_view name : {kLoadHeadings[i], kViewHeadings[i], kFieldNames[i]}) {
+            if (folded == Folded(name)) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+class Importer {
+public:
+    Importer(std::string_view bytes, const CsvReadOptions& options, ClientTable& rows,
+             CsvReport& report)
+        : m_bytes(bytes), m_options(options), m_rows(rows), m_report(report) {}
+
+    void Run() {
+        if (!ChooseEncoding()) {
+            return;
+        }
+        m_report.separator =
+            m_options.separator != 0 ? m_options.separator : DetectSeparator(m_bytes);
+        RecordReader reader(m_bytes, m_report.separator);
+        Record record;
+        std::uint64_t count = 0;
+        bool first = true;
+        while (!reader.AtEnd()) {
+            reader.Next(record);
+            if (record.empty && !record.problem) {
+                continue;
+            }
+            if (first) {
+                first = false;
+                if (TakeHeader(record)) {
+                    if (m_report.error) {
+                        return;
+                    }
+                    continue;
+                }
+            }
+            AddRecord(record);
+            if (++count % kProgressRows == 0 && m_options.progress &&
+                !m_options.progress(reader.Position(), m_bytes.size())) {
+                m_report.cancelled = true;
+                m_rows.DeleteAllRows();
+                return;
+            }
+        }
+        if (m_options.progress) {
+            m_options.progress(m_bytes.size(), m_bytes.size());
+        }
+    }
+
+private:
+    bool ChooseEncoding() {
+        const CsvEncoding forced = m_options.encoding;
+        m_report.encoding = forced == CsvEncoding::Auto ? DetectEncoding(m_bytes) : forced;
+        if (m_report.encoding == CsvEncoding::Utf8 && StartsWithUtf8Mark(m_bytes)) {
+            m_bytes.remove_prefix(3);
+        }
+        if (forced == CsvEncoding::Utf8 && !IsValidUtf8(m_bytes)) {
+            m_report.error = kNotUtf8;
+            return false;
+        }
+        return true;
+    }
+
+    // The field as UTF-8; in scratch unless it is UTF-8 already and needs no unquoting.
+    std::string_view Text(const Field& field, std::string& scratch) const {
+        if (!field.doubledQuotes && m_report.encoding == CsvEncoding::Utf8) {
+            return field.raw;
+        }
+        std::string_view raw = field.raw;
+        std::string unquoted;
+        if (field.doubledQuotes) {
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                unquoted += raw[i];
+                if (raw[i] == '"') {
+                    ++i;
+                }
+            }
+            raw = unquoted;
+        }
+        scratch.clear();
+        AppendAsUtf8(scratch, raw, m_report.encoding);
+        return scratch;
+    }
+
+    // True when the record is a header; a header that names some fields but not all is an
+    // error of the whole file.
+    bool TakeHeader(const Record& record) {
+        if (m_options.header == CsvHeader::No || record.problem) {
+            return false;
+        }
+        std::array<int, 5> columns;
+        columns.fill(-1);
+        bool known = false;
+        for (std::size_t i = 0; i < record.fields.size(); ++i) {
+            std::string scratch;
+            const int field = FieldOfHeading(Text(record.fields[i], scratch));
+            if (field >= 0) {
+                known = true;
+                if (columns[field] < 0) {
+                    columns[field] = static_cast<int>(i);
+                }
+            }
+        }
+        if (!known && m_options.header == CsvHeader::Auto) {
+            return false;
+        }
+        m_report.header = true;
+        m_expected = record.fieldCount;
+        if (!known) {
+            if (m_expected < 5) {
+                m_report.error = kShortHeader;
+            }
+            return true;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (columns[i] < 0) {
+                m_report.error = "В строке заголовка нет столбца «" +
+                                 std::string(kLoadHeadings[i]) + "» (или «" +
+                                 std::string(kFieldNames[i]) + "»).";
+                return true;
+            }
+        }
+        m_columns = columns;
+        return true;
+    }
+
+    void AddRecord(const Record& record) {
+        if (record.problem) {
+            Bad(record.line, record.problem);
+            return;
+        }
+        if (record.fieldCount != m_expected) {
+            Bad(record.line, FieldCountReason(m_expected, record.fieldCount));
+            return;
+        }
+        ClientEntries entries;
+        for (int i = 0; i < 5; ++i) {
+            const Field& field = record.fields[m_columns[i]];
+            if (field.raw.find('\0') != std::string_view::npos) {
+                Bad(record.line, kZeroByte);
+                return;
+            }
+            entries[i] = Text(field, m_scratch[i]);
+        }
+        if (const auto refusal = CheckClientEntries(entries, m_cells)) {
+            if (refusal->field == IDC_CLIENT_ACCOUNT && !m_report.note &&
+                IsLongAccount(entries[3])) {
+                m_report.note = kLongAccountNote;
+            }
+            Bad(record.line, refusal->message);
+            return;
+        }
+        m_rows.AppendRow({m_cells[0], m_cells[1], m_cells[2], m_cells[3], m_cells[4]});
+    }
+
+    static bool IsLongAccount(std::string_view text) {
+        const auto first = text.find_first_not_of(' ');
+        const auto last = text.find_last_not_of(' ');
+        if (first == std::string_view::npos || last - first + 1 != 20) {
+            return false;
+        }
+        const std::string_view digits = text.substr(first, 20);
+        return std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    }
+
+    void Bad(std::uint64_t line, std::string reason) {
+        CsvBadRow row{line, std::move(reason)};
+        ++m_report.badRowCount;
+        if (m_options.badRow) {
+            m_options.badRow(row);
+        }
+        if (m_report.badRows.size() < CsvReport::kKeptBadRows) {
+            m_report.badRows.push_back(std::move(row));
+        }
+    }
+
+    std::string_view m_bytes;
+    const CsvReadOptions& m_options;
+    ClientTable& m_rows;
+    CsvReport& m_report;
+    std::size_t m_expected = 5;
+    std::array<int, 5> m_columns = {0, 1, 2, 3, 4};
+    std::array<std::string, 5> m_scratch;
+    std::array<std::string, 5> m_cells;
+};
+
+} // namespace
+
+CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientTable& goodRows) {
+    CsvReport report;
+    Importer(bytes, options, goodRows, report).Run();
+    if (report.error) {
+        goodRows.DeleteAllRows();
+    }
+    return report;
+}
+
+CsvReport ReadClipboardText(std::string_view utf8, ClientTable& goodRows) {
+    CsvReadOptions options;
+    options.encoding = CsvEncoding::Utf8;
+    return ReadCsv(utf8, options, goodRows);
+}
+
+std::string FieldCountReason(std::size_t expected, std::size_t found) {
+    const std::size_t tens = expected % 100;
+    const std::size_t ones = expected % 10;
+    const char* noun = (tens >= 11 && tens <= 14) || ones == 0 || ones >= 5 ? "полей"
+                       : ones == 1                                          ? "поле"
+                                                                            : "поля";
+    return std::to_string(expected) + " " + noun + " ожидалось, найдено " + std::to_string(found);
+}

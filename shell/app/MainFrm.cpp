@@ -1,0 +1,237 @@
+#include "app/MainFrm.h"
+
+#include "CommandTable.h"
+#include "app/LockKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+
+Q_LOGGING_CATEGORY(lcFrame, "quendo.frame")
+
+namespace {
+
+constexpr int kIndicatorIds[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr const char* kIndicatorTexts[] = {kIndicatorCaps, kIndicatorNum, kIndicatorScrl};
+constexpr QSize kButtonImage(16, 15);
+constexpr QRgb kButtonFace = 0xffc0c0c0;
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {}
+
+int CMainFrame::OnCreate() {
+    CreateActions();
+    CreateMenus();
+    if (!CreateToolBar()) {
+        qCWarning(lcFrame, "Ошибка создания панели инструментов");
+        return -1;
+    }
+    CreateStatusBar();
+    qApp->installEventFilter(this);
+    return 0;
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandEntry& entry : Commands()) {
+        auto* action = new QAction(this);
+        action->setText(entry.menuText != nullptr ? entry.menuText : "");
+        action->setStatusTip(entry.prompt);
+        if (entry.toolTip != nullptr) {
+            action->setToolTip(entry.toolTip);
+        }
+        if (entry.key != nullptr && entry.keyShown) {
+            action->setShortcut(QKeySequence(entry.key));
+        } else if (entry.key != nullptr) {
+            // The key works everywhere in the window but the menu does not show it.
+            auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
+            connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+        }
+        action->setEnabled(false);
+        addAction(action);
+        m_actions.insert(entry.id, action);
+    }
+    m_recentPlaceholder = m_actions.take(ID_FILE_MRU_FILE1);
+    for (int i = 0; i < kRecentFileLimit; ++i) {
+        m_recentActions[i] = new QAction(this);
+        m_recentActions[i]->setVisible(false);
+        m_actions.insert(ID_FILE_MRU_FILE1 + i, m_recentActions[i]);
+    }
+    for (const int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        Action(id)->setCheckable(true);
+        Action(id)->setEnabled(true);
+    }
+    Serve({ID_APP_EXIT, [this] { close(); }});
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuPopup& popup : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(popup.title);
+        for (const int id : popup.items) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else if (id == ID_FILE_MRU_FILE1) {
+                menu->addAction(m_recentPlaceholder);
+                for (QAction* recent : m_recentActions) {
+                    menu->addAction(recent);
+                }
+            } else {
+                menu->addAction(Action(id));
+            }
+        }
+    }
+}
+
+bool CMainFrame::CreateToolBar() {
+    const QImage image(":/res/toolbar.png");
+    if (image.isNull()) {
+        return false;
+    }
+    // The strip's light gray background is the button face.
+    QPixmap strip = QPixmap::fromImage(image);
+    strip.setMask(QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName("ToolBar");
+    m_toolBar->setWindowTitle(QString(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
+    m_toolBar->setIconSize(kButtonImage);
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const int id : ToolbarLayout()) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const int place = FindCommand(id)->button - 1;
+        Action(id)->setIcon(
+            QIcon(strip.copy(QRect(QPoint(place * kButtonImage.width(), 0), kButtonImage))));
+        m_toolBar->addAction(Action(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, m_toolBar, &QWidget::setVisible);
+    connect(m_toolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+    return true;
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_statusBar = statusBar();
+    // The message pane: a temporary message (a prompt) covers it while there is one.
+    m_statusBar->addWidget(new QLabel(kReady, m_statusBar), 1);
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        auto* pane = new QLabel(m_statusBar);
+        pane->setObjectName(kIndicatorTexts[i]);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(kIndicatorTexts[i]) + 8);
+        m_statusBar->addPermanentWidget(pane);
+        m_indicators[i] = pane;
+    }
+    UpdateIndicators();
+
+    QAction* toggle = Action(ID_VIEW_STATUS_BAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, m_statusBar, &QWidget::setVisible);
+}
+
+QAction* CMainFrame::Action(int id) const {
+    return m_actions.value(id, nullptr);
+}
+
+void CMainFrame::Serve(const CommandHandler& handler) {
+    QAction* action = Action(handler.id);
+    connect(action, &QAction::triggered, action, handler.run);
+    action->setEnabled(true);
+}
+
+void CMainFrame::Serve(const std::vector<CommandHandler>& handlers) {
+    for (const CommandHandler& handler : handlers) {
+        Serve(handler);
+    }
+}
+
+QLabel* CMainFrame::IndicatorPane(int id) const {
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        if (kIndicatorIds[i] == id) {
+            return m_indicators[i];
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::UpdateIndicators() {
+    const LockKeyState state = QueryLockKeys();
+    const std::optional<bool> on[] = {state.caps, state.num, state.scroll};
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        m_indicators[i]->setText(on[i].value_or(false) ? kIndicatorTexts[i] : "");
+    }
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& paths) {
+    m_recentPlaceholder->setVisible(paths.isEmpty());
+    for (int i = 0; i < kRecentFileLimit; ++i) {
+        QAction* action = m_recentActions[i];
+        action->setVisible(i < paths.size());
+        if (i < paths.size()) {
+            const QString name = QFileInfo(paths[i]).fileName().replace('&', "&&");
+            action->setText(QString("&%1 %2").arg(i + 1).arg(name));
+            action->setStatusTip(QDir::toNativeSeparators(paths[i]));
+        }
+    }
+}
+
+void CMainFrame::SetDocumentTitle(const QString& title) {
+    setWindowTitle(QString("%1[*] - %2").arg(title, kWindowTitle));
+}
+
+void CMainFrame::SaveWindowState() const {
+    QSettings settings;
+    settings.setValue("MainFrame/Geometry", saveGeometry());
+    settings.setValue("MainFrame/State", saveState());
+}
+
+void CMainFrame::RestoreWindowState() {
+    const QSettings settings;
+    if (!restoreGeometry(settings.value("MainFrame/Geometry").toByteArray())) {
+        // The first run: most of the screen, as a new window on the desktop would get.
+        resize(screen()->availableSize() * 3 / 4);
+    }
+    restoreState(settings.value("MainFrame/State").toByteArray());
+    Action(ID_VIEW_TOOLBAR)->setChecked(!m_toolBar->isHidden());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_canClose && !m_canClose()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowState();
+    event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Each key reaches its window first and then several widgets: look once, at the window.
+    const bool keyAtWindow =
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWindowType();
+    const bool focusBack = event->type() == QEvent::ApplicationActivate ||
+                           (event->type() == QEvent::WindowActivate && watched == this);
+    if (keyAtWindow || focusBack) {
+        UpdateIndicators();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QStringList>
+
+#include "CommandTable.h"
+#include "Resource.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+// The main window: menu, toolbar and status bar around the client list, all built from the
+// command table.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+
+    // Builds the bars; -1 when they cannot be made, 0 otherwise.
+    int OnCreate();
+    // The action of a command id; nullptr for an id with no action.
+    QAction* Action(int id) const;
+    // Makes the command run its handler and enables it; a command nobody serves stays disabled.
+    void Serve(const CommandHandler& handler);
+    void Serve(const std::vector<CommandHandler>& handlers);
+    // Asked before the window closes; false keeps it open.
+    void SetCloseQuery(std::function<bool()> canClose) { m_canClose = std::move(canClose); }
+    void SetRecentFiles(const QStringList& paths);
+    void SetDocumentTitle(const QString& title);
+
+    void SaveWindowState() const;
+    void RestoreWindowState();
+
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QLabel* IndicatorPane(int id) const;
+    void UpdateIndicators();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    bool CreateToolBar();
+    void CreateStatusBar();
+
+    QStatusBar* m_statusBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMap<int, QAction*> m_actions;
+    QAction* m_recentPlaceholder = nullptr;
+    std::array<QAction*, kRecentFileLimit> m_recentActions{};
+    std::array<QLabel*, 3> m_indicators{};
+    std::function<bool()> m_canClose;
+};

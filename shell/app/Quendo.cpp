@@ -1,0 +1,156 @@
+#include "app/Quendo.h"
+
+#include "Resource.h"
+#include "app/CommandLine.h"
+#include "app/MainFrm.h"
+#include "app/ShellDialogs.h"
+#include "app/ShellRegistration.h"
+#include "app/Translation.h"
+#include "dialogs/AboutDialog.h"
+#include "document/FileErrors.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/QuendoView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+CQuendoApp::CQuendoApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
+    setApplicationName(kAppName);
+    setApplicationVersion(QUENDO_VERSION);
+    setWindowIcon(QIcon(":/res/quendo.png"));
+    InstallRussianTranslation(m_translator);
+}
+
+CQuendoApp::~CQuendoApp() {
+    ExitInstance();
+}
+
+bool CQuendoApp::InitInstance(const QStringList& arguments) {
+    ExitInstance();
+    setOrganizationName(kSettingsOrganization);
+    m_recentFiles.ReadList();
+
+    m_pDocument = std::make_unique<CQuendoDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (m_pMainFrame->OnCreate() != 0) {
+        return false;
+    }
+    m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
+    m_pMainFrame->setCentralWidget(m_pView);
+    m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
+    SetApplicationPrompts(m_pDialogs.get());
+    m_pDocument->SetClientDialogs(m_pDialogs.get());
+
+    CMainFrame& frame = *m_pMainFrame;
+    frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
+    frame.Serve({{ID_FILE_NEW, [this] { OnFileNew(); }},
+                 {ID_FILE_OPEN, [this] { OnFileOpen(); }},
+                 {ID_APP_ABOUT, [this] { OnAppAbout(); }}});
+    for (int i = 0; i < kRecentFileLimit; ++i) {
+        frame.Serve({ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); }});
+    }
+    frame.Serve(m_pDocument->CommandHandlers());
+    frame.Serve(m_pView->CommandHandlers());
+    connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
+            [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
+    connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
+    connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
+    UpdateRecentFileMenu();
+
+    UpdateShellRegistration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+                            applicationFilePath());
+
+    if (!ProcessShellCommand(ParseCommandLine(arguments))) {
+        return false;
+    }
+    frame.RestoreWindowState();
+    frame.show();
+    return true;
+}
+
+void CQuendoApp::ExitInstance() {
+    SetApplicationPrompts(nullptr);
+    if (m_pDocument) {
+        m_pDocument->SetClientDialogs(nullptr);
+    }
+    m_pDialogs.reset();
+    m_pView = nullptr;
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+}
+
+bool CQuendoApp::ProcessShellCommand(const CommandLineInfo& info) {
+    switch (info.action) {
+    case CommandLineInfo::Action::FileNew:
+        OnFileNew();
+        return true;
+    case CommandLineInfo::Action::FileOpen:
+        return OpenDocumentFile(info.fileName);
+    case CommandLineInfo::Action::PrintText:
+        Prompts().ShowError(info.text.trimmed());
+        break;
+    }
+    return false;
+}
+
+void CQuendoApp::OnFileNew() {
+    if (!m_pDocument->SaveModified() || !m_pDocument->OnNewDocument()) {
+        return;
+    }
+    m_pView->OnInitialUpdate();
+    m_pDocument->SetModifiedFlag(false);
+}
+
+void CQuendoApp::OnFileOpen() {
+    const QString path = Prompts().GetOpenFileName();
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+bool CQuendoApp::OpenDocumentFile(const QString& path) {
+    if (!m_pDocument->SaveModified() || !m_pDocument->OnOpenDocument(path)) {
+        return false;
+    }
+    m_pDocument->SetPathName(path);
+    m_pView->OnInitialUpdate();
+    m_pDocument->SetModifiedFlag(false);
+    return true;
+}
+
+void CQuendoApp::OnOpenRecentFile(int index) {
+    const QString path = m_recentFiles.Paths().value(index);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
+        m_recentFiles.Remove(path);
+        m_recentFiles.WriteList();
+        UpdateRecentFileMenu();
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+void CQuendoApp::AddToRecentFileList(const QString& path) {
+    m_recentFiles.Add(path);
+    m_recentFiles.WriteList();
+    UpdateRecentFileMenu();
+}
+
+void CQuendoApp::UpdateRecentFileMenu() {
+    if (m_pMainFrame) {
+        m_pMainFrame->SetRecentFiles(m_recentFiles.Paths());
+    }
+}
+
+void CQuendoApp::OnAppAbout() {
+    CAboutDialog dialog(m_pMainFrame.get());
+    dialog.exec();
+}

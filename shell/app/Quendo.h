@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/RecentFileList.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+#include <memory>
+
+class CMainFrame;
+class CQuendoDoc;
+class CQuendoView;
+class ShellDialogs;
+struct CommandLineInfo;
+
+// The program: settings, the file-type registration, the command line, and the one document with
+// its main window and view, which every New and Open reuse.
+class CQuendoApp : public QApplication {
+    Q_OBJECT
+
+public:
+    CQuendoApp(int& argc, char** argv);
+    ~CQuendoApp() override;
+
+    // Builds the document, the main window and the view and shows a new document or the file the
+    // arguments name (arguments[0] is the program). False when the program must end at once.
+    bool InitInstance(const QStringList& arguments);
+    // Closes the main window and lets the document go, as at the end of the program.
+    void ExitInstance();
+
+    CQuendoDoc* GetDocument() const { return m_pDocument.get(); }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CQuendoView* GetView() const { return m_pView; }
+    const QStringList& RecentFiles() const { return m_recentFiles.Paths(); }
+
+    void OnFileNew();
+    void OnFileOpen();
+    // Opened as Open does, without the dialog; false when it was not (cancelled or failed).
+    bool OpenDocumentFile(const QString& path);
+    void OnOpenRecentFile(int index);
+    void OnAppAbout();
+
+private:
+    bool ProcessShellCommand(const CommandLineInfo& info);
+    void AddToRecentFileList(const QString& path);
+    void UpdateRecentFileMenu();
+
+    QTranslator m_translator;
+    RecentFileList m_recentFiles;
+    std::unique_ptr<CQuendoDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<ShellDialogs> m_pDialogs;
+    CQuendoView* m_pView = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "app/ShellDialogs.h"
+
+#include "Resource.h"
+#include "dialogs/functions.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+template <class Dialog> void RunModal(QWidget& owner, CQuendoView& view) {
+    Dialog dialog(&owner);
+    dialog.m_pView = &view;
+    dialog.exec();
+}
+
+} // namespace
+
+QString ShellDialogs::GetOpenFileName() {
+    return QFileDialog::getOpenFileName(&m_owner, QString(), QString(), kFileFilter);
+}
+
+QString ShellDialogs::GetSaveFileName(const QString& suggested) {
+    QFileDialog dialog(&m_owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(kFileFilter);
+    dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+ShellPrompts::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
+    const auto button = QMessageBox::question(
+        &m_owner, kAppName, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
+    switch (button) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void ShellDialogs::ShowError(const QString& text) {
+    QMessageBox::critical(&m_owner, kAppName, text);
+}
+
+void ShellDialogs::RunClientDialog(Kind kind) {
+    switch (kind) {
+    case Kind::Input:
+        RunModal<CClientInputDialog>(m_owner, m_view);
+        break;
+    case Kind::Delete:
+        RunModal<CClientDeleteDialog>(m_owner, m_view);
+        break;
+    case Kind::Search:
+        RunModal<CClientSearchDialog>(m_owner, m_view);
+        break;
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+// The About box: the picture and the credits. No close box; OK, Enter or Esc close it.
+class CAboutDialog : public QDialog {
+public:
+    explicit CAboutDialog(QWidget* parent);
+};

@@ -1,0 +1,245 @@
+#include "dialogs/functions.h"
+
+#include "dialogs/DialogLayout.h"
+#include "view/QuendoView.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <vector>
+
+struct NumberEntryTemplate {
+    int width;
+    int height;
+    const char* heading;
+    Qt::Alignment headingAlignment;
+    QRect headingRect;
+    QRect field;
+    const char* okText;
+    QRect ok;
+    const char* cancelText;
+    QRect cancel;
+};
+
+namespace {
+
+constexpr char kFinish[] = "Закончить";
+constexpr char kEnterNumber[] = "Введите номер клиента";
+
+// As many characters as a client record holds; each is one byte in the client file.
+constexpr int kNameLimit = 99;
+constexpr int kPostalLimit = 31;
+
+struct InputEntry {
+    int id;
+    const char* name;
+    const char* label;
+    QRect labelRect;
+    int maxLength; // 0: no limit
+};
+
+// Top to bottom, which is also the order of the fields in the template and so the tab order.
+const InputEntry kInputEntries[] = {
+    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "Номер клиента", {5, 25, 40, 15}, 0},
+    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "ФИО", {5, 47, 35, 8}, kNameLimit},
+    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "Почтовые реквизиты", {0, 60, 50, 17}, kPostalLimit},
+    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "Расчётный счёт", {5, 81, 37, 17}, 0},
+    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "Дата заключения договора", {2, 101, 60, 17}, 0},
+};
+
+const NumberEntryTemplate kDeleteTemplate{.width = 217,
+                                          .height = 89,
+                                          .heading = kEnterNumber,
+                                          .headingAlignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                          .headingRect = {45, 10, 82, 8},
+                                          .field = {55, 25, 110, 12},
+                                          .okText = "Удалить",
+                                          .ok = {40, 60, 50, 14},
+                                          .cancelText = kFinish,
+                                          .cancel = {135, 60, 50, 14}};
+
+const NumberEntryTemplate kSearchTemplate{.width = 187,
+                                          .height = 95,
+                                          .heading = kEnterNumber,
+                                          .headingAlignment = Qt::AlignCenter,
+                                          .headingRect = {45, 15, 82, 8},
+                                          .field = {40, 30, 110, 15},
+                                          .okText = "Наити",
+                                          .ok = {25, 70, 50, 14},
+                                          .cancelText = "Отмена",
+                                          .cancel = {100, 70, 50, 14}};
+
+QMessageBox::Icon IconOf(int type) {
+    switch (type) {
+    case kMessageStop:
+        return QMessageBox::Critical;
+    case kMessageInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CClientDialog::CClientDialog(QWidget* parent, int templateId, const char* name, const char* caption)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(name);
+    setProperty("templateId", templateId);
+    setWindowTitle(caption);
+    setModal(true);
+}
+
+std::string CClientDialog::GetFieldText(int id) {
+    const auto field = m_fields.find(id);
+    return field == m_fields.end() ? std::string() : field->second->text().toStdString();
+}
+
+void CClientDialog::SetFieldText(int id, std::string_view text) {
+    const auto field = m_fields.find(id);
+    if (field != m_fields.end()) {
+        field->second->setText(FromUtf8(text));
+    }
+}
+
+void CClientDialog::FocusDialog() {
+    // Ready for the next entry, which always starts with the client number.
+    FocusField(IDC_CLIENT_NUMBER);
+}
+
+void CClientDialog::FocusField(int id) {
+    const auto field = m_fields.find(id);
+    if (field != m_fields.end()) {
+        // The keyboard comes back to the dialog after a message box even where no window
+        // manager hands it back.
+        activateWindow();
+        field->second->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CClientDialog::ShowMessage(std::string_view text, std::string_view caption, int type) {
+    QMessageBox box(IconOf(type), FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CClientDialog::EndWithOk() {
+    m_bEndRequested = true;
+}
+
+void CClientDialog::accept() {
+    m_bEndRequested = false;
+    RunCommand(m_pView->GetListCtrl());
+    if (m_bEndRequested) {
+        QDialog::accept();
+    }
+}
+
+QLineEdit* CClientDialog::AddField(int id, const char* name) {
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setProperty(kControlIdProperty, id);
+    m_fields[id] = field;
+    return field;
+}
+
+void CClientDialog::AddButtons(TemplateLayout& layout, const char* okText, const QRect& ok,
+                               const char* cancelText, const QRect& cancel) {
+    layout.NextRow();
+    layout.Add(MakePushButton(this, okText, IDOK), ok);
+    layout.Add(MakePushButton(this, cancelText, IDCANCEL), cancel);
+}
+
+void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
+    TemplateLayout layout(*this, form.width, form.height);
+    QLineEdit* field = AddField(IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER");
+    layout.Add(MakeStaticText(this, form.heading, form.headingAlignment, form.headingRect),
+               form.headingRect);
+    layout.NextRow();
+    layout.Add(field, form.field);
+    AddButtons(layout, form.okText, form.ok, form.cancelText, form.cancel);
+    layout.Finish();
+}
+
+CClientInputDialog::CClientInputDialog(QWidget* parent)
+    : CClientDialog(parent, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT",
+                    "Ввод информации о клиенте фирмы...") {
+    TemplateLayout layout(*this, 227, 161);
+    const DialogUnits& units = layout.Units();
+    const QRect heading(60, 10, 136, 8);
+    layout.Add(MakeStaticText(this, "Введите информацию о клиенте фирмы", Qt::AlignCenter, heading),
+               heading);
+
+    // The labels share a column left of the fields, as the template's labels stand. They all
+    // take its width, so that each wraps just as the height reserved for it expects.
+    auto* entries = new QGridLayout;
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->setHorizontalSpacing(units.X(5));
+    entries->setVerticalSpacing(units.Y(4));
+    std::vector<QLabel*> labels;
+    int labelWidth = units.X(64);
+    for (const InputEntry& entry : kInputEntries) {
+        QLineEdit* field = AddField(entry.id, entry.name);
+        field->setMinimumSize(units.X(150), units.Y(15));
+        if (entry.maxLength > 0) {
+            field->setMaxLength(entry.maxLength);
+        }
+        QLabel* label = MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect);
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+        labels.push_back(label);
+        const int row = static_cast<int>(labels.size()) - 1;
+        entries->addWidget(label, row, 0);
+        entries->addWidget(field, row, 1);
+    }
+    for (QLabel* label : labels) {
+        label->setFixedWidth(labelWidth);
+    }
+    layout.NextRow();
+    layout.Add(entries, {0, 24, 219, 93});
+
+    AddButtons(layout, "Добавить", {45, 140, 50, 14}, kFinish, {120, 140, 50, 14});
+    layout.Finish();
+}
+
+void CClientInputDialog::RunCommand(ClientTable& table) {
+    AddClient(table, *this);
+}
+
+CClientDeleteDialog::CClientDeleteDialog(QWidget* parent)
+    : CClientDialog(parent, IDD_CLIENT_DELETE, "IDD_CLIENT_DELETE",
+                    "Удаление информации о клиенте") {
+    LayOutNumberEntry(kDeleteTemplate);
+}
+
+void CClientDeleteDialog::RunCommand(ClientTable& table) {
+    DeleteClient(table, *this);
+}
+
+CClientSearchDialog::CClientSearchDialog(QWidget* parent)
+    : CClientDialog(parent, IDD_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск") {
+    LayOutNumberEntry(kSearchTemplate);
+}
+
+void CClientSearchDialog::RunCommand(ClientTable& table) {
+    SearchClient(table, *this);
+}
+
+void CClientSearchDialog::showEvent(QShowEvent* event) {
+    CClientDialog::showEvent(event);
+    // This dialog opens in the middle of the screen, not over its owner.
+    if (!event->spontaneous() && screen() != nullptr) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}

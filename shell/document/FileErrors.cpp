@@ -1,0 +1,58 @@
+#include "document/FileErrors.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+QString OpenErrorText(const QString& path, const QString& reason) {
+    return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
+}
+
+QString SaveErrorText(const QString& path, const QString& reason) {
+    QString text =
+        QString("Не удалось сохранить список клиентов в файл «%1».\n%2").arg(path, reason);
+    if (QFileInfo::exists(path)) {
+        text += "\nФайл на диске остался прежним.";
+    }
+    return text;
+}
+
+QString FailureReason(int error, const QFileDevice& device) {
+    return error != 0 ? SystemErrorText(error) : device.errorString();
+}
+
+QString MissingFileReason() {
+    return "Такого файла нет.";
+}
+
+QString SystemErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return "Нет такого файла или папки.";
+    case EACCES:
+    case EPERM:
+        return "Нет прав доступа.";
+    case ENOSPC:
+        return "На диске не осталось места.";
+    case EDQUOT:
+        return "Превышена дисковая квота.";
+    case EROFS:
+        return "Диск доступен только для чтения.";
+    case EFBIG:
+        return "Файл стал бы больше допустимого размера.";
+    case EISDIR:
+        return "Это папка, а не файл.";
+    case ENOTDIR:
+        return "Часть пути не является папкой.";
+    case ENAMETOOLONG:
+        return "Слишком длинное имя файла.";
+    case EIO:
+        return "Ошибка ввода-вывода на устройстве.";
+    default:
+        return QString("Системная ошибка %1: %2")
+            .arg(error)
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}

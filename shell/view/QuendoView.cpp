@@ -1,0 +1,165 @@
+#include "view/QuendoView.h"
+
+#include "ClientColumns.h"
+#include "ClientFile.h"
+#include "ClientSort.h"
+#include "Resource.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
+#include "view/ClientListPrinter.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
+    : QTreeView(parent), m_document(document),
+      m_pModel(new ClientListModel(document.Table(), this)) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(m_pModel);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
+        m_pModel->OnTableChange(change);
+        if (change.kind == ClientTable::ChangeKind::SelectionChanged) {
+            OnTableSelectionChanged(change.first, change.last);
+        }
+    });
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CQuendoView::ApplyColumnWidths);
+    connect(m_pModel, &QAbstractItemModel::headerDataChanged, this,
+            &CQuendoView::ApplyColumnWidths);
+    connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CQuendoView::OnUserSelectionChanged);
+}
+
+CQuendoView::~CQuendoView() = default;
+
+void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    // Qt works out the changed area index by index; after a sort of a million rows that alone
+    // takes longer than the sort. Repainting what is on screen gives the same picture.
+    if (bottomRight.row() - topLeft.row() > 256) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
+ClientTable& CQuendoView::GetListCtrl() const {
+    return m_document.Table();
+}
+
+void CQuendoView::OnInitialUpdate() {
+    if (g_bJustLoaded) {
+        g_bJustLoaded = 0;
+        return;
+    }
+    ClientTable& table = GetListCtrl();
+    ClientTable::Batch batch(table);
+    ResetClientColumns(table, kViewHeadings);
+}
+
+void CQuendoView::OnColumnClick(int column) {
+    SortByColumn(GetListCtrl(), column);
+}
+
+std::vector<CommandHandler> CQuendoView::CommandHandlers() {
+    return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
+}
+
+bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+    QStringList headings;
+    ClientListPrinter::Widths widths{};
+    for (int column = 0; column < ClientListPrinter::kColumnCount; ++column) {
+        headings << m_pModel->headerData(column, Qt::Horizontal).toString();
+        widths[column] = header()->sectionSize(column);
+    }
+    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
+                                    m_document.GetTitle());
+    return printer.Print(device);
+}
+
+void CQuendoView::OnFilePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, window());
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintOrReport(printer);
+    }
+}
+
+void CQuendoView::OnFilePrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, window());
+    // Paints the preview's pages, and the real ones when its print button is pressed.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* pages) { PrintOrReport(*pages); });
+    preview.exec();
+}
+
+void CQuendoView::PrintOrReport(QPrinter& printer) const {
+    if (PrintList(printer)) {
+        return;
+    }
+    const QString file = printer.outputFileName();
+    Prompts().ShowError(file.isEmpty()
+                            ? QString("Не удалось напечатать список клиентов на принтере «%1».")
+                                  .arg(printer.printerName())
+                            : QString("Не удалось напечатать список клиентов в файл\n%1")
+                                  .arg(QDir::toNativeSeparators(file)));
+}
+
+void CQuendoView::ApplyColumnWidths() {
+    const ClientTable& table = GetListCtrl();
+    const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
+    for (int column = 0; column < count; ++column) {
+        header()->resizeSection(column, table.GetColumn(column).width);
+    }
+}
+
+void CQuendoView::OnTableSelectionChanged(int first, int last) {
+    if (m_bSyncingSelection) {
+        return; // the user's own change coming back
+    }
+    const ClientTable& table = GetListCtrl();
+    m_bSyncingSelection = true;
+    for (int row = first; row <= last; ++row) {
+        const auto command =
+            table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        selectionModel()->select(m_pModel->index(row, 0), command | QItemSelectionModel::Rows);
+    }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
+                                         const QItemSelection& deselected) {
+    // Rows going away are reported deselected; the table dropped them and their marks already.
+    if (m_bSyncingSelection || m_pModel->IsAnnouncingRows()) {
+        return;
+    }
+    ClientTable& table = GetListCtrl();
+    m_bSyncingSelection = true;
+    for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
+        for (const QItemSelectionRange& range : *ranges) {
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                table.SetRowSelected(row, mark);
+            }
+        }
+    }
+    m_bSyncingSelection = false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CommandTable.h"
+
+#include <QTreeView>
+
+#include <vector>
+
+class CQuendoDoc;
+class ClientListModel;
+class ClientTable;
+class QItemSelection;
+class QPagedPaintDevice;
+class QPrinter;
+
+// The one view of the document: the client list in five columns. The rows' selected marks and
+// the list's selection are the same thing, kept in step both ways.
+class CQuendoView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit CQuendoView(CQuendoDoc& document, QWidget* parent = nullptr);
+    ~CQuendoView() override;
+
+    CQuendoDoc* GetDocument() const { return &m_document; }
+    ClientTable& GetListCtrl() const;
+    ClientListModel& Model() const { return *m_pModel; }
+
+    // After every New and every Open: a fresh document gets the five empty columns; the rows a
+    // load has just put in stay.
+    void OnInitialUpdate();
+    void OnColumnClick(int column);
+
+    // Print and print preview.
+    std::vector<CommandHandler> CommandHandlers();
+    // The list as it looks now (headings, order, column widths) onto the device's pages; false
+    // when the device cannot be painted on.
+    bool PrintList(QPagedPaintDevice& device) const;
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
+private:
+    void PrintOrReport(QPrinter& printer) const;
+    void ApplyColumnWidths();
+    void OnTableSelectionChanged(int first, int last);
+    void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+
+    CQuendoDoc& m_document;
+    ClientListModel* m_pModel;
+    bool m_bSyncingSelection = false;
+};

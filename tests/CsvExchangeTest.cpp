@@ -1,0 +1,345 @@
+// The CSV reader and writer on small fixtures of every shape a Russian CSV file comes in.
+#include "ClientColumns.h"
+#include "CsvReader.h"
+#include "CsvWriter.h"
+#include "RecordsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// The UTF-8 text in another encoding, through iconv; the reader's own tables are not used.
+std::string Encoded(const std::string& utf8, const char* to) {
+    const iconv_t cd = iconv_open(to, "UTF-8");
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* at = out.data();
+    std::size_t inLeft = utf8.size();
+    std::size_t outLeft = out.size();
+    EXPECT_NE(iconv(cd, &in, &inLeft, &at, &outLeft), static_cast<std::size_t>(-1)) << to;
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+const std::string kRussianRows = "12;Иванов Иван Иванович;Москва, Тверская 1;100;1999\n"
+                                 "7;Петрова Мария Сергеевна;Тула, Ленина 5;200;2004\n"
+                                 "3;Сидоров Пётр Ильич;Курск, Садовая 9;300;2011\n";
+const std::vector<Cells> kRussianCells = {
+    {"12", Cp("Иванов Иван Иванович"), Cp("Москва, Тверская 1"), "100", "1999"},
+    {"7", Cp("Петрова Мария Сергеевна"), Cp("Тула, Ленина 5"), "200", "2004"},
+    {"3", Cp("Сидоров Пётр Ильич"), Cp("Курск, Садовая 9"), "300", "2011"},
+};
+
+std::string Commas(std::string text) {
+    for (char& c : text) {
+        c = c == ';' ? ',' : c;
+    }
+    return text;
+}
+
+struct Shape {
+    const char* name;
+    std::string bytes;
+    CsvEncoding encoding;
+    char separator;
+    bool header;
+    std::vector<Cells> rows;
+};
+
+TEST(CsvReaderTest, ReadsEveryShape) {
+    const std::string header = "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;"
+                               "Дата заключения договора\r\n";
+    const Shape shapes[] = {
+        {"utf-8 with a mark, ';', header", "\xEF\xBB\xBF" + header + kRussianRows,
+         CsvEncoding::Utf8, ';', true, kRussianCells},
+        {"windows-1251, ';'", Cp(header + kRussianRows), CsvEncoding::Cp1251, ';', true,
+         kRussianCells},
+        {"utf-8, ','",
+         "1,\"Иванов И.И.\",\"Москва, Тверская 1\",100,1999\n2,Петров,Тула,5,6\n",
+         CsvEncoding::Utf8,
+         ',',
+         false,
+         {{"1", Cp("Иванов И.И."), Cp("Москва, Тверская 1"), "100", "1999"},
+          {"2", Cp("Петров"), Cp("Тула"), "5", "6"}}},
+        // KOI8-R has no "№".
+        {"koi8-r", Encoded(kRussianRows, "KOI8-R"), CsvEncoding::Koi8r, ';', false, kRussianCells},
+        {"cp866", Encoded(header + kRussianRows, "CP866"), CsvEncoding::Cp866, ';', true,
+         kRussianCells},
+        {"tab",
+         "1\tИванов И.И.\tМосква\t2\t3\n",
+         CsvEncoding::Utf8,
+         '\t',
+         false,
+         {{"1", Cp("Иванов И.И."), Cp("Москва"), "2", "3"}}},
+        {"quoted separators, quotes and line breaks",
+         "1;\"a;b\";\"two\r\nlines\";2;3\n4;\"say \"\"hi\"\"\";\" \";5;6\n",
+         CsvEncoding::Utf8,
+         ';',
+         false,
+         {{"1", "a;b", "two\r\nlines", "2", "3"}, {"4", "say \"hi\"", " ", "5", "6"}}},
+        {"header by name in another order, extras ignored",
+         "Extra,contractDate,ACCOUNT,postaldetails,  ФИО клиента ,number\n"
+         "x,1999,100,Тула,Иванов,12\n",
+         CsvEncoding::Utf8,
+         ',',
+         true,
+         {{"12", Cp("Иванов"), Cp("Тула"), "100", "1999"}}},
+        {"the view's headings",
+         Commas("№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
+                "Дата заключения договора\n1;a;b;2;3\n"),
+         CsvEncoding::Utf8,
+         ',',
+         true,
+         {{"1", "a", "b", "2", "3"}}},
+        {"blank number is 0, spaces kept, mixed line ends",
+         "  ; a ;b ;\" 7 \";8\r\r\n9;c;d;1;2\r",
+         CsvEncoding::Utf8,
+         ';',
+         false,
+         {{"0", " a ", "b ", "7", "8"}, {"9", "c", "d", "1", "2"}}},
+    };
+    for (const Shape& shape : shapes) {
+        ClientTable rows;
+        const CsvReport report = ReadCsv(shape.bytes, {}, rows);
+        EXPECT_EQ(report.error, std::nullopt) << shape.name;
+        EXPECT_EQ(report.encoding, shape.encoding) << shape.name;
+        EXPECT_EQ(report.separator, shape.separator) << shape.name;
+        EXPECT_EQ(report.header, shape.header) << shape.name;
+        EXPECT_EQ(report.badRowCount, 0u) << shape.name;
+        EXPECT_EQ(CellsOf(rows), shape.rows) << shape.name;
+    }
+}
+
+TEST(CsvReaderTest, ReportsEachBadRowAtTheLineItStarts) {
+    const std::string bytes = "1;a;b;2;3\n"                 // 1 good
+                              "\n"                          // 2 empty, skipped
+                              "x;a;b;2;3\n"                 // 3
+                              "1;a;b\n"                     // 4
+                              "1;\"multi\nline\";b;2;3;4\n" // 5-6
+                              "1;" +
+                              std::string(100, 'a') +
+                              ";b;2;3\n" // 7
+                              "1;a;" +
+                              std::string(32, 'b') +
+                              ";2;3\n"                                // 8
+                              "1;日本;b;2;3\n"                        // 9
+                              "1;a;b;12345678901234567890;3\n"        // 10
+                              "1;a;b;2;2147483648\n"                  // 11
+                              "1;\"a\"x;b;2;3\n"                      // 12
+                              "1;a\0b;c;2;3\n"                        // 13 (a zero byte)
+                              "2;c;d;4;5\n"                           // 14 good
+                              "3;\"never closed;d;4;5\n6;e;f;7;8\n"s; // 15
+    ClientTable rows;
+    std::vector<CsvBadRow> seen;
+    CsvReadOptions options;
+    options.badRow = [&](const CsvBadRow& row) { seen.push_back(row); };
+    const CsvReport report = ReadCsv(bytes, options, rows);
+    const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+        {3, "Номер клиента должен быть целым числом от 0 до 2147483647."},
+        {4, "5 полей ожидалось, найдено 3"},
+        {5, "5 полей ожидалось, найдено 6"},
+        {7, "ФИО не может быть длиннее 99 знаков."},
+        {8, "Почтовые реквизиты не могут быть длиннее 31 знака."},
+        {9, "ФИО содержит знаки, которых нет в кодировке файла клиентов."},
+        {10, "Расчётный счёт должен быть целым числом от 0 до 2147483647."},
+        {11, "Дата заключения договора должна быть целым числом от 0 до 2147483647."},
+        {12, "знаки после закрывающей кавычки"},
+        {13, "нулевой байт в строке"},
+        {15, "незакрытая кавычка"},
+    };
+    std::vector<std::pair<std::uint64_t, std::string>> reported;
+    for (const CsvBadRow& row : report.badRows) {
+        reported.emplace_back(row.line, row.reason);
+    }
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(report.badRowCount, expected.size());
+    EXPECT_EQ(seen.size(), expected.size());
+    EXPECT_EQ(CellsOf(rows),
+              (std::vector<Cells>{{"1", "a", "b", "2", "3"}, {"2", "c", "d", "4", "5"}}));
+    ASSERT_TRUE(report.note);
+    EXPECT_NE(report.note->find("20 цифр"), std::string::npos);
+}
+
+TEST(CsvReaderTest, HugeRecordsAreBadRowsWithTheirTrueCounts) {
+    const std::string bytes =
+        std::string(69999, ';') + "\n1;" + std::string(10 << 20, 'a') + ";b;2;3\r\n2;c;d;4;5\n";
+    ClientTable rows;
+    const CsvReport report = ReadCsv(bytes, {}, rows);
+    ASSERT_EQ(report.badRows.size(), 2u);
+    EXPECT_EQ(report.badRows[0].reason, "5 полей ожидалось, найдено 70000");
+    EXPECT_EQ(report.badRows[1].line, 2u);
+    EXPECT_EQ(report.badRows[1].reason, "ФИО не может быть длиннее 99 знаков.");
+    EXPECT_EQ(CellsOf(rows), (std::vector<Cells>{{"2", "c", "d", "4", "5"}}));
+}
+
+TEST(CsvReaderTest, WholeFileErrorsAddNothing) {
+    struct Case {
+        std::string bytes;
+        CsvReadOptions options;
+        std::string error;
+    };
+    CsvReadOptions utf8;
+    utf8.encoding = CsvEncoding::Utf8;
+    CsvReadOptions forcedHeader;
+    forcedHeader.header = CsvHeader::Yes;
+    const Case cases[] = {
+        {"number;fullName;postalDetails;account\n1;a;b;2\n",
+         {},
+         "В строке заголовка нет столбца «Дата заключения договора» (или «contractDate»)."},
+        {"1;a;b;2;3\n" + Cp("4;Иванов;b;5;6\n"), utf8, "Файл не в кодировке UTF-8."},
+        {"a;b;c\n1;2;3\n", forcedHeader, "В строке заголовка меньше пяти столбцов."},
+    };
+    for (const Case& c : cases) {
+        ClientTable rows;
+        const CsvReport report = ReadCsv(c.bytes, c.options, rows);
+        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(rows.GetRowCount(), 0) << c.error;
+    }
+}
+
+TEST(CsvReaderTest, ForcedHeaderChoices) {
+    const std::string bytes = "a;b;c;d;e;f\n1;x;y;2;3;extra\n";
+    CsvReadOptions options;
+    options.header = CsvHeader::Yes;
+    ClientTable rows;
+    // Unknown names: the columns go by position, and a row has as many fields as the header.
+    EXPECT_EQ(ReadCsv(bytes, options, rows).badRowCount, 0u);
+    EXPECT_EQ(CellsOf(rows), (std::vector<Cells>{{"1", "x", "y", "2", "3"}}));
+
+    // Known names read as a client when the user says there is no header.
+    options.header = CsvHeader::No;
+    ClientTable none;
+    const CsvReport report =
+        ReadCsv("number;fullName;postalDetails;account;contractDate\n1;a;b;2;3\n", options, none);
+    EXPECT_FALSE(report.header);
+    ASSERT_EQ(report.badRows.size(), 1u);
+    EXPECT_EQ(report.badRows[0].line, 1u);
+    EXPECT_EQ(none.GetRowCount(), 1);
+}
+
+TEST(CsvReaderTest, SeparatorIsTheOneMostRecordsAgreeOn) {
+    struct Case {
+        std::string bytes;
+        char separator;
+    };
+    const Case cases[] = {
+        {"1,\"a;b;c;d\",x,2,3\n4,\"e;f\",y,5,6\n", ','}, // quotes honoured
+        {"1;a,b;c;2;3\n", ';'},                          // a tie goes to ';'
+        {"1\ta\tb\t2\t3\n", '\t'},
+        {"nothing to split\n", ';'},
+    };
+    for (const Case& c : cases) {
+        ClientTable rows;
+        EXPECT_EQ(ReadCsv(c.bytes, {}, rows).separator, c.separator) << c.bytes;
+    }
+}
+
+TEST(CsvReaderTest, CancelledReadingKeepsNoRows) {
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i) {
+        bytes += "1;a;b;2;3\n";
+    }
+    CsvReadOptions options;
+    int calls = 0;
+    options.progress = [&](std::size_t done, std::size_t total) {
+        EXPECT_LE(done, total);
+        return ++calls < 2;
+    };
+    ClientTable rows;
+    const CsvReport report = ReadCsv(bytes, options, rows);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(rows.GetRowCount(), 0);
+}
+
+TEST(CsvReaderTest, ClipboardTextReadsTabsAndCommas) {
+    ClientTable rows;
+    EXPECT_EQ(ReadClipboardText("1\tИванов\tb\t2\t3\n4\tc\td\t5\t6", rows).separator, '\t');
+    ClientTable commas;
+    EXPECT_EQ(ReadClipboardText("1,\"a,b\",c,2,3\r\n", commas).badRowCount, 0u);
+    EXPECT_EQ(CellsOf(rows),
+              (std::vector<Cells>{{"1", Cp("Иванов"), "b", "2", "3"}, {"4", "c", "d", "5", "6"}}));
+    EXPECT_EQ(CellsOf(commas), (std::vector<Cells>{{"1", "a,b", "c", "2", "3"}}));
+}
+
+TEST(CsvReaderTest, FieldCountReasonFollowsRussianGrammar) {
+    EXPECT_EQ(FieldCountReason(5, 3), "5 полей ожидалось, найдено 3");
+    EXPECT_EQ(FieldCountReason(1, 0), "1 поле ожидалось, найдено 0");
+    EXPECT_EQ(FieldCountReason(3, 1), "3 поля ожидалось, найдено 1");
+    EXPECT_EQ(FieldCountReason(12, 5), "12 полей ожидалось, найдено 5");
+    EXPECT_EQ(FieldCountReason(22, 5), "22 поля ожидалось, найдено 5");
+}
+
+class CsvWriterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetClientColumns(m_table, kViewHeadings);
+        AppendRows(m_table, {{"12", Cp("Иванов И.И."), Cp("ул. Ленина; 5"), "100", "1999"},
+                             {"0", "say \"hi\"", "two\r\nlines", "0", "0"},
+                             {"7", "a,b", "tab\there", "5", "6"}});
+    }
+
+    ClientTable m_table;
+};
+
+TEST_F(CsvWriterTest, QuotesOnlyWhatMustBeQuotedAndEndsLinesInCrLf) {
+    const std::string text = CsvText(m_table, {0, 1, 2}, {});
+    EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
+                    "Дата заключения договора\r\n"
+                    "12;Иванов И.И.;\"ул. Ленина; 5\";100;1999\r\n"
+                    "0;\"say \"\"hi\"\"\";\"two\r\nlines\";0;0\r\n"
+                    "7;a,b;tab\there;5;6\r\n");
+    CsvWriteOptions tsv;
+    tsv.encoding = CsvOutEncoding::Utf8;
+    tsv.separator = '\t';
+    tsv.header = false;
+    EXPECT_EQ(CsvText(m_table, {2, 0}, tsv),
+              "7\ta,b\t\"tab\there\"\t5\t6\r\n12\tИванов И.И.\tул. Ленина; 5\t100\t1999\r\n");
+    CsvWriteOptions cp1251 = tsv;
+    cp1251.encoding = CsvOutEncoding::Cp1251;
+    EXPECT_EQ(CsvText(m_table, {0}, cp1251), Cp("12\tИванов И.И.\tул. Ленина; 5\t100\t1999\r\n"));
+}
+
+TEST_F(CsvWriterTest, RoundTripsForEveryOption) {
+    for (const CsvOutEncoding encoding :
+         {CsvOutEncoding::Utf8WithMark, CsvOutEncoding::Utf8, CsvOutEncoding::Cp1251}) {
+        for (const char separator : {';', ',', '\t'}) {
+            for (const bool header : {true, false}) {
+                CsvWriteOptions options;
+                options.encoding = encoding;
+                options.separator = separator;
+                options.header = header;
+                const std::string text = CsvText(m_table, {0, 1, 2}, options);
+                ClientTable rows;
+                const CsvReport report = ReadCsv(text, {}, rows);
+                const std::string what = std::to_string(static_cast<int>(encoding)) + " '" +
+                                         separator + "' " + (header ? "header" : "");
+                EXPECT_EQ(report.header, header) << what;
+                EXPECT_EQ(report.separator, separator) << what;
+                EXPECT_EQ(report.badRowCount, 0u) << what;
+                EXPECT_EQ(CellsOf(rows), CellsOf(m_table)) << what;
+            }
+        }
+    }
+}
+
+TEST_F(CsvWriterTest, CancelAndRefusalStopTheWriting) {
+    for (int i = 0; i < 20000; ++i) {
+        m_table.AppendRow({"1", "a", "b", "2", "3"});
+    }
+    CsvWriteOptions options;
+    options.progress = [](std::size_t, std::size_t) { return false; };
+    EXPECT_EQ(WriteCsv(m_table, options, [](std::string_view) { return true; }),
+              CsvWriteResult::Cancelled);
+    EXPECT_EQ(WriteCsv(m_table, {}, [](std::string_view) { return false; }),
+              CsvWriteResult::Refused);
+}
+
+} // namespace

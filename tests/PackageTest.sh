@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Checks of what is installed: the validators Debian ships, the manual pages against --help, the
+# bash completion, an install into a scratch prefix and the Debian package.
+# Usage: PackageTest.sh CHECK ARGUMENTS...
+set -euo pipefail
+check=$1
+shift
+export LC_ALL=C.UTF-8
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command that must succeed and print nothing.
+quiet() {
+    local out
+    out=$("$@" 2>&1) || fail "$*: $out"
+    [ -z "$out" ] || fail "$*: $out"
+}
+
+# The commands and options that a --help text lists, one a line.
+listed_words() {
+    sed -nE 's/^ +qdo (\[--wait [^]]*\] )?([a-z]+).*/\2/p' <<<"$1"
+    grep -oE '(^|[][ |,])--?[a-z][a-z0-9-]*' <<<"$1" | sed -E 's/^[][ |,]//'
+}
+
+# Runs the completion on a command line; the last word is the one being completed.
+complete_line() {
+    local -a COMP_WORDS COMPREPLY
+    read -ra COMP_WORDS <<<"$1"
+    [[ $1 == *' ' ]] && COMP_WORDS+=("")
+    local COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _qdo
+    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
+}
+
+case $check in
+desktop-files) # ENTRY MIME METAINFO
+    quiet desktop-file-validate "$1"
+    quiet xmllint --noout "$2"
+    appstreamcli validate --no-net "$3" || fail "appstreamcli validate $3"
+    ;;
+man-pages) # PAGE...
+    for page in "$@"; do
+        out=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $page"
+        [ -z "$out" ] || fail "$page: $out"
+    done
+    ;;
+help-in-man-pages) # QDO QUENDO PAGE...
+    qdo_words=$(listed_words "$("$1" --help)")
+    quendo_words=$(listed_words "$("$2" --help)")
+    grep -qx sort <<<"$qdo_words" && grep -qx -- --version <<<"$qdo_words" ||
+        fail "the words of qdo --help were not found: $qdo_words"
+    grep -qx -- --help <<<"$quendo_words" || fail "quendo --help lists no --help"
+    shift 2
+    for page in "$@"; do
+        words=$quendo_words
+        [[ $(basename "$page") == qdo.1 ]] && words=$qdo_words
+        text=$(sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' "$page")
+        for word in $words; do
+            grep -qE -- "(^|[^a-z-])$word([^a-z0-9-]|$)" <<<"$text" || fail "$page lacks $word"
+        done
+    done
+    ;;
+completion) # FILE
+    bash -n "$1" || fail "bash -n $1"
+    source "$1"
+    cd "$scratch"
+    mkdir folder
+    touch a.qdo b.csv c.txt
+    while IFS='|' read -r line expected; do
+        got=$(complete_line "$line")
+        [ "$got" = "$expected" ] || fail "'$line' completed to '$got', not '$expected'"
+    done <<'CASES'
+qdo so|sort
+qdo f|filter find
+qdo |--help --version --wait add delete export filter find import list sort
+qdo --wait 5 e|export
+qdo --wait |
+qdo sort f.qdo |0 1 2 3 4
+qdo sort f.qdo 3 -|-o
+qdo sort f.qdo -o |a.qdo folder
+qdo list |a.qdo folder
+qdo import a.qdo |b.csv folder
+qdo import a.qdo - --e|--encoding
+qdo import a.qdo b.csv --encoding k|koi8-r
+qdo export a.qdo --encoding u|utf-8 utf-8-bom
+qdo export a.qdo --separator |, \; tab
+qdo import a.qdo --header |auto no yes
+qdo export a.qdo --no-header |b.csv folder
+qdo add a.qdo |
+CASES
+    ;;
+install) # BUILD
+    cmake --install "$1" --prefix "$scratch/usr" >/dev/null
+    got=$(cd "$scratch/usr" && find . ! -type d | sort)
+    expected="./bin/qdo
+./bin/quendo
+./share/applications/quendo.desktop
+./share/bash-completion/completions/qdo
+./share/icons/hicolor/32x32/mimetypes/application-x-quendo.png
+./share/icons/hicolor/64x64/apps/quendo.png
+./share/man/man1/qdo.1
+./share/man/man1/quendo.1
+./share/man/ru/man1/qdo.1
+./share/man/ru/man1/quendo.1
+./share/metainfo/org.example.quendo.metainfo.xml
+./share/mime/packages/quendo.xml"
+    [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
+    # The metainfo's launchable names the installed desktop entry.
+    appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"
+    ;;
+deb) # BUILD VERSION
+    command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || {
+        echo "dpkg-deb or dpkg-shlibdeps is not installed"
+        exit 77
+    }
+    cpack --config "$1/CPackConfig.cmake" -B "$scratch/out" >/dev/null ||
+        fail "cpack failed"
+    deb=$scratch/out/quendo_$2_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || fail "no $deb among: $(ls "$scratch/out")"
+    dpkg -x "$deb" "$scratch/root"
+    [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $2" ] || fail "qdo --version from the package"
+    dpkg-deb -f "$deb" Depends | grep -qE '(^|, )libqt6widgets6' || fail "Depends names no Qt 6"
+    [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "no section"
+    dpkg-deb -f "$deb" Description | grep -q 'картотека клиентов' || fail "no Russian description"
+    dpkg-deb -f "$deb" Description | grep -q "card index" || fail "no English description"
+    controls=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sort | paste -sd' ')
+    [ "$controls" = "./control ./md5sums" ] || fail "control files: $controls"
+    # The places whose triggers refresh the MIME, desktop, icon and manual databases.
+    for place in mime/packages applications icons/hicolor man/man1 man/ru/man1; do
+        [ -n "$(ls -A "$scratch/root/usr/share/$place" 2>/dev/null)" ] || fail "nothing in $place"
+    done
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac

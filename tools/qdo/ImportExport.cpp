@@ -1,0 +1,315 @@
+#include "ImportExport.h"
+
+#include "AtomicFile.h"
+#include "ClientFileLock.h"
+#include "ClientTable.h"
+#include "CsvReader.h"
+#include "CsvWriter.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr char kNothingAdded[] = "Ничего не добавлено\n";
+
+using Args = std::vector<std::string>;
+
+std::optional<char> SeparatorByName(std::string_view name) {
+    if (name == ";" || name == ",") {
+        return name[0];
+    }
+    if (name == "tab" || name == "\t") {
+        return '\t';
+    }
+    return std::nullopt;
+}
+
+// The options after the positional arguments: "--name value" pairs and bare flags.
+struct Parsed {
+    Args positional;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::string> flags;
+    std::string problem;
+};
+
+Parsed Parse(const Args& args, std::initializer_list<std::string_view> withValue,
+             std::initializer_list<std::string_view> flags) {
+    Parsed parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || !arg.starts_with("--")) {
+            parsed.positional.push_back(arg);
+        } else if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
+            if (i + 1 == args.size()) {
+                parsed.problem = "после " + arg + " нужно значение";
+                return parsed;
+            }
+            parsed.values.emplace_back(arg, args[++i]);
+        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            parsed.flags.push_back(arg);
+        } else {
+            parsed.problem = "неизвестный параметр «" + arg + "»";
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+bool HasFlag(const Parsed& parsed, std::string_view flag) {
+    return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
+}
+
+std::string BadValue(const std::string& option, const std::string& value) {
+    return "неверное значение " + option + " «" + value + "»";
+}
+
+// The input's bytes, mapped into memory. A pipe is first copied to an unnamed temporary file, so
+// that a huge input takes disk, not memory.
+class InputBytes {
+public:
+    InputBytes() = default;
+    ~InputBytes() {
+        if (m_map != nullptr) {
+            munmap(m_map, m_size);
+        }
+        if (m_spool != nullptr) {
+            std::fclose(m_spool);
+        }
+    }
+    InputBytes(const InputBytes&) = delete;
+    InputBytes& operator=(const InputBytes&) = delete;
+
+    // 0, or the errno of the failure.
+    int Open(const std::string& path) {
+        if (path == "-") {
+            return MapCopy(STDIN_FILENO);
+        }
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        struct stat info {};
+        const int error = fstat(fd, &info) != 0   ? errno
+                          : S_ISREG(info.st_mode) ? Map(fd, info.st_size)
+                                                  : MapCopy(fd);
+        close(fd);
+        return error;
+    }
+
+    std::string_view Bytes() const {
+        return {static_cast<const char*>(m_map), m_map != nullptr ? m_size : 0};
+    }
+
+private:
+    int Map(int fd, off_t size) {
+        if (size == 0) {
+            return 0;
+        }
+        m_size = static_cast<std::size_t>(size);
+        void* map = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            return errno;
+        }
+        m_map = map;
+        madvise(m_map, m_size, MADV_SEQUENTIAL);
+        return 0;
+    }
+
+    int MapCopy(int fd) {
+        m_spool = std::tmpfile();
+        if (m_spool == nullptr) {
+            return errno;
+        }
+        char buffer[1 << 16];
+        off_t size = 0;
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), m_spool) !=
+                static_cast<std::size_t>(got)) {
+                return errno;
+            }
+            size += got;
+        }
+        if (std::fflush(m_spool) != 0) {
+            return errno;
+        }
+        return Map(fileno(m_spool), size);
+    }
+
+    void* m_map = nullptr;
+    std::size_t m_size = 0;
+    std::FILE* m_spool = nullptr;
+};
+
+// Appends the rows; a file with no clients takes them whole, without a copy.
+void Append(ClientTable& table, ClientTable& rows) {
+    if (table.GetRowCount() == 0) {
+        for (int i = 0; i < table.GetColumnCount(); ++i) {
+            const ClientTable::Column& column = table.GetColumn(i);
+            rows.AddColumn(i, column.heading, column.width);
+        }
+        if (table.IsReportMode()) {
+            rows.SetReportMode();
+        }
+        table.ReplaceWith(rows);
+        return;
+    }
+    table.ReserveRows(static_cast<std::size_t>(table.GetRowCount() + rows.GetRowCount()));
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        table.AppendRow({rows.CellView(row, 0), rows.CellView(row, 1), rows.CellView(row, 2),
+                         rows.CellView(row, 3), rows.CellView(row, 4)});
+    }
+}
+
+} // namespace
+
+int ExportCommand(const Args& args, const ClientFileAccess& files) {
+    const Parsed parsed = Parse(args, {"--encoding", "--separator"}, {"--no-header"});
+    if (!parsed.problem.empty()) {
+        return files.usageError(parsed.problem);
+    }
+    if (parsed.positional.empty() || parsed.positional.size() > 2) {
+        return files.usageError("нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|"
+                                "cp1251] [--separator ';'|','|tab] [--no-header]");
+    }
+    const bool toFile = parsed.positional.size() == 2 && parsed.positional[1] != "-";
+    CsvWriteOptions options;
+    // Standard output usually goes to another program, which a mark would only confuse.
+    options.encoding = toFile ? CsvOutEncoding::Utf8WithMark : CsvOutEncoding::Utf8;
+    options.header = !HasFlag(parsed, "--no-header");
+    for (const auto& [option, value] : parsed.values) {
+        if (option == "--encoding") {
+            if (value == "utf-8-bom") {
+                options.encoding = CsvOutEncoding::Utf8WithMark;
+            } else if (value == "utf-8") {
+                options.encoding = CsvOutEncoding::Utf8;
+            } else if (value == "cp1251") {
+                options.encoding = CsvOutEncoding::Cp1251;
+            } else {
+                return files.usageError(BadValue(option, value));
+            }
+        } else if (const auto separator = SeparatorByName(value)) {
+            options.separator = *separator;
+        } else {
+            return files.usageError(BadValue(option, value));
+        }
+    }
+    ClientTable table;
+    ClientFileLock lock;
+    if (!files.loadExisting(parsed.positional[0], table, lock)) {
+        return kExitFailed;
+    }
+    if (!toFile) {
+        const CsvWriteResult result = WriteCsv(table, options, [](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        });
+        if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
+                         SystemReason(errno).c_str());
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+    const std::string& out = parsed.positional[1];
+    AtomicFileWriter file;
+    ClientFileError error = file.Begin(out);
+    if (!error) {
+        const CsvWriteResult result = WriteCsv(table, options, [&](std::string_view bytes) {
+            return file.Write(bytes.data(), bytes.size());
+        });
+        error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
+    }
+    if (error) {
+        std::fprintf(stderr, "qdo: %s: %s\n", out.c_str(), error->c_str());
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int ImportCommand(const Args& args, const ClientFileAccess& files) {
+    const Parsed parsed = Parse(args, {"--encoding", "--separator", "--header"}, {"--skip-bad"});
+    if (!parsed.problem.empty()) {
+        return files.usageError(parsed.problem);
+    }
+    if (parsed.positional.size() != 2) {
+        return files.usageError(
+            "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866] "
+            "[--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]");
+    }
+    CsvReadOptions options;
+    for (const auto& [option, value] : parsed.values) {
+        if (option == "--encoding" && EncodingByName(value)) {
+            options.encoding = *EncodingByName(value);
+        } else if (option == "--separator" && (value == "auto" || SeparatorByName(value))) {
+            options.separator = value == "auto" ? 0 : *SeparatorByName(value);
+        } else if (option == "--header" && (value == "auto" || value == "yes" || value == "no")) {
+            options.header = value == "yes"  ? CsvHeader::Yes
+                             : value == "no" ? CsvHeader::No
+                                             : CsvHeader::Auto;
+        } else {
+            return files.usageError(BadValue(option, value));
+        }
+    }
+    const bool skipBad = HasFlag(parsed, "--skip-bad");
+    const std::string& path = parsed.positional[0];
+    const std::string& source = parsed.positional[1];
+
+    // The whole input is read and checked before the client file is opened.
+    ClientTable rows;
+    {
+        InputBytes input;
+        if (const int error = input.Open(source)) {
+            std::fprintf(stderr, "qdo: %s: Не удалось прочитать файл CSV: %s.\n", source.c_str(),
+                         SystemReason(error).c_str());
+            return kExitFailed;
+        }
+        options.badRow = [&](const CsvBadRow& row) {
+            std::fprintf(stderr, "%s:%llu: %s\n", source.c_str(),
+                         static_cast<unsigned long long>(row.line), row.reason.c_str());
+        };
+        const CsvReport report = ReadCsv(input.Bytes(), options, rows);
+        if (report.note) {
+            std::fprintf(stderr, "qdo: %s\n", report.note->c_str());
+        }
+        if (report.error) {
+            std::fprintf(stderr, "qdo: %s: %s\n", source.c_str(), report.error->c_str());
+            return kExitFailed;
+        }
+        if (rows.GetRowCount() == 0 || (report.badRowCount > 0 && !skipBad)) {
+            std::fputs(kNothingAdded, stderr);
+            return kExitFailed;
+        }
+    }
+    const int added = rows.GetRowCount();
+    ClientTable table;
+    ClientFileLock lock;
+    if (!files.loadOrStartEmpty(path, table, lock)) {
+        return kExitFailed;
+    }
+    Append(table, rows);
+    if (!files.save(table, path)) {
+        return kExitFailed;
+    }
+    std::fprintf(stderr, "Добавлено клиентов: %d\n", added);
+    return kExitOk;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ClientFileLock;
+class ClientTable;
+
+// What the import and export need of qdo's own file handling, so that they lock, load and save
+// client files exactly as the other commands do. The lock is held until it goes out of scope.
+struct ClientFileAccess {
+    // Locks the file for a change and loads it, or starts an empty table when it does not exist;
+    // false once the user has been told why not.
+    bool (*loadOrStartEmpty)(const std::string& path, ClientTable& table, ClientFileLock& lock);
+    // Locks the file for reading and loads it.
+    bool (*loadExisting)(const std::string& path, ClientTable& table, ClientFileLock& lock);
+    bool (*save)(const ClientTable& table, const std::string& path);
+    int (*usageError)(const std::string& problem);
+};
+
+int ExportCommand(const std::vector<std::string>& args, const ClientFileAccess& files);
+int ImportCommand(const std::vector<std::string>& args, const ClientFileAccess& files);

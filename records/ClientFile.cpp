@@ -49,7 +49,9 @@ std::string Damaged(std::int64_t promised, std::int64_t held) {
 
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
     const int count = table.GetRowCount();
-    std::vector<unsigned char> block(4 + kBlockRecords * ClientRecord::kSize);
+    // No bigger than the table needs: a fuzzer stores thousands of tiny tables a second.
+    const std::size_t blockRecords = std::min(static_cast<std::size_t>(count), kBlockRecords);
+    std::vector<unsigned char> block(4 + blockRecords * ClientRecord::kSize);
     PutInt32(block.data(), count);
     std::size_t used = 4;
     for (int row = 0; row < count; ++row) {
@@ -99,7 +101,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     }
     loaded.ReserveRows(expected);
 
-    std::vector<unsigned char> block(kReadBlockRecords * ClientRecord::kSize);
+    std::vector<unsigned char> block(std::min(expected, kReadBlockRecords) * ClientRecord::kSize);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kReadBlockRecords)));

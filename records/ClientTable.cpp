@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// A small table starts with a small block and each new block doubles up to kBlockSize, so that a
+// table of a few rows does not pay for a megabyte it never uses.
+constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 // How many rows ahead a scan asks for the texts it is about to read.
 constexpr int kScanAhead = 16;
 
@@ -20,7 +23,10 @@ char* ClientTable::Allocate(std::size_t size) {
         return &empty;
     }
     if (size > m_freeSize) {
-        const std::size_t blockSize = std::max(size, kBlockSize);
+        const std::size_t grown =
+            m_blocks.empty() ? kFirstBlockSize : std::min(m_lastBlockSize * 2, kBlockSize);
+        const std::size_t blockSize = std::max(size, grown);
+        m_lastBlockSize = grown;
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         m_free = m_blocks.back().get();
         m_freeSize = blockSize;
@@ -69,6 +75,7 @@ void ClientTable::CompactIfWasteful() {
     }
     m_blocks.clear();
     m_blocks.push_back(std::move(block));
+    m_lastBlockSize = kBlockSize;
     m_free = nullptr;
     m_freeSize = 0;
     m_unusedBytes = 0;
@@ -233,6 +240,7 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_rows = std::exchange(other.m_rows, {});
     m_selected = std::exchange(other.m_selected, {});
     m_blocks = std::exchange(other.m_blocks, {});
+    m_lastBlockSize = std::exchange(other.m_lastBlockSize, 0);
     m_free = std::exchange(other.m_free, nullptr);
     m_freeSize = std::exchange(other.m_freeSize, 0);
     m_usedBytes = std::exchange(other.m_usedBytes, 0);

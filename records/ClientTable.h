@@ -112,6 +112,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_free = nullptr; // the unused end of the last block
     std::size_t m_freeSize = 0;
+    std::size_t m_lastBlockSize = 0; // the size the last block would have had without a big row
     std::size_t m_usedBytes = 0;
     std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;

@@ -1,6 +1,7 @@
 #include "ClientTable.h"
 
 #include "ClientPrefetch.h"
+#include "ClientWorkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -224,12 +225,13 @@ void ClientTable::AddColumn(int column, std::string_view heading, int width) {
     Notify(ChangeKind::Columns, 0, -1);
 }
 
-void ClientTable::ReorderRows(const std::vector<int>& order) {
-    std::vector<Row> rows;
-    rows.reserve(m_rows.size());
-    for (const int from : order) {
-        rows.push_back(m_rows[from]);
-    }
+void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
+    std::vector<Row> rows(order.size());
+    ForEachPart(order.size(), threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            rows[i] = m_rows[order[i]];
+        }
+    });
     m_rows = std::move(rows);
     if (!m_rows.empty()) {
         Notify(ChangeKind::CellsChanged, 0, GetRowCount() - 1);

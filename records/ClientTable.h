@@ -70,8 +70,9 @@ public:
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     const Column& GetColumn(int column) const { return m_columns.at(column); }
 
-    // Moves rows so that new row k is old row order[k]; marks stay with their positions.
-    void ReorderRows(const std::vector<int>& order);
+    // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
+    // rows are gathered by up to threads threads.
+    void ReorderRows(const std::vector<int>& order, int threads = 1);
     // Takes rows, columns and mode from other, which is left empty; one Reset notification.
     void ReplaceWith(ClientTable& other);
 

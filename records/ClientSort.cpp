@@ -162,12 +162,13 @@ void SetChunk(TextKey& key, std::size_t depth) {
 }
 
 // Keys are distinct (the row decides the last tie), so any correct sort gives the same order.
-bool TextKeyLess(const TextKey& a, const TextKey& b) {
+// An object rather than a function, so that the sorts inline it.
+constexpr auto kTextKeyLess = [](const TextKey& a, const TextKey& b) {
     if (a.high != b.high) {
         return a.high < b.high;
     }
     return a.low != b.low ? a.low < b.low : a.tie < b.tie;
-}
+};
 
 struct Range {
     std::size_t begin;
@@ -207,7 +208,7 @@ void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges, std::s
         for (const Range& range : ranges) {
             const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
             std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
-                      TextKeyLess);
+                      kTextKeyLess);
             AddTiedRanges(keys, range, tied);
         }
         ranges = std::move(tied);
@@ -236,7 +237,7 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         return CompareCaseless({x.text, x.size}, {y.text, y.size}) < 0;
     });
 
-    ParallelStableSort(keys, threads, TextKeyLess);
+    ParallelStableSort(keys, threads, kTextKeyLess);
     std::vector<Range> tied;
     AddTiedRanges(keys, {0, keys.size()}, tied);
     // Tied ranges are apart from each other: each thread takes every threads-th one.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -215,39 +216,75 @@ void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges, std::s
     }
 }
 
+// Keys go straight into buckets by their first two folded bytes, so that each bucket can be
+// sorted on its own, in place: no merge, and no second array of keys.
+constexpr int kBucketBits = 16;
+using BucketCounts = std::vector<std::uint32_t>;
+
+std::size_t BucketOf(std::string_view cell) {
+    const auto byte = [&](std::size_t i) -> std::size_t {
+        return i < cell.size() ? FoldAscii(static_cast<unsigned char>(cell[i])) : 0;
+    };
+    return byte(0) << 8 | byte(1);
+}
+
 std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown,
                            int threads) {
     const int count = table.GetRowCount();
-    std::vector<TextKey> keys(count);
-    ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            const std::string_view cell = table.CellView(static_cast<int>(row), column);
-            keys[row] = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
-            SetChunk(keys[row], 0);
-        }
-    });
-    // The first chunks decide most comparisons; zero past the end orders a text before any
-    // longer one it starts.
+    const auto size = static_cast<std::size_t>(count);
+    const auto cellOf = [&](std::size_t row) {
+        return table.CellView(static_cast<int>(row), column);
+    };
     MarkTravellers(count, threads, movesDown, [&](int a, int b) {
-        const TextKey& x = keys[a];
-        const TextKey& y = keys[b];
-        if (x.high != y.high || x.low != y.low) {
-            return x.high != y.high ? x.high < y.high : x.low < y.low;
-        }
-        return CompareCaseless({x.text, x.size}, {y.text, y.size}) < 0;
+        return CompareCaseless(cellOf(static_cast<std::size_t>(a)),
+                               cellOf(static_cast<std::size_t>(b))) < 0;
     });
 
-    ParallelStableSort(keys, threads, kTextKeyLess);
-    std::vector<Range> tied;
-    AddTiedRanges(keys, {0, keys.size()}, tied);
-    // Tied ranges are apart from each other: each thread takes every threads-th one.
-    RunInParallel(threads, [&](int thread) {
-        std::vector<Range> mine;
-        for (std::size_t i = static_cast<std::size_t>(thread); i < tied.size();
-             i += static_cast<std::size_t>(threads)) {
-            mine.push_back(tied[i]);
+    // One thread has one bucket; more share the buckets out, each sorting whole buckets.
+    const std::size_t buckets = threads > 1 ? std::size_t{1} << kBucketBits : 1;
+    const auto bucketOf = [&](std::string_view cell) { return buckets > 1 ? BucketOf(cell) : 0; };
+    std::vector<BucketCounts> next(static_cast<std::size_t>(threads), BucketCounts(buckets));
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        BucketCounts& counts = next[static_cast<std::size_t>(part)];
+        for (std::size_t row = begin; row < end; ++row) {
+            ++counts[bucketOf(cellOf(row))];
         }
-        SortTiedTexts(keys, std::move(mine), kChunkBytes);
+    });
+    std::vector<std::size_t> bucketStart(buckets + 1);
+    std::uint32_t sum = 0;
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+        bucketStart[bucket] = sum;
+        for (BucketCounts& counts : next) {
+            sum += std::exchange(counts[bucket], sum);
+        }
+    }
+    bucketStart[buckets] = sum;
+    std::vector<TextKey> keys(size);
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        BucketCounts& counts = next[static_cast<std::size_t>(part)];
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::string_view cell = cellOf(row);
+            TextKey& key = keys[counts[bucketOf(cell)]++];
+            key = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
+            SetChunk(key, 0);
+        }
+    });
+    next.clear();
+
+    std::atomic<std::size_t> nextBucket{0};
+    RunInParallel(threads, [&](int) {
+        for (std::size_t bucket; (bucket = nextBucket++) < buckets;) {
+            const Range range{bucketStart[bucket], bucketStart[bucket + 1]};
+            if (range.end - range.begin < 2) {
+                continue;
+            }
+            const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
+            std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
+                      kTextKeyLess);
+            std::vector<Range> tied;
+            AddTiedRanges(keys, range, tied);
+            SortTiedTexts(keys, std::move(tied), kChunkBytes);
+        }
     });
     std::vector<int> order(count);
     ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
@@ -325,11 +362,12 @@ void SortByColumn(ClientTable& table, int column, int threads) {
     // Finding the few rows whose numbers need rewriting reads every travelling row; only the
     // rewriting itself changes the table, one row after another.
     std::vector<char> rewrite(count, 0);
-    ForEachPart(static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            rewrite[row] = movesDown[row] && !HasRenderedNumbers(table, static_cast<int>(row));
-        }
-    });
+    ForEachPart(
+        static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                rewrite[row] = movesDown[row] && !HasRenderedNumbers(table, static_cast<int>(row));
+            }
+        });
     ClientTable::Batch batch(table);
     for (int row = 0; row < count; ++row) {
         if (rewrite[row]) {

@@ -1,7 +1,9 @@
 #include "ClientWorkers.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>

@@ -181,7 +181,7 @@ TEST(ClientSort, MatchesTheExchangeProcedureOnALargerTable) {
     }
 }
 
-// Big enough tables that every thread gets several parts to sort, count and merge; each must
+// Big enough tables that every thread gets parts to count and buckets to sort; each must
 // come out cell for cell as the one-thread sort leaves it.
 TEST(ClientSort, AnyNumberOfThreadsGivesTheOneThreadResult) {
     std::mt19937 random(31);

@@ -4,6 +4,7 @@
 #include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,25 +50,35 @@ std::string Damaged(std::int64_t promised, std::int64_t held) {
 
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
     const int count = table.GetRowCount();
+    // Sorted rows lie anywhere in memory, and most of a store is waiting for them: a round of
+    // blocks is encoded by as many threads as there are blocks, then written at once.
+    const int threads = std::clamp(count / static_cast<int>(kBlockRecords), 1, WorkerCount());
+    const std::size_t roundRecords = std::min(static_cast<std::size_t>(count),
+                                              kBlockRecords * static_cast<std::size_t>(threads));
     // No bigger than the table needs: a fuzzer stores thousands of tiny tables a second.
-    const std::size_t blockRecords = std::min(static_cast<std::size_t>(count), kBlockRecords);
-    std::vector<unsigned char> block(4 + blockRecords * ClientRecord::kSize);
+    std::vector<unsigned char> block(4 + roundRecords * ClientRecord::kSize);
     PutInt32(block.data(), count);
-    std::size_t used = 4;
-    for (int row = 0; row < count; ++row) {
-        if (used + ClientRecord::kSize > block.size()) {
-            if (!archive.Write(block.data(), used)) {
-                return kWriteFailed;
+    std::size_t header = 4;
+    for (int first = 0; first < count || header > 0;) {
+        const std::size_t records = std::min(roundRecords, static_cast<std::size_t>(count - first));
+        unsigned char* out = block.data() + header;
+        const int parts = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(threads), records / kPrefetchRows + 1));
+        ForEachPart(records, parts, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const int row = first + static_cast<int>(i);
+                // Ask for a row's texts well before they are due.
+                if (i + kPrefetchRows < end) {
+                    table.PrefetchRow(row + kPrefetchRows);
+                }
+                EncodeRow(table, row, out + i * ClientRecord::kSize);
             }
-            used = 0;
+        });
+        if (!archive.Write(block.data(), header + records * ClientRecord::kSize)) {
+            return kWriteFailed;
         }
-        // Sorted rows lie anywhere in memory; ask for a row's texts well before they are due.
-        table.PrefetchRow(row + kPrefetchRows);
-        EncodeRow(table, row, block.data() + used);
-        used += ClientRecord::kSize;
-    }
-    if (!archive.Write(block.data(), used)) {
-        return kWriteFailed;
+        first += static_cast<int>(records);
+        header = 0;
     }
     return std::nullopt;
 }

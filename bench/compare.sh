@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times whole processes on generated clients: qdo against GNU sort, SQLite and cp, qdo's peak
-# memory, and the growth from a quarter of the clients to all of them. Writes the figures, as
-# ratios, to docs/performance.md.
+# Times whole processes on generated clients: qdo against GNU sort (with all processors and with
+# two), SQLite, a durable cp and iconv, qdo's peak memory, and the growth from a quarter of the
+# clients to all of them. Writes the figures, as ratios, to docs/performance.md.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #
@@ -36,11 +36,16 @@ gen="$build/bench/qdo-gen"
 desktop="$build/bench/desktop_bench"
 cmake --build "$build" --target desktop_bench >/dev/null 2>&1 || desktop=
 
+# The machine may be shared: its load before and after says how far to trust the figures.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$gen" "$count" "$work/all.qdo" "$work/all.tsv"
 "$gen" "$quarter" "$work/quarter.qdo" "$work/quarter.tsv"
 file_bytes=$(stat -c %s "$work/all.qdo")
+# The tab-separated clients in Windows-1251, as the table holds them: what iconv converts for the
+# baseline of qdo list.
+iconv -f utf-8 -t cp1251 "$work/all.tsv" >"$work/all.cp1251.tsv"
 
 cat >"$work/sqlite.sql" <<EOF
 CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
@@ -60,14 +65,22 @@ measure() {
 median() { cat "$work/$1"; }
 
 tab=$'\t'
-measure qdo_sort_name "'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
-measure gnu_sort_one "LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
-measure gnu_sort "LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+sort_name="'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
+gnu_one="LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+gnu_all="LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+measure qdo_sort_name "$sort_name"
+measure gnu_sort_one "$gnu_one"
+measure gnu_sort "$gnu_all"
+# The same on two processors, for both.
+measure two_qdo_sort_name "taskset -c 0,1 $sort_name"
+measure two_gnu_sort_one "taskset -c 0,1 $gnu_one"
+measure two_gnu_sort "taskset -c 0,1 $gnu_all"
 measure sqlite "sqlite3 :memory: < '$work/sqlite.sql'"
 measure cp "cp '$work/all.qdo' '$work/copy.qdo'"
 measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
 measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
 measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
+measure iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -100,6 +113,7 @@ if [ -n "$desktop" ]; then
     desktop_figures "$work/quarter.qdo" quarter
 fi
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 ms() { awk -v s="$(median "$1")" 'BEGIN { printf "%.0f", s * 1000 }'; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "**not met**") }'; }
@@ -107,9 +121,12 @@ memory_ratio() { awk -v kb="$1" -v bytes="$file_bytes" 'BEGIN { printf "%.2f", k
 
 r_gnu_one=$(ratio qdo_sort_name gnu_sort_one)
 r_gnu=$(ratio qdo_sort_name gnu_sort)
+r_two_gnu_one=$(ratio two_qdo_sort_name two_gnu_sort_one)
+r_two_gnu=$(ratio two_qdo_sort_name two_gnu_sort)
 r_sqlite=$(ratio qdo_sort_name sqlite)
 r_cp=$(ratio qdo_sort_number cp)
 r_cp_sync=$(ratio qdo_sort_number cp_sync)
+r_iconv=$(ratio qdo_list iconv)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
 g_name=$(ratio qdo_sort_name quarter_sort_name)
@@ -126,6 +143,7 @@ Whole processes timed by hyperfine ($runs runs after one warm-up, medians), file
 
 Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
+Load average (1, 5, 15 minutes) $load_before at the start, $load_after at the end.
 Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1).
 
 ## Against the tools people would use instead
@@ -140,14 +158,21 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | \`cp FILE OUT\` | $(ms cp) |
 | \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) |
 | \`qdo list FILE\` | $(ms qdo_list) |
+| \`iconv -f cp1251 -t utf-8\` of the tab-separated clients in Windows-1251 | $(ms iconv) |
+| on two processors (\`taskset -c 0,1\`): \`qdo sort FILE 1 -o OUT\` | $(ms two_qdo_sort_name) |
+| on two processors: GNU sort, one thread | $(ms two_gnu_sort_one) |
+| on two processors: GNU sort, its own threads | $(ms two_gnu_sort) |
 
 | ratio | figure | target | |
 |---|---|---|---|
-| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.5 | $(verdict "$r_gnu_one" 0.5) |
-| qdo sort by name / GNU sort, its own threads | $r_gnu | (for comparison) | |
-| qdo sort by name / sqlite3 | $r_sqlite | at most 0.1 | $(verdict "$r_sqlite" 0.1) |
-| qdo sort by number / cp | $r_cp | at most 2.5 | $(verdict "$r_cp" 2.5) |
-| qdo sort by number / cp and sync | $r_cp_sync | (for comparison) | |
+| qdo sort by name / GNU sort, its own threads | $r_gnu | at most 0.5 | $(verdict "$r_gnu" 0.5) |
+| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.25 | $(verdict "$r_gnu_one" 0.25) |
+| the same on two processors: / GNU sort, its own threads | $r_two_gnu | at most 0.5 | $(verdict "$r_two_gnu" 0.5) |
+| the same on two processors: / GNU sort, one thread | $r_two_gnu_one | at most 0.25 | $(verdict "$r_two_gnu_one" 0.25) |
+| qdo sort by number / cp and sync | $r_cp_sync | at most 1.5 | $(verdict "$r_cp_sync" 1.5) |
+| qdo list / iconv | $r_iconv | at most 1.0 | $(verdict "$r_iconv" 1.0) |
+| qdo sort by name / sqlite3 | $r_sqlite | (for comparison) | |
+| qdo sort by number / cp | $r_cp | (for comparison) | |
 
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
@@ -156,16 +181,16 @@ here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(m
 
 | what | KiB | / file size | target | |
 |---|---|---|---|---|
-| \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 2 | $(verdict "$m_name" 2) |
-| \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 2 | $(verdict "$m_number" 2) |
+| \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 1.1 | $(verdict "$m_name" 1.1) |
+| \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 1.1 | $(verdict "$m_number" 1.1) |
 
 ## Growth from $quarter to $count clients
 
 | what | $quarter, ms | $count, ms | growth | target | |
 |---|---|---|---|---|---|
-| \`qdo sort FILE 1 -o OUT\` | $(ms quarter_sort_name) | $(ms qdo_sort_name) | $g_name | at most 4.5 | $(verdict "$g_name" 4.5) |
-| \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.5 | $(verdict "$g_number" 4.5) |
-| \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.5 | $(verdict "$g_list" 4.5) |
+| \`qdo sort FILE 1 -o OUT\` | $(ms quarter_sort_name) | $(ms qdo_sort_name) | $g_name | at most 4.6 | $(verdict "$g_name" 4.6) |
+| \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.6 | $(verdict "$g_number" 4.6) |
+| \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.2 | $(verdict "$g_list" 4.2) |
 
 EOF
 

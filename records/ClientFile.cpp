@@ -112,17 +112,37 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     }
     loaded.ReserveRows(expected);
 
-    std::vector<unsigned char> block(std::min(expected, kReadBlockRecords) * ClientRecord::kSize);
+    // A big file is decoded a round of blocks at a time, by one thread a block; the round is
+    // still read in small pieces, which copy out of the page cache fastest.
+    const int threads = std::clamp(static_cast<int>(expected / kBlockRecords), 1, WorkerCount());
+    const std::size_t roundRecords = threads > 1 ? kBlockRecords * static_cast<std::size_t>(threads)
+                                                 : std::min(expected, kReadBlockRecords);
+    std::vector<unsigned char> block(roundRecords * ClientRecord::kSize);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kReadBlockRecords)));
-        const std::int64_t bytes = ReadFully(archive, block.data(), want * ClientRecord::kSize);
-        if (bytes < 0) {
-            return kReadFailed;
+            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(roundRecords)));
+        std::size_t bytes = 0;
+        while (bytes < want * ClientRecord::kSize) {
+            const std::size_t piece = std::min(want * ClientRecord::kSize - bytes,
+                                               kReadBlockRecords * ClientRecord::kSize);
+            const std::int64_t got = ReadFully(archive, block.data() + bytes, piece);
+            if (got < 0) {
+                return kReadFailed;
+            }
+            bytes += static_cast<std::size_t>(got);
+            if (static_cast<std::size_t>(got) < piece) {
+                break;
+            }
         }
-        const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
-        for (std::size_t i = 0; i < records; ++i) {
-            AppendImageRow(loaded, block.data() + i * ClientRecord::kSize);
+        const std::size_t records = bytes / ClientRecord::kSize;
+        if (threads > 1) {
+            loaded.AppendRows(records, threads, [&](std::size_t i, ClientTable::CellScratch& s) {
+                return ImageCells(block.data() + i * ClientRecord::kSize, s);
+            });
+        } else {
+            for (std::size_t i = 0; i < records; ++i) {
+                AppendImageRow(loaded, block.data() + i * ClientRecord::kSize);
+            }
         }
         done += static_cast<std::int64_t>(records);
         if (records < want) {

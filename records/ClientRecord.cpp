@@ -103,15 +103,24 @@ void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
     PutInt32(image + 140, TextToNumber(table.CellView(row, 4)));
 }
 
-void AppendImageRow(ClientTable& table, const unsigned char* image) {
-    NumberBuffer number;
-    NumberBuffer account;
-    NumberBuffer date;
+ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch) {
+    static_assert(sizeof(ClientTable::CellScratch) >= 3 * sizeof(NumberBuffer));
+    char* free = scratch.data();
+    // A braced list is evaluated left to right, so the three numbers land one after another.
+    const auto number = [&](const unsigned char* field) {
+        char* begin = free;
+        free = std::to_chars(begin, begin + sizeof(NumberBuffer), GetInt32(field)).ptr;
+        return std::string_view(begin, static_cast<std::size_t>(free - begin));
+    };
     const auto* text = reinterpret_cast<const char*>(image);
-    table.AppendRow(
-        {FormatNumber(GetInt32(image), number), FieldText(text + 4, ClientRecord::kNameSize),
-         FieldText(text + 104, ClientRecord::kPostalSize),
-         FormatNumber(GetInt32(image + 136), account), FormatNumber(GetInt32(image + 140), date)});
+    return {number(image), FieldText(text + 4, ClientRecord::kNameSize),
+            FieldText(text + 104, ClientRecord::kPostalSize), number(image + 136),
+            number(image + 140)};
+}
+
+void AppendImageRow(ClientTable& table, const unsigned char* image) {
+    ClientTable::CellScratch scratch;
+    table.AppendRow(ImageCells(image, scratch));
 }
 
 ClientRecord RowToRecord(const ClientTable& table, int row) {

@@ -129,6 +129,48 @@ void ClientTable::AppendRow(const std::array<std::string_view, kCellCount>& cell
     Notify(ChangeKind::RowsInserted, GetRowCount() - 1, GetRowCount() - 1);
 }
 
+void ClientTable::AppendRows(std::size_t count, int threads,
+                             const std::function<Cells(std::size_t, CellScratch&)>& cellsOf) {
+    if (count == 0) {
+        return;
+    }
+    const std::size_t first = m_rows.size();
+    m_rows.resize(first + count);
+    m_selected.resize(first + count, 0);
+    Row* rows = m_rows.data() + first;
+    // The rows' sizes at once, then their places one after another (a bump of a pointer each),
+    // then their texts at once.
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
+        CellScratch scratch;
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint32_t size = 0;
+            for (const std::string_view cell : cellsOf(i, scratch)) {
+                size += static_cast<std::uint32_t>(cell.size());
+            }
+            rows[i].end[kCellCount - 1] = size;
+        }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        rows[i].data = Allocate(rows[i].Size());
+    }
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
+        CellScratch scratch;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Cells cells = cellsOf(i, scratch);
+            char* data = rows[i].data;
+            std::uint32_t offset = 0;
+            for (int c = 0; c < kCellCount; ++c) {
+                if (!cells[c].empty()) {
+                    std::memcpy(data + offset, cells[c].data(), cells[c].size());
+                }
+                offset += static_cast<std::uint32_t>(cells[c].size());
+                rows[i].end[c] = offset;
+            }
+        }
+    });
+    Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
+}
+
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {
     if (!HasCell(row, column)) {
         return false;

@@ -49,6 +49,14 @@ public:
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
     void AppendRow(const std::array<std::string_view, kCellCount>& cells);
+    using Cells = std::array<std::string_view, kCellCount>;
+    // Room for cells that a row source renders on the fly, such as numbers.
+    using CellScratch = std::array<char, 48>;
+    // Appends count rows at once, row i holding cellsOf(i, scratch). cellsOf is called twice for
+    // each row (to measure, then to copy), from up to threads threads at once, and must give the
+    // same cells each time.
+    void AppendRows(std::size_t count, int threads,
+                    const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
     bool SetCellText(int row, int column, std::string_view text);
     bool DeleteRow(int row);
     // Removes every row whose column-0 text satisfies the test; returns how many went.
@@ -92,7 +100,7 @@ public:
 
 private:
     struct Row {
-        const char* data = nullptr; // the five texts back to back, in m_blocks
+        char* data = nullptr; // the five texts back to back, in m_blocks
         std::array<std::uint32_t, kCellCount> end{};
         std::uint32_t Size() const { return end[kCellCount - 1]; }
     };

@@ -8,6 +8,8 @@
 #include "ClientTable.h"
 #include "CommandLineHost.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -199,6 +201,10 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A fixed threshold keeps every big temporary array (read rounds, sort keys) in memory of
+    // its own, given back when freed; glibc would otherwise raise the threshold after the first
+    // one and keep the later ones' memory, and the peak would grow by a round's buffer.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     if (argc < 2) {
         return UsageError("не указана команда");
     }

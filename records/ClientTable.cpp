@@ -4,21 +4,12 @@
 #include "ClientWorkers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
-// The big blocks are huge pages where the system has them: a million rows then fault in a few
-// dozen pages instead of twenty thousand.
-constexpr std::size_t kBlockSize = std::size_t{2} << 20;
-constexpr std::size_t kSmallAlignment = 64;
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // A small table starts with a small block and each new block doubles up to kBlockSize, so that a
 // table of a few rows does not pay for a megabyte it never uses.
 constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
@@ -26,25 +17,6 @@ constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 constexpr int kScanAhead = 16;
 
 } // namespace
-
-void ClientTable::FreeBlock::operator()(char* block) const {
-    std::free(block);
-}
-
-ClientTable::Block ClientTable::NewBlock(std::size_t& size) {
-    const std::size_t alignment = size >= kBlockSize ? kBlockSize : kSmallAlignment;
-    size = (size + alignment - 1) / alignment * alignment;
-    Block block(static_cast<char*>(std::aligned_alloc(alignment, size)));
-    if (!block) {
-        throw std::bad_alloc();
-    }
-#if defined(MADV_HUGEPAGE)
-    if (alignment == kBlockSize) {
-        madvise(block.get(), size, MADV_HUGEPAGE); // only a wish; plain pages work as well
-    }
-#endif
-    return block;
-}
 
 char* ClientTable::Allocate(std::size_t size) {
     static char empty;
@@ -54,9 +26,9 @@ char* ClientTable::Allocate(std::size_t size) {
     if (size > m_freeSize) {
         const std::size_t grown =
             m_blocks.empty() ? kFirstBlockSize : std::min(m_lastBlockSize * 2, kBlockSize);
-        std::size_t blockSize = std::max(size, grown);
+        const std::size_t blockSize = std::max(size, grown);
         m_lastBlockSize = grown;
-        m_blocks.push_back(NewBlock(blockSize));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         m_free = m_blocks.back().get();
         m_freeSize = blockSize;
     }
@@ -95,8 +67,7 @@ void ClientTable::CompactIfWasteful() {
     if (m_unusedBytes < kBlockSize || m_unusedBytes < m_usedBytes) {
         return;
     }
-    std::size_t blockSize = std::max<std::size_t>(m_usedBytes, 1);
-    Block block = NewBlock(blockSize);
+    auto block = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(m_usedBytes, 1));
     char* at = block.get();
     for (Row& row : m_rows) {
         std::memcpy(at, row.data, row.Size());

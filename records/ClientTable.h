@@ -118,13 +118,7 @@ private:
     std::vector<Row> m_rows;
     // Rows' texts are packed into large blocks instead of one allocation per row, so that a
     // million rows load, sort and go away in a fraction of the time and memory.
-    struct FreeBlock {
-        void operator()(char* block) const;
-    };
-    using Block = std::unique_ptr<char[], FreeBlock>;
-    // A block of at least size bytes; size becomes what it really holds.
-    static Block NewBlock(std::size_t& size);
-    std::vector<Block> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_free = nullptr; // the unused end of the last block
     std::size_t m_freeSize = 0;
     std::size_t m_lastBlockSize = 0; // the size the last block would have had without a big row

@@ -1,6 +1,8 @@
 #include "ClientWorkers.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -8,6 +10,107 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+
+namespace {
+
+// Threads started once and kept: a load or a store runs dozens of rounds, and starting threads
+// for each cost more (stacks mapped and unmapped, every processor interrupted) than the work.
+class Pool {
+public:
+    static Pool& Instance() {
+        static Pool pool;
+        return pool;
+    }
+
+    void Run(int count, const std::function<void(int)>& job) {
+        // A job that itself asks for parallel work does it alone: its workers are busy.
+        if (count <= 1 || t_inWorker) {
+            for (int i = 0; i < count; ++i) {
+                job(i);
+            }
+            return;
+        }
+        std::lock_guard run(m_runMutex);
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = &job;
+            m_next = 0;
+            m_count = count;
+            m_running = 0;
+        }
+        m_wake.notify_all();
+        // The caller works too, so the job finishes even with no threads to be had.
+        std::unique_lock lock(m_mutex);
+        TakeTasks(lock);
+        m_done.wait(lock, [&] { return m_running == 0; });
+        m_job = nullptr;
+    }
+
+    ~Pool() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+
+private:
+    Pool() {
+        const int workers = WorkerCount() - 1;
+        for (int i = 0; i < workers; ++i) {
+            try {
+                m_threads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    void TakeTasks(std::unique_lock<std::mutex>& lock) {
+        while (m_job && m_next < m_count) {
+            const int task = m_next++;
+            ++m_running;
+            const std::function<void(int)>& job = *m_job;
+            lock.unlock();
+            job(task);
+            lock.lock();
+            if (--m_running == 0 && m_next >= m_count) {
+                m_done.notify_all();
+            }
+        }
+    }
+
+    void Work() {
+        t_inWorker = true;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || (m_job && m_next < m_count); });
+            if (m_stop) {
+                return;
+            }
+            TakeTasks(lock);
+        }
+    }
+
+    static thread_local bool t_inWorker;
+    std::mutex m_runMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_next = 0;
+    int m_count = 0;
+    int m_running = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+thread_local bool Pool::t_inWorker = false;
+
+} // namespace
 
 int WorkerCount() {
 #if defined(__linux__)
@@ -22,21 +125,7 @@ int WorkerCount() {
 }
 
 void RunInParallel(int count, const std::function<void(int)>& job) {
-    std::vector<std::thread> threads;
-    threads.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
-    for (int i = 1; i < count; ++i) {
-        try {
-            threads.emplace_back(job, i);
-        } catch (const std::system_error&) {
-            job(i); // no thread to be had: the work gets done all the same, only later
-        }
-    }
-    if (count > 0) {
-        job(0);
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    Pool::Instance().Run(count, job);
 }
 
 void ForEachPart(std::size_t size, int count,

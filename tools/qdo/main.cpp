@@ -201,10 +201,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    // A fixed threshold keeps every big temporary array (read rounds, sort keys) in memory of
-    // its own, given back when freed; glibc would otherwise raise the threshold after the first
-    // one and keep the later ones' memory, and the peak would grow by a round's buffer.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Fixed thresholds: every big temporary array (read rounds, sort keys) gets memory of its
+    // own, given back when freed, and smaller ones (list blocks) reuse the heap without handing
+    // it back and faulting it in again. glibc would otherwise raise its threshold after the first
+    // big one and keep the later ones' memory: the peak grew by a round's buffer.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     if (argc < 2) {
         return UsageError("не указана команда");
     }

@@ -125,6 +125,10 @@ int WorkerCount() {
 }
 
 void RunInParallel(int count, const std::function<void(int)>& job) {
+    if (count == 1) {
+        job(0); // small tables never start the pool
+        return;
+    }
     Pool::Instance().Run(count, job);
 }
 

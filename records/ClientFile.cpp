@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 unsigned char g_bJustLoaded = 0;
@@ -56,12 +57,14 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
     const std::size_t roundRecords = std::min(static_cast<std::size_t>(count),
                                               kBlockRecords * static_cast<std::size_t>(threads));
     // No bigger than the table needs: a fuzzer stores thousands of tiny tables a second.
-    std::vector<unsigned char> block(4 + roundRecords * ClientRecord::kSize);
-    PutInt32(block.data(), count);
+    // Left unset: every byte is written before it goes out.
+    const auto block =
+        std::make_unique_for_overwrite<unsigned char[]>(4 + roundRecords * ClientRecord::kSize);
+    PutInt32(block.get(), count);
     std::size_t header = 4;
     for (int first = 0; first < count || header > 0;) {
         const std::size_t records = std::min(roundRecords, static_cast<std::size_t>(count - first));
-        unsigned char* out = block.data() + header;
+        unsigned char* out = block.get() + header;
         const int parts = static_cast<int>(
             std::min<std::size_t>(static_cast<std::size_t>(threads), records / kPrefetchRows + 1));
         ForEachPart(records, parts, [&](int, std::size_t begin, std::size_t end) {
@@ -74,7 +77,7 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
                 EncodeRow(table, row, out + i * ClientRecord::kSize);
             }
         });
-        if (!archive.Write(block.data(), header + records * ClientRecord::kSize)) {
+        if (!archive.Write(block.get(), header + records * ClientRecord::kSize)) {
             return kWriteFailed;
         }
         first += static_cast<int>(records);
@@ -117,7 +120,8 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     const int threads = std::clamp(static_cast<int>(expected / kBlockRecords), 1, WorkerCount());
     const std::size_t roundRecords = threads > 1 ? kBlockRecords * static_cast<std::size_t>(threads)
                                                  : std::min(expected, kReadBlockRecords);
-    std::vector<unsigned char> block(roundRecords * ClientRecord::kSize);
+    const auto block =
+        std::make_unique_for_overwrite<unsigned char[]>(roundRecords * ClientRecord::kSize);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::int64_t>(count - done, static_cast<std::int64_t>(roundRecords)));
@@ -125,7 +129,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         while (bytes < want * ClientRecord::kSize) {
             const std::size_t piece = std::min(want * ClientRecord::kSize - bytes,
                                                kReadBlockRecords * ClientRecord::kSize);
-            const std::int64_t got = ReadFully(archive, block.data() + bytes, piece);
+            const std::int64_t got = ReadFully(archive, block.get() + bytes, piece);
             if (got < 0) {
                 return kReadFailed;
             }
@@ -137,11 +141,11 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         const std::size_t records = bytes / ClientRecord::kSize;
         if (threads > 1) {
             loaded.AppendRows(records, threads, [&](std::size_t i, ClientTable::CellScratch& s) {
-                return ImageCells(block.data() + i * ClientRecord::kSize, s);
+                return ImageCells(block.get() + i * ClientRecord::kSize, s);
             });
         } else {
             for (std::size_t i = 0; i < records; ++i) {
-                AppendImageRow(loaded, block.data() + i * ClientRecord::kSize);
+                AppendImageRow(loaded, block.get() + i * ClientRecord::kSize);
             }
         }
         done += static_cast<std::int64_t>(records);

@@ -113,15 +113,19 @@ thread_local bool Pool::t_inWorker = false;
 } // namespace
 
 int WorkerCount() {
+    // Asked once: every load and store asks, and a fuzzer runs thousands of them a second.
+    static const int count = [] {
 #if defined(__linux__)
-    // Under taskset or a container's limit only some processors are ours; more threads than
-    // those would only take turns.
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return std::max(1, CPU_COUNT(&set));
-    }
+        // Under taskset or a container's limit only some processors are ours; more threads
+        // than those would only take turns.
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) {
+            return std::max(1, CPU_COUNT(&set));
+        }
 #endif
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }();
+    return count;
 }
 
 void RunInParallel(int count, const std::function<void(int)>& job) {

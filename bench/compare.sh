@@ -66,8 +66,8 @@ median() { cat "$work/$1"; }
 
 tab=$'\t'
 sort_name="'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
-gnu_one="LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
-gnu_all="LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+gnu_one="env LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+gnu_all="env LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
 measure qdo_sort_name "$sort_name"
 measure gnu_sort_one "$gnu_one"
 measure gnu_sort "$gnu_all"
@@ -227,6 +227,25 @@ $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
 
 EOF
 fi
+
+cat >>"$out_md" <<EOF
+## What made the difference
+
+- The sort runs on every processor the process may use, and its result cannot depend on how
+  many: keys are distinct (the row breaks every tie). Text keys are scattered straight into
+  buckets of their first two folded bytes, each bucket sorted in place by one thread (no merge,
+  no second array of keys, so the peak stays near the file's size); numbers go through a radix
+  sort whose parts are counted and scattered by a thread each into the places one pass gives.
+- A load decodes, and a store encodes, a round of 4096-record blocks per thread at once, through
+  a pool of threads kept for the program (starting threads per round cost more than the work).
+- The durable save starts the write-out of every 8 MiB as it is written (\`sync_file_range\`),
+  so the fsync before the rename waits only for the last piece.
+- qdo fixes glibc's thresholds: big temporaries are given back when freed, small buffers reuse
+  the heap instead of being faulted in again.
+- Tried and dropped: huge pages for the table's blocks (fewer faults, but each one waited for
+  compaction here), a parallel merge sort (a second 40 MB array of keys).
+
+EOF
 
 cat >>"$out_md" <<EOF
 ## How to reproduce

@@ -81,6 +81,9 @@ measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
 measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
 measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
 measure iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
+# Where qdo's time goes: a load with one scan (find of a number no client has), and the same
+# file saved by the durable floor.
+measure qdo_load "'$qdo' find '$work/all.qdo' -1 >/dev/null || true"
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -176,6 +179,11 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
+
+Of qdo's time, loading the file and scanning it once (\`qdo find FILE -1\`, a number no client
+has) takes $(ms qdo_load) ms; the rest of \`qdo sort FILE 0\` ($(awk -v a="$(median qdo_sort_number)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms) is the sort and the durable
+save, whose floor is the $(ms cp_sync) ms of \`cp && sync\`; of \`qdo list\`, $(awk -v a="$(median qdo_list)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms is the
+listing itself.
 
 ## Peak memory (GNU time, maximum resident size)
 

@@ -94,6 +94,14 @@ peak_kb() {
         /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
     done | sort -n | sed -n 2p
 }
+# Where the time of a whole qdo sort goes, where perf is at hand: the symbols with the most
+# samples, the kernel's included, across every thread.
+profile=
+if command -v perf >/dev/null && perf record -q -o "$work/perf.data" "$qdo" sort "$work/all.qdo" 0 \
+    -o "$work/out.qdo" 2>/dev/null; then
+    profile=$(perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
+        awk 'NF && $1 ~ /%$/ { $2 = ""; print "    " $0 }' | head -12)
+fi
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
 
@@ -185,6 +193,16 @@ has) takes $(ms qdo_load) ms; the rest of \`qdo sort FILE 0\` ($(awk -v a="$(med
 save, whose floor is the $(ms cp_sync) ms of \`cp && sync\`; of \`qdo list\`, $(awk -v a="$(median qdo_list)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms is the
 listing itself.
 
+EOF
+if [ -n "$profile" ]; then
+    cat >>"$out_md" <<EOF
+\`perf record\` of \`qdo sort FILE 0 -o OUT\`, the symbols with the most samples (all threads):
+
+$profile
+
+EOF
+fi
+cat >>"$out_md" <<EOF
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |

@@ -100,7 +100,7 @@ profile=
 if command -v perf >/dev/null && perf record -q -o "$work/perf.data" "$qdo" sort "$work/all.qdo" 0 \
     -o "$work/out.qdo" 2>/dev/null; then
     profile=$(perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
-        awk 'NF && $1 ~ /%$/ { $2 = ""; print "    " $0 }' | head -12)
+        awk 'NF && $1 ~ /%$/ && n++ < 12 { $2 = ""; print "    " $0 }')
 fi
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")

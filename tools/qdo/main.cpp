@@ -11,6 +11,8 @@
 #include "Filter.h"
 #include "ImportExport.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -283,6 +285,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Fixed thresholds: every big temporary array (read rounds, sort keys) gets memory of its
+    // own, given back when freed, and smaller ones (list blocks) reuse the heap without handing
+    // it back and faulting it in again. glibc would otherwise raise its threshold after the first
+    // big one and keep the later ones' memory: the peak grew by a round's buffer.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     int first = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--wait") {
         const auto wait = argc > 2 ? ParseLockWait(argv[2]) : std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -26,11 +27,58 @@ std::vector<std::string> Column(const ClientRows& rows, int column) {
 }
 
 TEST_F(ListViewTest, IsAFlatReadOnlyListOfWholeRows) {
-    EXPECT_FALSE(View().rootIsDecorated());
-    EXPECT_TRUE(View().uniformRowHeights());
+    EXPECT_FALSE(View().verticalHeader()->isVisible()) << "no row numbers";
+    EXPECT_FALSE(View().showGrid());
+    EXPECT_FALSE(View().wordWrap());
+    EXPECT_FALSE(View().tabKeyNavigation()) << "Tab leaves the list";
+    EXPECT_FALSE(View().header()->highlightSections());
     EXPECT_EQ(View().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(View().selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(View().editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(ListViewTest, RowsAreAsHighAsOneLineOfText) {
+    AddClients(Table(), kUnsorted);
+    const int height = View().rowHeight(0);
+    EXPECT_GE(height, View().fontMetrics().height());
+    EXPECT_LT(height, 2 * View().fontMetrics().height());
+    EXPECT_EQ(View().rowHeight(2), height);
+}
+
+TEST_F(ListViewTest, KeysMoveAsInAList) {
+    const int count = 60;
+    {
+        ClientTable::Batch batch(Table());
+        for (int i = 0; i < count; ++i) {
+            Table().AppendRow({std::to_string(i), std::string(80, 'x'), "", "", ""});
+        }
+    }
+    View().resize(200, 300);
+    View().show();
+    View().setCurrentIndex(View().model()->index(5, 0));
+    QScrollBar& sideways = *View().horizontalScrollBar();
+    ASSERT_GT(sideways.maximum(), 0) << "the columns are wider than the list";
+    ASSERT_EQ(sideways.value(), 0);
+
+    QTest::keyClick(&View(), Qt::Key_Right);
+    EXPECT_EQ(View().currentIndex().row(), 5);
+    EXPECT_GT(sideways.value(), 0) << "Right scrolls the list, the row stays";
+    QTest::keyClick(&View(), Qt::Key_Left);
+    EXPECT_EQ(sideways.value(), 0);
+    EXPECT_EQ(View().currentIndex().row(), 5);
+
+    QTest::keyClick(&View(), Qt::Key_End);
+    EXPECT_EQ(View().currentIndex().row(), count - 1);
+    EXPECT_TRUE(Table().IsRowSelected(count - 1));
+    QTest::keyClick(&View(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(View().currentIndex().row(), 0);
+    for (const int row : {0, count / 2, count - 1}) {
+        EXPECT_TRUE(Table().IsRowSelected(row)) << "Shift+Home selects up to the first row";
+    }
+    QTest::keyClick(&View(), Qt::Key_Down);
+    EXPECT_EQ(View().currentIndex().row(), 1);
+    EXPECT_FALSE(Table().IsRowSelected(0));
+    EXPECT_TRUE(Table().IsRowSelected(1));
 }
 
 TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {

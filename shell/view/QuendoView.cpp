@@ -10,24 +10,31 @@
 #include "view/ClientListPrinter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 
 #include <algorithm>
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
-    : QTreeView(parent), m_document(document),
+    : QTableView(parent), m_document(document),
       m_pModel(new ClientListModel(document.Table(), this)) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(m_pModel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ApplyRowHeight();
+    header()->setHighlightSections(false);
     header()->setStretchLastSection(false);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
@@ -49,6 +56,34 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
 
 CQuendoView::~CQuendoView() = default;
 
+QModelIndex CQuendoView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    switch (action) {
+    case MoveHome:
+        return m_pModel->index(0, column);
+    case MoveEnd:
+        return m_pModel->index(m_pModel->rowCount() - 1, column);
+    case MoveLeft:
+    case MoveRight: {
+        // A list's rows have no cells to step through: the arrows scroll sideways.
+        QScrollBar& scroll = *horizontalScrollBar();
+        const int step = action == MoveLeft ? -scroll.singleStep() : scroll.singleStep();
+        scroll.setValue(scroll.value() + step);
+        return current;
+    }
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+void CQuendoView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        ApplyRowHeight();
+    }
+}
+
 void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                               const QList<int>& roles) {
     // Qt works out the changed area index by index; after a sort of a million rows that alone
@@ -57,7 +92,7 @@ void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
         viewport()->update();
         return;
     }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 ClientTable& CQuendoView::GetListCtrl() const {
@@ -130,6 +165,16 @@ void CQuendoView::ApplyColumnWidths() {
     for (int column = 0; column < count; ++column) {
         header()->resizeSection(column, table.GetColumn(column).width);
     }
+}
+
+void CQuendoView::ApplyRowHeight() {
+    // The height a list gives a row of one line of text, not a table's taller default.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = "Ёy";
+    verticalHeader()->setDefaultSectionSize(
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }
 
 void CQuendoView::OnTableSelectionChanged(int first, int last) {

@@ -2,7 +2,7 @@
 
 #include "CommandTable.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <vector>
 
@@ -15,7 +15,11 @@ class QPrinter;
 
 // The one view of the document: the client list in five columns. The rows' selected marks and
 // the list's selection are the same thing, kept in step both ways.
-class CQuendoView : public QTreeView {
+//
+// A table widget dressed as a list (no row numbers, no grid, whole rows, a list's keys): a tree
+// widget lays out every row again after each insertion or removal, which at a million rows takes
+// longer than the change itself.
+class CQuendoView : public QTableView {
     Q_OBJECT
 
 public:
@@ -25,6 +29,8 @@ public:
     CQuendoDoc* GetDocument() const { return &m_document; }
     ClientTable& GetListCtrl() const;
     ClientListModel& Model() const { return *m_pModel; }
+    // The headings above the columns.
+    QHeaderView* header() const { return horizontalHeader(); }
 
     // After every New and every Open: a fresh document gets the five empty columns; the rows a
     // load has just put in stay.
@@ -40,12 +46,15 @@ public:
     void OnFilePrintPreview();
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 
 private:
     void PrintOrReport(QPrinter& printer) const;
     void ApplyColumnWidths();
+    void ApplyRowHeight();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

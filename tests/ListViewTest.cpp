@@ -3,11 +3,15 @@
 #include "app/Quendo.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
+#include "view/ListItemDelegate.h"
 #include "view/QuendoView.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -134,6 +138,48 @@ TEST_F(ListViewTest, RemovedRowsTakeOnlyTheirOwnMarks) {
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(Table().IsRowSelected(row), marked[row]) << row;
         EXPECT_EQ(View().selectionModel()->isRowSelected(row, {}), marked[row]) << row;
+    }
+}
+
+// The list's cells paint as the style's own delegate paints them: panel, selection, text and
+// the cut of a text too wide for its column.
+TEST_F(ListViewTest, CellsLookAsTheStylePaintsThem) {
+    AddClients(Table(),
+               {{"1", "Иванов", "", "", ""},
+                {"123456789012", "Константинопольский Вольдемар Аполлинариевич", "", "", ""},
+                {"", "Ёжиков Пётр Ильич, 101000, Москва, Мира 1-1", "", "", ""}});
+    View().resize(500, 200);
+    View().show();
+    Table().SelectRow(1);
+    const QStyledItemDelegate style;
+    const ListItemDelegate list;
+    const auto paint = [&](const QAbstractItemDelegate& delegate, const QModelIndex& index,
+                           int width) {
+        QStyleOptionViewItem option;
+        option.initFrom(&View());
+        option.widget = &View();
+        option.rect = QRect(0, 0, width, View().rowHeight(0));
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = Qt::ElideRight;
+        option.features = QStyleOptionViewItem::None;
+        option.showDecorationSelected = true;
+        if (View().selectionModel()->isSelected(index)) {
+            option.state |= QStyle::State_Selected;
+        }
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, index);
+        return image;
+    };
+    for (int row = 0; row < Table().GetRowCount(); ++row) {
+        for (const int column : {0, 1}) {
+            for (const int width : {20, 50, 150, 400}) {
+                const QModelIndex index = View().model()->index(row, column);
+                EXPECT_EQ(paint(list, index, width), paint(style, index, width))
+                    << "row " << row << ", column " << column << ", " << width << " px";
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "document/ShellPrompts.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/ListItemDelegate.h"
 
 #include <QDir>
 #include <QEvent>
@@ -30,6 +31,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setItemDelegate(new ListItemDelegate(this));
     setModel(m_pModel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
 constexpr char kErrorCaption[] = "Error";
-// How many rows ahead a scan asks for the texts it is about to compare.
-constexpr int kScanAhead = 16;
 
 // One entry field of the input dialog, in the order of the row's cells.
 struct Entry {
@@ -150,21 +148,17 @@ std::string SearchReport(const ClientTable& table, int row) {
 }
 
 void SearchClient(ClientTable& table, ClientCommandHost& host) {
-    const int count = table.GetRowCount();
     const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    bool found = false;
-    for (int row = 0; entry && row < count; ++row) {
-        table.PrefetchRow(row + kScanAhead);
-        if (table.CellView(row, 0) != *entry) {
-            continue;
-        }
+    const std::vector<int> rows =
+        entry ? table.FindRows([&](std::string_view number) { return number == *entry; })
+              : std::vector<int>();
+    for (const int row : rows) {
         host.ShowMessage(SearchReport(table, row), "Поиск", kMessageInformation);
         if (table.SelectRow(row)) {
             host.EndWithOk();
         }
-        found = true;
     }
-    if (found) {
+    if (!rows.empty()) {
         host.EndWithOk();
         return;
     }

@@ -119,7 +119,9 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     } else {
         expected = std::min(expected, kBlockRecords); // unknown size: grow only with the data
     }
-    loaded.ReserveRows(expected);
+    // Room for the clients added after the load, so that the first of them does not move every
+    // row; the room is address space only until rows reach it.
+    loaded.ReserveRows(expected + expected / 8);
 
     // A big file is decoded a round of blocks at a time, by one thread a block; the round is
     // still read in small pieces, which copy out of the page cache fastest.

@@ -15,6 +15,8 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 // How many rows ahead a scan asks for the texts it is about to read.
 constexpr int kScanAhead = 16;
+// A table smaller than this is scanned faster by one thread than by several.
+constexpr std::size_t kParallelScanRows = std::size_t{1} << 16;
 
 } // namespace
 
@@ -171,35 +173,56 @@ bool ClientTable::DeleteRow(int row) {
     return true;
 }
 
-int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& test) {
-    const int count = GetRowCount();
-    std::vector<std::pair<int, int>> runs; // removed positions, as they were before
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        PrefetchRow(i + kScanAhead);
-        if (test(CellView(i, 0))) {
-            Release(m_rows[i]);
-            if (!runs.empty() && runs.back().second == i - 1) {
-                runs.back().second = i;
-            } else {
-                runs.emplace_back(i, i);
+std::vector<int> ClientTable::FindRows(const std::function<bool(std::string_view)>& test) const {
+    const auto count = static_cast<std::size_t>(GetRowCount());
+    // After a sort the texts lie all over memory: a scan waits on memory, not on the processor,
+    // and threads waiting side by side finish sooner.
+    const int parts = count < kParallelScanRows ? 1 : WorkerCount();
+    std::vector<std::vector<int>> found(static_cast<std::size_t>(parts));
+    ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+        for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+            PrefetchRow(i + kScanAhead);
+            if (test(CellView(i, 0))) {
+                found[part].push_back(i);
             }
-            continue;
         }
-        if (kept != i) {
-            m_rows[kept] = m_rows[i];
-            m_selected[kept] = m_selected[i];
-        }
-        ++kept;
+    });
+    std::vector<int> rows;
+    for (const auto& part : found) {
+        rows.insert(rows.end(), part.begin(), part.end());
+    }
+    return rows;
+}
+
+int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& test) {
+    const std::vector<int> rows = FindRows(test);
+    if (rows.empty()) {
+        return 0;
+    }
+    // The rows between two removed ones move down as one block.
+    const int count = GetRowCount();
+    int kept = rows.front();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        Release(m_rows[rows[k]]);
+        const int from = rows[k] + 1;
+        const int to = k + 1 < rows.size() ? rows[k + 1] : count;
+        std::copy(m_rows.begin() + from, m_rows.begin() + to, m_rows.begin() + kept);
+        std::copy(m_selected.begin() + from, m_selected.begin() + to, m_selected.begin() + kept);
+        kept += to - from;
     }
     m_rows.resize(kept);
     m_selected.resize(kept);
     CompactIfWasteful();
     // Last run first, so that each range still names the rows a follower has not yet dropped.
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        Notify(ChangeKind::RowsRemoved, run->first, run->second);
+    for (std::size_t end = rows.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1) {
+            --begin;
+        }
+        Notify(ChangeKind::RowsRemoved, rows[begin], rows[end - 1]);
+        end = begin;
     }
-    return count - kept;
+    return static_cast<int>(rows.size());
 }
 
 void ClientTable::DeleteAllRows() {
@@ -268,7 +291,9 @@ void ClientTable::AddColumn(int column, std::string_view heading, int width) {
 }
 
 void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
-    std::vector<Row> rows(order.size());
+    std::vector<Row> rows;
+    rows.reserve(m_rows.capacity()); // keeps the room for clients added later
+    rows.resize(order.size());
     ForEachPart(order.size(), threads, [&](int, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             rows[i] = m_rows[order[i]];

@@ -63,7 +63,10 @@ public:
                     const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
     bool SetCellText(int row, int column, std::string_view text);
     bool DeleteRow(int row);
-    // Removes every row whose column-0 text satisfies the test; returns how many went.
+    // The positions, ascending, of the rows whose column-0 text satisfies the test. A big table
+    // is looked through by several threads at once, so the test must be safe to call so.
+    std::vector<int> FindRows(const std::function<bool(std::string_view number)>& test) const;
+    // Removes every row FindRows(test) names; returns how many went.
     int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);
     void DeleteAllRows();
     void ReserveRows(std::size_t count);

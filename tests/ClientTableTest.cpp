@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,48 @@ TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     recorder.changes.clear();
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return false; }), 0);
     EXPECT_TRUE(recorder.changes.empty());
+}
+
+// A table big enough to be looked through by several threads: the rows found and the rows kept
+// come out in table order, whichever thread saw them, and a run of removed rows across the parts
+// goes as one.
+TEST(ClientTable, BigTableFindsAndDeletesInTableOrder) {
+    const int count = 300000;
+    ClientTable table;
+    std::vector<std::string> numbers;
+    for (int i = 0; i < count; ++i) {
+        const bool gone = i % 997 == 0 || (i >= count / 2 - 5000 && i < count / 2 + 5000);
+        numbers.push_back(gone ? "x" : std::to_string(i));
+    }
+    table.AppendRows(numbers.size(), 1, [&](std::size_t i, ClientTable::CellScratch&) {
+        return ClientTable::Cells{numbers[i], "", "", "", ""};
+    });
+    for (int i = 1; i < count; i += 1000) {
+        table.SelectRow(i);
+    }
+    std::vector<int> expectedFound;
+    std::vector<std::string> expectedKept;
+    std::vector<bool> expectedMarks;
+    for (int i = 0; i < count; ++i) {
+        if (numbers[i] == "x") {
+            expectedFound.push_back(i);
+        } else {
+            expectedKept.push_back(numbers[i]);
+            expectedMarks.push_back(i % 1000 == 1);
+        }
+    }
+    const auto isGone = [](std::string_view number) { return number == "x"; };
+    EXPECT_EQ(table.FindRows(isGone), expectedFound);
+
+    Recorder recorder(table);
+    EXPECT_EQ(table.DeleteRowsWhere(isGone), static_cast<int>(expectedFound.size()));
+    EXPECT_EQ(Numbers(table), expectedKept);
+    EXPECT_EQ(MarksOf(table), expectedMarks);
+    ASSERT_FALSE(recorder.changes.empty());
+    EXPECT_EQ(recorder.changes.front(), "RowsRemoved 299100..299100") << "the last run first";
+    EXPECT_NE(
+        std::find(recorder.changes.begin(), recorder.changes.end(), "RowsRemoved 145000..154999"),
+        recorder.changes.end());
 }
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {

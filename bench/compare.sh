@@ -283,16 +283,16 @@ result.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
-$(d_row open_until_painted_ms "open the file until the first rows are painted" 1500)
-$(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 1000)
-$(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one frame at 60 Hz)" 17)
-$(d_row add_until_painted_ms "add a client until it is painted" 50)
-$(d_row search_until_painted_ms "find a client until the selection is painted" 50)
-$(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row open_until_painted_ms "open the file until the first rows are painted" 150)
+$(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 150)
+$(d_row page_scroll_until_painted_ms "scroll a page until it is painted" 5)
+$(d_row add_until_painted_ms "add a client until it is painted" 20)
+$(d_row search_until_painted_ms "find a client until the selection is painted" 20)
+$(d_row delete_until_painted_ms "delete a client until the list is painted" 20)
 
 | peak memory with the file open | KiB | / file size | target | |
 |---|---|---|---|---|
-| the desktop program | $d_peak | $d_memory | at most 3 | $(verdict "$d_memory" 3) |
+| the desktop program | $d_peak | $d_memory | at most 2.5 | $(verdict "$d_memory" 2.5) |
 
 EOF
 fi

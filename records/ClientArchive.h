@@ -17,6 +17,13 @@ public:
     virtual std::int64_t Read(void* data, std::size_t size) = 0;
     // Bytes left to read, where the stream knows; lets a load refuse an impossible count early.
     virtual std::optional<std::uint64_t> Remaining() const { return std::nullopt; }
+    // Whether ReadAhead works: a file read by several threads at once comes out of the page cache
+    // sooner than through one.
+    virtual bool CanReadAhead() const { return false; }
+    // Reads up to size bytes lying offset bytes past the current position, which stays where it
+    // is; may be called from several threads at once. Fewer bytes only at the end; -1 on a
+    // device error.
+    virtual std::int64_t ReadAhead(std::uint64_t, void*, std::size_t) { return -1; }
 };
 
 // Reads from bytes held in memory.

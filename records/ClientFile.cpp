@@ -42,6 +42,61 @@ std::int64_t ReadFully(ClientArchive& archive, unsigned char* data, std::size_t 
     return static_cast<std::int64_t>(done);
 }
 
+// Reads up to want records in small pieces, which copy out of the page cache fastest; the bytes
+// read, or -1 on a device error.
+std::int64_t ReadRound(ClientArchive& archive, std::size_t want, unsigned char* block) {
+    std::size_t bytes = 0;
+    while (bytes < want * ClientRecord::kSize) {
+        const std::size_t piece =
+            std::min(want * ClientRecord::kSize - bytes, kReadBlockRecords * ClientRecord::kSize);
+        const std::int64_t got = ReadFully(archive, block + bytes, piece);
+        if (got < 0) {
+            return -1;
+        }
+        bytes += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < piece) {
+            break;
+        }
+    }
+    return static_cast<std::int64_t>(bytes);
+}
+
+// The same for the records from done on, a part per thread; the bytes up to the first gap.
+std::int64_t ReadRoundAhead(ClientArchive& archive, std::int64_t done, std::size_t want,
+                            int threads, unsigned char* block) {
+    const std::uint64_t start = static_cast<std::uint64_t>(done) * ClientRecord::kSize;
+    std::vector<std::int64_t> got(static_cast<std::size_t>(threads), 0);
+    std::vector<std::int64_t> asked(static_cast<std::size_t>(threads), 0);
+    ForEachPart(want, threads, [&](int part, std::size_t begin, std::size_t end) {
+        asked[part] = static_cast<std::int64_t>((end - begin) * ClientRecord::kSize);
+        for (std::size_t at = begin * ClientRecord::kSize; at < end * ClientRecord::kSize;) {
+            const std::size_t piece =
+                std::min(end * ClientRecord::kSize - at, kReadBlockRecords * ClientRecord::kSize);
+            const std::int64_t read = archive.ReadAhead(start + at, block + at, piece);
+            if (read < 0) {
+                got[part] = -1;
+                return;
+            }
+            got[part] += read;
+            at += static_cast<std::size_t>(read);
+            if (static_cast<std::size_t>(read) < piece) {
+                return;
+            }
+        }
+    });
+    std::int64_t bytes = 0;
+    for (int part = 0; part < threads; ++part) {
+        if (got[part] < 0) {
+            return -1;
+        }
+        bytes += got[part];
+        if (got[part] < asked[part]) {
+            break; // the file ends inside this part
+        }
+    }
+    return bytes;
+}
+
 std::string Damaged(std::int64_t promised, std::int64_t held) {
     return "Файл клиентов повреждён: в нём обещано клиентов: " + std::to_string(promised) +
            ", а полностью записано только " + std::to_string(held) + ".";
@@ -123,8 +178,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     // row; the room is address space only until rows reach it.
     loaded.ReserveRows(expected + expected / 8);
 
-    // A big file is decoded a round of blocks at a time, by one thread a block; the round is
-    // still read in small pieces, which copy out of the page cache fastest.
+    // A big file is read and decoded a round of blocks at a time, by one thread a block.
     const int threads = std::clamp(static_cast<int>(expected / kBlockRecords), 1, WorkerCount());
     const std::size_t roundRecords = threads > 1 ? kBlockRecords * static_cast<std::size_t>(threads)
                                                  : std::min(expected, kReadBlockRecords);
@@ -133,20 +187,13 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::int64_t>(count - done, static_cast<std::int64_t>(roundRecords)));
-        std::size_t bytes = 0;
-        while (bytes < want * ClientRecord::kSize) {
-            const std::size_t piece = std::min(want * ClientRecord::kSize - bytes,
-                                               kReadBlockRecords * ClientRecord::kSize);
-            const std::int64_t got = ReadFully(archive, block.get() + bytes, piece);
-            if (got < 0) {
-                return kReadFailed;
-            }
-            bytes += static_cast<std::size_t>(got);
-            if (static_cast<std::size_t>(got) < piece) {
-                break;
-            }
+        const std::int64_t bytes = threads > 1 && archive.CanReadAhead()
+                                       ? ReadRoundAhead(archive, done, want, threads, block.get())
+                                       : ReadRound(archive, want, block.get());
+        if (bytes < 0) {
+            return kReadFailed;
         }
-        const std::size_t records = bytes / ClientRecord::kSize;
+        const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
         if (threads > 1) {
             loaded.AppendRows(records, threads, [&](std::size_t i, ClientTable::CellScratch& s) {
                 return ImageCells(block.get() + i * ClientRecord::kSize, s);

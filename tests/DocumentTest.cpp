@@ -1,11 +1,16 @@
 // The document alone, without a widget or an application object: what it serves and how it
 // reaches the user only goes through the interfaces the application would supply.
 
+#include "ClientArchive.h"
+#include "ClientFile.h"
+#include "ClientRecord.h"
 #include "ClientTable.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,6 +97,48 @@ TEST(Document, QuestionsAndErrorsGoToThePrompts) {
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("missing.qdo")) << prompts.errors[0].toStdString();
     EXPECT_EQ(document.Table().GetRowCount(), 1);
+}
+
+// A file big enough to be read by several threads at once opens with the rows a load in order
+// gives; one cut short inside a round, in a part other than its last, is refused as that load
+// refuses it, and the rows open before stay.
+TEST(Document, BigFileOpensAsALoadInOrderDoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AnsweringPrompts prompts;
+    const int count = 40000;
+    std::string bytes = Le32(count);
+    for (int i = 0; i < count; ++i) {
+        bytes += Record(i, Cp("Клиент ") + std::to_string(i), "p" + std::to_string(i % 97), 2 * i,
+                        1990 + i % 30);
+    }
+    const auto write = [&](const QString& name, std::size_t size) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes.data(), static_cast<qint64>(size)), static_cast<qint64>(size));
+        return file.fileName();
+    };
+    const auto loadInOrder = [](std::string_view file, ClientTable& table) {
+        MemoryReader reader(file);
+        return LoadClients(reader, table);
+    };
+
+    CQuendoDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(write("whole.qdo", bytes.size())));
+    ClientTable expected;
+    ASSERT_FALSE(loadInOrder(bytes, expected));
+    ASSERT_EQ(document.Table().GetRowCount(), count);
+    EXPECT_EQ(CellsOf(document.Table()), CellsOf(expected));
+
+    const std::size_t cut = 4 + 26000 * ClientRecord::kSize + 50;
+    ClientTable refused;
+    const ClientFileError why = loadInOrder(std::string_view(bytes).substr(0, cut), refused);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_FALSE(document.OnOpenDocument(write("cut.qdo", cut)));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(*why)))
+        << prompts.errors[0].toStdString() << " / " << *why;
+    EXPECT_EQ(document.Table().GetRowCount(), count);
 }
 
 } // namespace

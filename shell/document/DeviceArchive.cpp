@@ -1,8 +1,23 @@
 #include "document/DeviceArchive.h"
 
-#include <QIODevice>
+#include <QFileDevice>
+
+#include <unistd.h>
 
 #include <cerrno>
+
+DeviceArchive::DeviceArchive(QIODevice& device, bool storing)
+    : m_device(device), m_storing(storing) {
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    if (!storing && file != nullptr && !file->isSequential()) {
+        m_handle = file->handle();
+    }
+}
+
+void DeviceArchive::NoteErrno(int error) {
+    int none = 0;
+    m_errno.compare_exchange_strong(none, error);
+}
 
 bool DeviceArchive::Write(const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
@@ -10,7 +25,7 @@ bool DeviceArchive::Write(const void* data, std::size_t size) {
         errno = 0;
         const qint64 written = m_device.write(bytes, static_cast<qint64>(size));
         if (written <= 0) {
-            m_errno = m_errno != 0 ? m_errno : errno;
+            NoteErrno(errno);
             return false;
         }
         bytes += written;
@@ -23,9 +38,38 @@ std::int64_t DeviceArchive::Read(void* data, std::size_t size) {
     errno = 0;
     const qint64 got = m_device.read(static_cast<char*>(data), static_cast<qint64>(size));
     if (got < 0) {
-        m_errno = m_errno != 0 ? m_errno : errno;
+        NoteErrno(errno);
     }
     return got;
+}
+
+bool DeviceArchive::CanReadAhead() const {
+    return m_handle >= 0;
+}
+
+std::int64_t DeviceArchive::ReadAhead(std::uint64_t offset, void* data, std::size_t size) {
+    if (m_handle < 0) {
+        return -1;
+    }
+    // The device's position counts what it has handed out, not what it has buffered.
+    const auto start = static_cast<std::uint64_t>(m_device.pos()) + offset;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(m_handle, static_cast<char*>(data) + done, size - done,
+                                  static_cast<off_t>(start + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            NoteErrno(errno);
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
 }
 
 std::optional<std::uint64_t> DeviceArchive::Remaining() const {

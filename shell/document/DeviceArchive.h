@@ -2,23 +2,30 @@
 
 #include "ClientArchive.h"
 
+#include <atomic>
+
 class QIODevice;
 
 // The client file's byte stream over an open Qt device. Remembers the system's error number
 // of the first failure, for the message.
 class DeviceArchive : public ClientArchive {
 public:
-    DeviceArchive(QIODevice& device, bool storing) : m_device(device), m_storing(storing) {}
+    DeviceArchive(QIODevice& device, bool storing);
 
     bool IsStoring() const override { return m_storing; }
     bool Write(const void* data, std::size_t size) override;
     std::int64_t Read(void* data, std::size_t size) override;
     std::optional<std::uint64_t> Remaining() const override;
+    bool CanReadAhead() const override;
+    std::int64_t ReadAhead(std::uint64_t offset, void* data, std::size_t size) override;
 
     int LastErrno() const { return m_errno; }
 
 private:
+    void NoteErrno(int error);
+
     QIODevice& m_device;
     bool m_storing;
-    int m_errno = 0;
+    std::atomic<int> m_errno = 0; // read ahead by several threads
+    int m_handle = -1;            // the file's descriptor, where reading ahead works
 };

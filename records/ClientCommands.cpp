@@ -119,11 +119,11 @@ bool AddClient(ClientTable& table, ClientCommandHost& host) {
 bool DeleteClient(ClientTable& table, ClientCommandHost& host) {
     // Text a client file cannot hold can match no client.
     const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    const int removed = entry ? table.DeleteRowsWhere([&](std::string_view number) {
-        // The length is known without touching the text, which after a sort lies anywhere.
-        return number.size() == entry->size() && CompareCaseless(number, *entry) == 0;
-    })
-                              : 0;
+    const int removed =
+        entry ? table.DeleteRowsWhere(
+                    [&](std::string_view number) { return CompareCaseless(number, *entry) == 0; },
+                    *entry)
+              : 0;
     if (removed == 0) {
         NotFound(host);
         return false;
@@ -150,7 +150,7 @@ std::string SearchReport(const ClientTable& table, int row) {
 void SearchClient(ClientTable& table, ClientCommandHost& host) {
     const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
     const std::vector<int> rows =
-        entry ? table.FindRows([&](std::string_view number) { return number == *entry; })
+        entry ? table.FindRows([&](std::string_view number) { return number == *entry; }, *entry)
               : std::vector<int>();
     for (const int row : rows) {
         host.ShowMessage(SearchReport(table, row), "Поиск", kMessageInformation);

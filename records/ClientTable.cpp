@@ -1,5 +1,6 @@
 #include "ClientTable.h"
 
+#include "ClientCompare.h"
 #include "ClientPrefetch.h"
 #include "ClientWorkers.h"
 
@@ -17,6 +18,16 @@ constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 constexpr int kScanAhead = 16;
 // A table smaller than this is scanned faster by one thread than by several.
 constexpr std::size_t kParallelScanRows = std::size_t{1} << 16;
+
+// The first four bytes of a number, A-Z folded, zeros past its end: two numbers equal but for
+// the case of ASCII letters have the same head.
+std::uint32_t NumberHead(std::string_view number) {
+    std::uint32_t head = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(number.size(), 4); ++i) {
+        head |= std::uint32_t{FoldAscii(static_cast<unsigned char>(number[i]))} << (8 * i);
+    }
+    return head;
+}
 
 } // namespace
 
@@ -57,6 +68,7 @@ ClientTable::Row ClientTable::MakeRow(const std::array<std::string_view, kCellCo
         offset += static_cast<std::uint32_t>(cells[i].size());
         row.end[i] = offset;
     }
+    row.head = NumberHead(cells[0]);
     return row;
 }
 
@@ -139,6 +151,7 @@ void ClientTable::AppendRows(std::size_t count, int threads,
                 offset += static_cast<std::uint32_t>(cells[c].size());
                 rows[i].end[c] = offset;
             }
+            rows[i].head = NumberHead(cells[0]);
         }
     });
     Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
@@ -173,15 +186,24 @@ bool ClientTable::DeleteRow(int row) {
     return true;
 }
 
-std::vector<int> ClientTable::FindRows(const std::function<bool(std::string_view)>& test) const {
+std::vector<int> ClientTable::FindRows(const NumberTest& test,
+                                       std::optional<std::string_view> key) const {
     const auto count = static_cast<std::size_t>(GetRowCount());
     // After a sort the texts lie all over memory: a scan waits on memory, not on the processor,
     // and threads waiting side by side finish sooner.
     const int parts = count < kParallelScanRows ? 1 : WorkerCount();
+    const std::uint32_t keyHead = key ? NumberHead(*key) : 0;
     std::vector<std::vector<int>> found(static_cast<std::size_t>(parts));
     ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
         for (auto i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-            PrefetchRow(i + kScanAhead);
+            if (key) {
+                const Row& row = m_rows[i];
+                if (row.end[0] != key->size() || row.head != keyHead) {
+                    continue;
+                }
+            } else {
+                PrefetchRow(i + kScanAhead);
+            }
             if (test(CellView(i, 0))) {
                 found[part].push_back(i);
             }
@@ -194,8 +216,8 @@ std::vector<int> ClientTable::FindRows(const std::function<bool(std::string_view
     return rows;
 }
 
-int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& test) {
-    const std::vector<int> rows = FindRows(test);
+int ClientTable::DeleteRowsWhere(const NumberTest& test, std::optional<std::string_view> key) {
+    const std::vector<int> rows = FindRows(test, key);
     if (rows.empty()) {
         return 0;
     }

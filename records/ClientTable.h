@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,10 +65,15 @@ public:
     bool SetCellText(int row, int column, std::string_view text);
     bool DeleteRow(int row);
     // The positions, ascending, of the rows whose column-0 text satisfies the test. A big table
-    // is looked through by several threads at once, so the test must be safe to call so.
-    std::vector<int> FindRows(const std::function<bool(std::string_view number)>& test) const;
-    // Removes every row FindRows(test) names; returns how many went.
-    int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);
+    // is looked through by several threads at once, so the test must be safe to call so. With a
+    // key the test can pass only where the number is the key but for the case of ASCII letters:
+    // a row whose number differs in length or in its first bytes is passed over unread (after a
+    // sort the texts lie anywhere in memory; what the scan then reads lies in the row entries).
+    using NumberTest = std::function<bool(std::string_view number)>;
+    std::vector<int> FindRows(const NumberTest& test,
+                              std::optional<std::string_view> key = std::nullopt) const;
+    // Removes every row FindRows(test, key) names; returns how many went.
+    int DeleteRowsWhere(const NumberTest& test, std::optional<std::string_view> key = std::nullopt);
     void DeleteAllRows();
     void ReserveRows(std::size_t count);
     // A hint that the row's texts are about to be read; nothing for a row that does not exist.
@@ -109,6 +115,7 @@ private:
     struct Row {
         char* data = nullptr; // the five texts back to back, in m_blocks
         std::array<std::uint32_t, kCellCount> end{};
+        std::uint32_t head = 0; // NumberHead of the number, in what would be padding
         std::uint32_t Size() const { return end[kCellCount - 1]; }
     };
 

@@ -1,5 +1,6 @@
 #include "ClientTable.h"
 #include "ClientColumns.h"
+#include "ClientCompare.h"
 #include "ClientSort.h"
 #include "RecordsTestSupport.h"
 
@@ -213,6 +214,7 @@ TEST(ClientTable, BigTableFindsAndDeletesInTableOrder) {
     }
     const auto isGone = [](std::string_view number) { return number == "x"; };
     EXPECT_EQ(table.FindRows(isGone), expectedFound);
+    EXPECT_EQ(table.FindRows(isGone, "x"), expectedFound);
 
     Recorder recorder(table);
     EXPECT_EQ(table.DeleteRowsWhere(isGone), static_cast<int>(expectedFound.size()));
@@ -223,6 +225,33 @@ TEST(ClientTable, BigTableFindsAndDeletesInTableOrder) {
     EXPECT_NE(
         std::find(recorder.changes.begin(), recorder.changes.end(), "RowsRemoved 145000..154999"),
         recorder.changes.end());
+}
+
+// A key only spares reading rows that cannot match: the rows found are those the test alone
+// finds, whatever the case of ASCII letters, the length of the number or a changed number.
+TEST(ClientTable, FindingWithAKeyFindsWhatTheTestAloneFinds) {
+    ClientTable table;
+    for (const char* number :
+         {"", "1", "12", "1234", "12345", "AbC", "abc", "ABCD5", "abcd5", "abcd6",
+          "\xC6\xE1"
+          "1",
+          "\xE6\xE1"
+          "1",
+          "old"}) {
+        table.InsertRow(table.GetRowCount(), number);
+    }
+    ASSERT_TRUE(table.SetCellText(table.GetRowCount() - 1, 0, "abc"));
+    for (const char* key : {"", "1", "12", "123", "1234", "12345", "abc", "ABC", "abcd5",
+                            "\xC6\xE1"
+                            "1",
+                            "old", "\xC6"}) {
+        const auto caseless = [&](std::string_view number) {
+            return CompareCaseless(number, key) == 0;
+        };
+        EXPECT_EQ(table.FindRows(caseless, key), table.FindRows(caseless)) << key;
+    }
+    const auto isAbc = [](std::string_view number) { return CompareCaseless(number, "abc") == 0; };
+    EXPECT_EQ(table.FindRows(isAbc, "ABC"), (std::vector<int>{5, 6, 12}));
 }
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {

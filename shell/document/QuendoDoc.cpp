@@ -195,8 +195,9 @@ int CQuendoDoc::DeleteSelectedClients() {
         ClientTable::Capturing capturing(m_table, capture);
         m_table.DeleteRows(rows);
     }
-    PushRemoved(capture);
+    // Before the step, so that a notice about the history stays on top of it.
     emit StatusMessage(QString("Удалено клиентов: %1").arg(rows.size()), kNoticeMilliseconds);
+    PushRemoved(capture);
     return static_cast<int>(rows.size());
 }
 

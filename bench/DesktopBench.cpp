@@ -170,13 +170,14 @@ int main(int argc, char** argv) {
         Print((std::string("redo_") + step + "_until_painted_ms").c_str(),
               UntilPainted(watch, [&] { history.redo(); }));
     };
-    const int count = table.GetRowCount();
+    int count = table.GetRowCount();
     host.fields[IDC_CLIENT_NUMBER] = "77";
     host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
     Print("edit_until_painted_ms",
           UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
     undoAndRedo("edit");
     for (const int selected : {1, 1000}) {
+        count = table.GetRowCount();
         view.clearSelection();
         for (int i = 0; i < selected; ++i) {
             table.SelectRow(count / 2 + i * (count / 2 / selected));

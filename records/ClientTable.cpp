@@ -173,7 +173,7 @@ void ClientTable::InsertRows(const StoredRows& rows) {
     m_selected.resize(total);
     // From the end down, each old row moves once to its final place.
     int from = total - added - 1;
-    std::vector<int> marked;
+    std::vector<int> marked; // descending
     for (int to = total - 1, next = added - 1; to >= 0; --to) {
         if (next >= 0 && rows.Position(next) == to) {
             m_rows[to] = MakeRow(rows.Row(next));
@@ -189,8 +189,9 @@ void ClientTable::InsertRows(const StoredRows& rows) {
         }
     }
     NotifyRuns(ChangeKind::RowsInserted, rows.Positions());
-    std::reverse(marked.begin(), marked.end());
-    NotifyRuns(ChangeKind::SelectionChanged, marked);
+    if (!marked.empty()) {
+        Notify(ChangeKind::SelectionChanged, marked.back(), marked.front());
+    }
 }
 
 void ClientTable::DeleteAllRows() {

@@ -9,6 +9,7 @@
 #include "FieldHost.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "document/ClientSteps.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
           }));
     CQuendoDoc& document = *app.GetDocument();
     QUndoStack& history = document.UndoStack();
+    std::printf("sort_history_kib %zu\n",
+                static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
     // Undone and made again, so that the rest runs on the sorted rows.
     Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
     Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));

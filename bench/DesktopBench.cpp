@@ -1,7 +1,8 @@
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
 // file through the document until the view has painted its first rows, clicks the name heading
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
-// the view has painted the change. Prints one "name value" line per figure.
+// the view has painted the change; then edits a client and deletes one and a thousand selected
+// ones, and undoes and redoes each step. Prints one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -17,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <sys/resource.h>
 
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
     Print("name_click_until_painted_ms", UntilPainted(watch, [&] {
               QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, nameHeading);
           }));
+    CQuendoDoc& document = *app.GetDocument();
+    QUndoStack& history = document.UndoStack();
+    // Undone and made again, so that the rest runs on the sorted rows.
+    Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
+    Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));
 
     QScrollBar& scroll = *view.verticalScrollBar();
     std::vector<double> scrolls;
@@ -141,18 +148,47 @@ int main(int argc, char** argv) {
                    {IDC_CLIENT_POSTAL, "101000, Москва, Мира 1-1"},
                    {IDC_CLIENT_ACCOUNT, "1000001"},
                    {IDC_CLIENT_DATE, "2024"}};
-    Print("add_until_painted_ms", UntilPainted(watch, [&] { AddClient(table, host); }));
+    Print("add_until_painted_ms", UntilPainted(watch, [&] { document.AddClient(host); }));
     const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
     host.fields[IDC_CLIENT_NUMBER] = middle;
     Print("search_until_painted_ms", UntilPainted(watch, [&] { SearchClient(table, host); }));
     const int found = host.messages;
     const int before = table.GetRowCount();
     host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("delete_until_painted_ms", UntilPainted(watch, [&] { DeleteClient(table, host); }));
+    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(host); }));
     if (found == 0 || table.GetRowCount() != before - found) {
         std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
                      middle.c_str());
         return 1;
+    }
+
+    // Each step, its undo and its redo; the rows shown are the top ones, the changed ones
+    // lie in the middle of the list and below.
+    const auto undoAndRedo = [&](const char* step) {
+        Print((std::string("undo_") + step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { history.undo(); }));
+        Print((std::string("redo_") + step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { history.redo(); }));
+    };
+    const int count = table.GetRowCount();
+    host.fields[IDC_CLIENT_NUMBER] = "77";
+    host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
+    Print("edit_until_painted_ms",
+          UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
+    undoAndRedo("edit");
+    for (const int selected : {1, 1000}) {
+        view.clearSelection();
+        for (int i = 0; i < selected; ++i) {
+            table.SelectRow(count / 2 + i * (count / 2 / selected));
+        }
+        const std::string step = "delete_" + std::to_string(selected) + "_selected";
+        Print((step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { document.DeleteSelectedClients(); }));
+        if (table.GetRowCount() != count - selected) {
+            std::fprintf(stderr, "desktop_bench: удалено не %d клиентов\n", selected);
+            return 1;
+        }
+        undoAndRedo(step.c_str());
     }
     app.ExitInstance();
     return 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times whole processes on generated clients: qdo against GNU sort, SQLite and cp, qdo's peak
-# memory, and the growth from a quarter of the clients to all of them. Writes the figures, as
-# ratios, to docs/performance.md.
+# Times whole processes on generated clients: qdo against GNU sort, SQLite, cp and ripgrep, qdo's
+# peak memory, and the growth from a quarter of the clients to all of them, then the filter's
+# scan of the table. Writes the figures, as ratios, to docs/performance.md.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #
@@ -17,13 +17,14 @@ out_md="$root/docs/performance.md"
 
 # The build's packages, then the comparison tools, which are needed here only.
 source "$root/scripts/deps.sh"
-quendo_install_missing hyperfine sqlite3 time
+quendo_install_missing hyperfine sqlite3 time ripgrep
 
 [ -f "$build/build.ninja" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target qdo qdo-gen >/dev/null
+cmake --build "$build" --target qdo qdo-gen match_bench >/dev/null
 qdo="$build/tools/qdo/qdo"
 gen="$build/bench/qdo-gen"
+match_bench="$build/bench/match_bench"
 # The desktop program's figures, where the build has the desktop program.
 desktop="$build/bench/desktop_bench"
 cmake --build "$build" --target desktop_bench >/dev/null 2>&1 || desktop=
@@ -74,6 +75,14 @@ measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.
 measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
 measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
 measure iconv "iconv -f cp1251 -t utf-8 '$work/all-cp1251.tsv' >'$work/iconv.out'"
+# The same clients found and written out, from the client file and from the UTF-8 text.
+measure qdo_filter "'$qdo' filter '$work/all.qdo' иванов >'$work/filter.out'"
+measure rg_filter "rg -i иванов '$work/all.tsv' >'$work/rg.out'"
+tail -n +2 "$work/filter.out" | cmp -s - "$work/rg.out" || {
+    echo "qdo filter and rg -i found different clients" >&2
+    exit 1
+}
+filter_matches=$(wc -l <"$work/rg.out")
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -123,6 +132,7 @@ r_gnu=$(ratio qdo_sort_name gnu_sort)
 r_sqlite=$(ratio qdo_sort_name sqlite)
 r_cp=$(ratio qdo_sort_number cp)
 r_cp_sync=$(ratio qdo_sort_number cp_sync)
+r_rg=$(ratio qdo_filter rg_filter)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
 r_import=$(ratio qdo_import sqlite_import)
@@ -142,7 +152,7 @@ Whole processes timed by hyperfine ($runs runs after one warm-up, medians), file
 
 Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
-Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1).
+Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1), $(rg --version | head -1).
 
 ## Against the tools people would use instead
 
@@ -156,6 +166,8 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | \`cp FILE OUT\` | $(ms cp) |
 | \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) |
 | \`qdo list FILE\` | $(ms qdo_list) |
+| \`qdo filter FILE иванов > OUT\` ($filter_matches clients) | $(ms qdo_filter) |
+| \`rg -i иванов\` on the text \`> OUT\`, the same clients | $(ms rg_filter) |
 
 | ratio | figure | target | |
 |---|---|---|---|
@@ -164,6 +176,7 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | qdo sort by name / sqlite3 | $r_sqlite | at most 0.1 | $(verdict "$r_sqlite" 0.1) |
 | qdo sort by number / cp | $r_cp | at most 2.5 | $(verdict "$r_cp" 2.5) |
 | qdo sort by number / cp and sync | $r_cp_sync | (for comparison) | |
+| qdo filter / rg -i | $r_rg | at most 1.0 | $(verdict "$r_rg" 1.0) |
 
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
@@ -266,6 +279,37 @@ cat >>"$out_md" <<EOF
 | take and drop the exclusive lock, µs | $lock_exclusive | at most 1000 | $(verdict "$lock_exclusive" 1000) |
 | one \`qdo add\` on 1000 clients, ms | $(ms one_add) | | |
 | 40 \`qdo add\` started together on 1000 clients, all landing, ms | $(ms forty_adds) | at most $forty_limit | $(verdict "$(ms forty_adds)" "$forty_limit") |
+# match_bench's medians, in ms: benchmark, threads (0: the scan's own choice), sorted (0 or 1).
+# Its console lines, since the CSV form wants every benchmark to have the same counters.
+"$match_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_color=false 2>/dev/null >"$work/match.txt"
+scan() {
+    awk -v key="$1/threads:$2/sorted:$3/real_time_median" \
+        '$1 == key && $3 == "ms" { printf "%.1f", $2 }' "$work/match.txt"
+}
+s_row() { # benchmark, what, target in ms for 2 threads on the sorted table
+    local cells="" threads sorted
+    for sorted in 0 1; do
+        for threads in 1 2 0; do
+            cells+=" $(scan "$1" "$threads" "$sorted") |"
+        done
+    done
+    echo "| $2 |$cells at most $3 | $(verdict "$(scan "$1" 2 1)" "$3") |"
+}
+cat >>"$out_md" <<EOF
+## The filter's scan of the table
+
+\`match_bench\` ($runs repetitions, medians, ms) times the records core's scan of 1 000 000
+generated clients for the list's filter, with 1 thread, 2 threads and as many as the scan picks
+itself (at most 8; here $(nproc) threads), on the table as generated and after a sort by name,
+when the rows' texts lie scattered in memory. The target, the scan's share of the desktop
+program's figure, is for 2 threads on the sorted table.
+
+| what | as generated, 1 thread | 2 | own | sorted by name, 1 thread | 2 | own | target | |
+|---|---|---|---|---|---|---|---|---|
+$(s_row BM_FirstLetter "the first letter, \"и\", over every client (9 in 10 match)" 25)
+$(s_row BM_FurtherLetter "a further letter, \"ив\", over the rows \"и\" left (1 in 12 match)" 10)
+$(s_row BM_EveryClient "a text every client holds, \",\"" 25)
 
 EOF
 

@@ -45,6 +45,14 @@ std::string Damaged(std::int64_t promised, std::int64_t held) {
            ", а полностью записано только " + std::to_string(held) + ".";
 }
 
+const char kShort[] =
+    "Файл клиентов повреждён: он короче четырёх байт, в которых записано число клиентов.";
+
+std::string Negative(std::int32_t count) {
+    return "Файл клиентов повреждён: число клиентов в нём отрицательное (" + std::to_string(count) +
+           ").";
+}
+
 } // namespace
 
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
@@ -80,13 +88,11 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         return kReadFailed;
     }
     if (got > 0 && got < 4) {
-        return "Файл клиентов повреждён: он короче четырёх байт, в которых записано число "
-               "клиентов.";
+        return kShort;
     }
     const std::int32_t count = GetInt32(countBytes);
     if (count < 0) {
-        return "Файл клиентов повреждён: число клиентов в нём отрицательное (" +
-               std::to_string(count) + ").";
+        return Negative(count);
     }
     std::size_t expected = static_cast<std::size_t>(count);
     if (const auto remaining = archive.Remaining()) {
@@ -124,4 +130,28 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
 
 ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
     return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
+}
+
+ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,
+                                std::size_t& count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    records = bytes;
+    count = 0;
+    if (file.empty()) {
+        return std::nullopt; // as a load reads it: no clients
+    }
+    if (file.size() < 4) {
+        return kShort;
+    }
+    const std::int32_t promised = GetInt32(bytes);
+    if (promised < 0) {
+        return Negative(promised);
+    }
+    const std::size_t held = (file.size() - 4) / ClientRecord::kSize;
+    if (held < static_cast<std::size_t>(promised)) {
+        return Damaged(promised, static_cast<std::int64_t>(held));
+    }
+    records = bytes + 4;
+    count = static_cast<std::size_t>(promised);
+    return std::nullopt;
 }

@@ -38,19 +38,19 @@ bool IsSpace(char c) {
 
 void ClientRecord::Encode(unsigned char* out) const {
     PutInt32(out, number);
-    std::memcpy(out + 4, fullName.data(), kNameSize);
-    std::memcpy(out + 104, postalDetails.data(), kPostalSize);
-    PutInt32(out + 136, account);
-    PutInt32(out + 140, contractDate);
+    std::memcpy(out + kNameOffset, fullName.data(), kNameSize);
+    std::memcpy(out + kPostalOffset, postalDetails.data(), kPostalSize);
+    PutInt32(out + kAccountOffset, account);
+    PutInt32(out + kDateOffset, contractDate);
 }
 
 ClientRecord ClientRecord::Decode(const unsigned char* in) {
     ClientRecord record;
     record.number = GetInt32(in);
-    std::memcpy(record.fullName.data(), in + 4, kNameSize);
-    std::memcpy(record.postalDetails.data(), in + 104, kPostalSize);
-    record.account = GetInt32(in + 136);
-    record.contractDate = GetInt32(in + 140);
+    std::memcpy(record.fullName.data(), in + kNameOffset, kNameSize);
+    std::memcpy(record.postalDetails.data(), in + kPostalOffset, kPostalSize);
+    record.account = GetInt32(in + kAccountOffset);
+    record.contractDate = GetInt32(in + kDateOffset);
     return record;
 }
 
@@ -97,21 +97,24 @@ std::string_view FieldText(const char* field, std::size_t width) {
 
 void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
     PutInt32(image, TextToNumber(table.CellView(row, 0)));
-    PutText(image + 4, ClientRecord::kNameSize, table.CellView(row, 1));
-    PutText(image + 104, ClientRecord::kPostalSize, table.CellView(row, 2));
-    PutInt32(image + 136, TextToNumber(table.CellView(row, 3)));
-    PutInt32(image + 140, TextToNumber(table.CellView(row, 4)));
+    PutText(image + ClientRecord::kNameOffset, ClientRecord::kNameSize, table.CellView(row, 1));
+    PutText(image + ClientRecord::kPostalOffset, ClientRecord::kPostalSize, table.CellView(row, 2));
+    PutInt32(image + ClientRecord::kAccountOffset, TextToNumber(table.CellView(row, 3)));
+    PutInt32(image + ClientRecord::kDateOffset, TextToNumber(table.CellView(row, 4)));
+}
+
+std::array<std::string_view, 5> ImageCells(const unsigned char* image, ImageNumbers& numbers) {
+    const auto* text = reinterpret_cast<const char*>(image);
+    return {FormatNumber(GetInt32(image), numbers[0]),
+            FieldText(text + ClientRecord::kNameOffset, ClientRecord::kNameSize),
+            FieldText(text + ClientRecord::kPostalOffset, ClientRecord::kPostalSize),
+            FormatNumber(GetInt32(image + ClientRecord::kAccountOffset), numbers[1]),
+            FormatNumber(GetInt32(image + ClientRecord::kDateOffset), numbers[2])};
 }
 
 void AppendImageRow(ClientTable& table, const unsigned char* image) {
-    NumberBuffer number;
-    NumberBuffer account;
-    NumberBuffer date;
-    const auto* text = reinterpret_cast<const char*>(image);
-    table.AppendRow(
-        {FormatNumber(GetInt32(image), number), FieldText(text + 4, ClientRecord::kNameSize),
-         FieldText(text + 104, ClientRecord::kPostalSize),
-         FormatNumber(GetInt32(image + 136), account), FormatNumber(GetInt32(image + 140), date)});
+    ImageNumbers numbers;
+    table.AppendRow(ImageCells(image, numbers));
 }
 
 ClientRecord RowToRecord(const ClientTable& table, int row) {

@@ -13,6 +13,10 @@ struct ClientRecord {
     static constexpr std::size_t kSize = 144;
     static constexpr std::size_t kNameSize = 100;
     static constexpr std::size_t kPostalSize = 32;
+    static constexpr std::size_t kNameOffset = 4;
+    static constexpr std::size_t kPostalOffset = 104;
+    static constexpr std::size_t kAccountOffset = 136;
+    static constexpr std::size_t kDateOffset = 140;
 
     std::int32_t number = 0;
     std::array<char, kNameSize> fullName{};
@@ -46,3 +50,6 @@ void AppendRecordRow(ClientTable& table, const ClientRecord& record);
 // The same straight to and from the 144-byte image, for the million rows of a file.
 void EncodeRow(const ClientTable& table, int row, unsigned char* image);
 void AppendImageRow(ClientTable& table, const unsigned char* image);
+// The five cells of an image as the loaded row holds them; the numbers' texts live in numbers.
+using ImageNumbers = std::array<NumberBuffer, 3>;
+std::array<std::string_view, 5> ImageCells(const unsigned char* image, ImageNumbers& numbers);

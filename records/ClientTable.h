@@ -45,6 +45,10 @@ public:
     std::string GetCellText(int row, int column) const;
     // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
+    // The row's five texts back to back, and where cell k ends in them: a scan over every cell
+    // of a million rows looks at each row once. The row must exist; valid as CellView is.
+    std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
+    std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
     // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.

@@ -276,3 +276,35 @@ TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
 }
 
 } // namespace
+
+// qdo reads a mapped file's records in place: it must accept and refuse what a load does, with
+// the same words, and see the same records.
+TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
+    const std::string one = Record(1, "a", "b", 2, 3);
+    const std::string files[] = {
+        "",
+        "\x01\x00",
+        Le32(0),
+        Le32(-1) + one,
+        Le32(1) + one,
+        Le32(2) + one + one + "xy",
+        Le32(3) + one + one,
+        Le32(1) + one.substr(0, 100),
+    };
+    for (const std::string& file : files) {
+        MemoryReader reader(file);
+        ClientTable table;
+        const ClientFileError loaded = LoadClients(reader, table);
+        const unsigned char* records = nullptr;
+        std::size_t count = 99;
+        EXPECT_EQ(ViewClientImage(file, records, count), loaded) << file.size();
+        if (loaded) {
+            continue;
+        }
+        ASSERT_EQ(count, static_cast<std::size_t>(table.GetRowCount())) << file.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(records) + i * 144, 144),
+                      file.substr(4 + i * 144, 144));
+        }
+    }
+}

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Lines are gathered in Windows-1251 and converted a block at a time: a million clients make
-// five million cells, too many for a conversion and a write each.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
@@ -44,39 +42,49 @@ void AppendEscaped(std::string& out, std::string_view cell) {
     }
 }
 
-template <typename CellOf> void AppendLine(std::string& out, CellOf cellOf) {
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
-        if (column > 0) {
-            out += '\t';
-        }
-        AppendEscaped(out, cellOf(column));
-    }
-    out += '\n';
-}
-
-bool Flush(std::string& block, std::FILE* out) {
-    const std::string utf8 = Cp1251ToUtf8(block);
-    block.clear();
-    return std::fwrite(utf8.data(), 1, utf8.size(), out) == utf8.size();
-}
-
 } // namespace
 
-bool WriteClientList(const ClientTable& table, std::FILE* out) {
-    std::string block;
-    block.reserve(kBlockBytes + 4096);
-    AppendLine(block, [&](int column) -> std::string_view {
-        if (column >= table.GetColumnCount()) {
-            return {};
+ClientListWriter::ClientListWriter(std::FILE* out) : m_out(out) {
+    m_block.reserve(kBlockBytes + 4096);
+}
+
+bool ClientListWriter::AddLine(const Cells& cells) {
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        if (column > 0) {
+            m_block += '\t';
         }
-        return table.GetColumn(column).heading;
-    });
+        AppendEscaped(m_block, cells[column]);
+    }
+    m_block += '\n';
+    return m_block.size() < kBlockBytes || Flush();
+}
+
+bool ClientListWriter::Flush() {
+    const std::string utf8 = Cp1251ToUtf8(m_block);
+    m_block.clear();
+    return std::fwrite(utf8.data(), 1, utf8.size(), m_out) == utf8.size();
+}
+
+bool ClientListWriter::Finish() {
+    return Flush() && std::fflush(m_out) == 0;
+}
+
+bool WriteClientList(const ClientTable& table, std::FILE* out) {
+    ClientListWriter writer(out);
+    ClientListWriter::Cells headings;
+    for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
+         ++column) {
+        headings[column] = table.GetColumn(column).heading;
+    }
+    if (!writer.AddLine(headings)) {
+        return false;
+    }
     const int count = table.GetRowCount();
     for (int row = 0; row < count; ++row) {
-        AppendLine(block, [&](int column) { return table.CellView(row, column); });
-        if (block.size() >= kBlockBytes && !Flush(block, out)) {
+        if (!writer.AddLine({table.CellView(row, 0), table.CellView(row, 1), table.CellView(row, 2),
+                             table.CellView(row, 3), table.CellView(row, 4)})) {
             return false;
         }
     }
-    return Flush(block, out) && std::fflush(out) == 0;
+    return writer.Finish();
 }

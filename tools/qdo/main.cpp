@@ -3,10 +3,12 @@
 #include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientList.h"
+#include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "Filter.h"
 #include "ImportExport.h"
 
 #include <cerrno>
@@ -44,6 +46,8 @@ constexpr char kUsage[] =
     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
     "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
     "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
+    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
@@ -234,6 +238,29 @@ int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
 }
 
+int Filter(const Args& args) {
+    if (args.size() < 2) {
+        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
+    }
+    const auto text = FilterText(Args(args.begin() + 1, args.end()));
+    if (!text) {
+        return UsageError("текст отбора не в кодировке UTF-8");
+    }
+    std::string message;
+    switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
+    case FilterOutcome::Matched:
+        return kExitOk;
+    case FilterOutcome::NoneMatched:
+        return kExitFailed;
+    case FilterOutcome::FileFailed:
+        FileError(args[0], message);
+        return kExitFailed;
+    case FilterOutcome::OutputFailed:
+        break;
+    }
+    return OutputFailed();
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
@@ -241,7 +268,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"export", Export}, {"import", Import},
+    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
 };
 
 } // namespace

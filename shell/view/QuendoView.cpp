@@ -8,6 +8,7 @@
 #include "document/ShellPrompts.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/FilterLine.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -19,7 +20,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTreeView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -45,6 +46,24 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
+
+    m_pFilterLine->hide();
+    connect(m_pModel, &ClientListModel::ShownRowsAboutToChange, this, [this] {
+        // The marks stay; the selection is made again from them once the rows are shown.
+        m_bSyncingSelection = true;
+        selectionModel()->clearSelection();
+        m_bSyncingSelection = false;
+    });
+    connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
+        SelectMarkedRows();
+        emit FilterStatusChanged(FilterStatus());
+    });
+    connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_pModel->SetFilterText(text.toStdString());
+        scrollToTop();
+    });
+    connect(m_pFilterLine, &FilterLine::Dismissed, this, &CQuendoView::OnFilterDismissed);
+    connect(m_pFilterLine, &FilterLine::LeftDown, this, [this] { setFocus(); });
 }
 
 CQuendoView::~CQuendoView() = default;
@@ -80,7 +99,41 @@ void CQuendoView::OnColumnClick(int column) {
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
+}
+
+FilterLine* CQuendoView::GetFilterLine() const {
+    return m_pFilterLine;
+}
+
+void CQuendoView::OnClientFilter() {
+    m_pFilterLine->show();
+    m_pFilterLine->setFocus(Qt::ShortcutFocusReason);
+    m_pFilterLine->selectAll();
+}
+
+void CQuendoView::OnFilterDismissed() {
+    m_pFilterLine->hide();
+    setFocus();
+}
+
+QString CQuendoView::FilterStatus() const {
+    if (!m_pModel->IsFiltered()) {
+        return QString();
+    }
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+}
+
+std::vector<int> CQuendoView::ShownRows() const {
+    return m_pModel->ShownRows();
+}
+
+std::vector<int> CQuendoView::SelectedShownRows() const {
+    std::vector<int> rows = ShownRows();
+    const ClientTable& table = GetListCtrl();
+    std::erase_if(rows, [&](int row) { return !table.IsRowSelected(row); });
+    return rows;
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -90,8 +143,14 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
         widths[column] = header()->sectionSize(column);
     }
-    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
-                                    m_document.GetTitle());
+    QString title = m_document.GetTitle();
+    if (m_pModel->IsFiltered()) {
+        title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
+    }
+    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    if (m_pModel->IsFiltered()) {
+        printer.SetRows(ShownRows());
+    }
     return printer.Print(device);
 }
 
@@ -139,9 +198,13 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     const ClientTable& table = GetListCtrl();
     m_bSyncingSelection = true;
     for (int row = first; row <= last; ++row) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
         const auto command =
             table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-        selectionModel()->select(m_pModel->index(row, 0), command | QItemSelectionModel::Rows);
+        selectionModel()->select(m_pModel->index(shown, 0), command | QItemSelectionModel::Rows);
     }
     m_bSyncingSelection = false;
 }
@@ -157,9 +220,32 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
-                table.SetRowSelected(row, mark);
+                table.SetRowSelected(m_pModel->TableRow(row), mark);
             }
         }
     }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::SelectMarkedRows() {
+    const ClientTable& table = GetListCtrl();
+    const int count = m_pModel->rowCount();
+    QItemSelection marked;
+    for (int row = 0; row < count;) {
+        if (!table.IsRowSelected(m_pModel->TableRow(row))) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < count && table.IsRowSelected(m_pModel->TableRow(row))) {
+            ++row;
+        }
+        marked.select(m_pModel->index(first, 0), m_pModel->index(row - 1, 0));
+    }
+    if (marked.isEmpty()) {
+        return;
+    }
+    m_bSyncingSelection = true;
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }

@@ -131,6 +131,7 @@ void CMainFrame::CreateStatusBar() {
     m_statusBar = statusBar();
     // The message pane: a temporary message (a prompt) covers it while there is one.
     m_messagePane = new QLabel(kReady, m_statusBar);
+    m_messagePane->setObjectName("MessagePane");
     m_statusBar->addWidget(m_messagePane, 1);
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);

@@ -4,17 +4,9 @@
 
 namespace {
 
-// Keys the line claims before the window's shortcuts see them. Ctrl+Y is not the redo key of
-// every platform theme, so it is claimed and handled here as well.
-bool IsEditingKey(const QKeyEvent& key) {
-    static const QKeySequence::StandardKey kEditing[] = {
-        QKeySequence::Undo,  QKeySequence::Redo,      QKeySequence::Cut,   QKeySequence::Copy,
-        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete};
-    for (const QKeySequence::StandardKey standard : kEditing) {
-        if (key.matches(standard)) {
-            return true;
-        }
-    }
+// The line edit claims the standard editing keys of the platform's theme itself; Ctrl+Y is the
+// menu's redo key but not every theme's, so the line claims it too.
+bool IsRedoKey(const QKeyEvent& key) {
     return key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
 
@@ -26,18 +18,15 @@ FilterLine::FilterLine(QWidget* parent) : QLineEdit(parent) {
 }
 
 bool FilterLine::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEditingKey(*key) || key->key() == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && IsRedoKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QLineEdit::event(event);
 }
 
 void FilterLine::keyPressEvent(QKeyEvent* event) {
-    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+    if (IsRedoKey(*event)) {
         redo();
         return;
     }

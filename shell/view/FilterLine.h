@@ -4,7 +4,7 @@
 
 // The line above the list where the user types a filter. While it has the keyboard, the keys
 // that edit a line (undo, redo, cut, copy, paste, select all, delete) edit its text, never the
-// table, whatever window-wide shortcuts the menu holds.
+// table, although the menu holds the same keys for the table.
 class FilterLine : public QLineEdit {
     Q_OBJECT
 

@@ -229,19 +229,27 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
 
 void CQuendoView::SelectMarkedRows() {
     const ClientTable& table = GetListCtrl();
-    const int count = m_pModel->rowCount();
+    // Runs of marked rows that are shown next to each other, found mark by mark.
     QItemSelection marked;
-    for (int row = 0; row < count;) {
-        if (!table.IsRowSelected(m_pModel->TableRow(row))) {
-            ++row;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            marked.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, 0));
+        }
+    };
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
             continue;
         }
-        const int first = row;
-        while (row < count && table.IsRowSelected(m_pModel->TableRow(row))) {
-            ++row;
+        if (shown != runLast + 1 || runFirst < 0) {
+            endRun();
+            runFirst = shown;
         }
-        marked.select(m_pModel->index(first, 0), m_pModel->index(row - 1, 0));
+        runLast = shown;
     }
+    endRun();
     if (marked.isEmpty()) {
         return;
     }

@@ -274,7 +274,7 @@ bool ClientMatch::MatchesRecord(const unsigned char* image) const {
         FieldText(text + ClientRecord::kPostalOffset, ClientRecord::kPostalSize);
     // Most words hold a letter, which no number's text does: the numbers are written out only
     // for a word that could lie in one.
-    ImageNumbers buffers;
+    ClientTable::CellScratch buffers;
     std::array<std::string_view, 5> cells;
     bool numbersWritten = false;
     for (const Word& word : m_words) {

@@ -103,18 +103,25 @@ void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
     PutInt32(image + ClientRecord::kDateOffset, TextToNumber(table.CellView(row, 4)));
 }
 
-std::array<std::string_view, 5> ImageCells(const unsigned char* image, ImageNumbers& numbers) {
+ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch) {
+    static_assert(sizeof(ClientTable::CellScratch) >= 3 * sizeof(NumberBuffer));
+    char* free = scratch.data();
+    // A braced list is evaluated left to right, so the three numbers land one after another.
+    const auto number = [&](const unsigned char* field) {
+        char* begin = free;
+        free = std::to_chars(begin, begin + sizeof(NumberBuffer), GetInt32(field)).ptr;
+        return std::string_view(begin, static_cast<std::size_t>(free - begin));
+    };
     const auto* text = reinterpret_cast<const char*>(image);
-    return {FormatNumber(GetInt32(image), numbers[0]),
-            FieldText(text + ClientRecord::kNameOffset, ClientRecord::kNameSize),
+    return {number(image), FieldText(text + ClientRecord::kNameOffset, ClientRecord::kNameSize),
             FieldText(text + ClientRecord::kPostalOffset, ClientRecord::kPostalSize),
-            FormatNumber(GetInt32(image + ClientRecord::kAccountOffset), numbers[1]),
-            FormatNumber(GetInt32(image + ClientRecord::kDateOffset), numbers[2])};
+            number(image + ClientRecord::kAccountOffset),
+            number(image + ClientRecord::kDateOffset)};
 }
 
 void AppendImageRow(ClientTable& table, const unsigned char* image) {
-    ImageNumbers numbers;
-    table.AppendRow(ImageCells(image, numbers));
+    ClientTable::CellScratch scratch;
+    table.AppendRow(ImageCells(image, scratch));
 }
 
 ClientRecord RowToRecord(const ClientTable& table, int row) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ClientTable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-class ClientTable;
 
 // One row as the client file holds it: 144 bytes, little-endian, no gaps.
 struct ClientRecord {
@@ -50,6 +50,5 @@ void AppendRecordRow(ClientTable& table, const ClientRecord& record);
 // The same straight to and from the 144-byte image, for the million rows of a file.
 void EncodeRow(const ClientTable& table, int row, unsigned char* image);
 void AppendImageRow(ClientTable& table, const unsigned char* image);
-// The five cells of an image as the loaded row holds them; the numbers' texts live in numbers.
-using ImageNumbers = std::array<NumberBuffer, 3>;
-std::array<std::string_view, 5> ImageCells(const unsigned char* image, ImageNumbers& numbers);
+// The five cells of a 144-byte image; the numbers are rendered into scratch.
+ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch);

@@ -21,6 +21,23 @@ TEST_F(QdoTest, ListPrintsHeadingsThenEscapedUtf8Rows) {
     EXPECT_EQ(result.err, "");
 }
 
+// Enough clients for the list to be escaped and converted in blocks by several threads (where
+// there are several processors): the lines still come in the file's order.
+TEST_F(QdoTest, ABigListKeepsTheOrderOfTheFile) {
+    std::vector<std::string> records;
+    std::string expected = kHeadings;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = i % 3 == 0 ? "a\tb" + std::to_string(i) : "n" + std::to_string(i);
+        records.push_back(Record(i, name, i % 2 == 0 ? kLenina : "", -i, 7));
+        expected += std::to_string(i) + "\t" + (i % 3 == 0 ? "a\\tb" + std::to_string(i) : name) +
+                    "\t" + (i % 2 == 0 ? "ул. Ленина 5" : "") + "\t" + std::to_string(-i) + "\t7\n";
+    }
+    WriteBytes(Path("a.qdo"), ClientFile(records));
+    const Result result = Run({"list", Path("a.qdo")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == expected) << "the list differs from the file's clients";
+}
+
 TEST_F(QdoTest, ListOfAnEmptyFileIsTheHeadingsAlone) {
     WriteBytes(Path("a.qdo"), "");
     const Result result = Run({"list", Path("a.qdo")});

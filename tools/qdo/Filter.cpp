@@ -135,7 +135,7 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
             }
             matched = true;
         }
-        ImageNumbers numbers;
+        ClientTable::CellScratch numbers;
         if (!writer.AddLine(ImageCells(image, numbers))) {
             return FilterOutcome::OutputFailed;
         }

@@ -11,6 +11,8 @@
 #include "Filter.h"
 #include "ImportExport.h"
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -35,6 +37,8 @@ constexpr char kUsage[] =
     "                                 добавить клиента; нет файла - он будет создан\n"
     "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
+    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
     "                                 0 - не ждать)\n"
@@ -46,8 +50,6 @@ constexpr char kUsage[] =
     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
     "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
     "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
-    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
-    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
@@ -219,6 +221,33 @@ int Find(const Args& args) {
     return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
 }
 
+int Filter(const Args& args) {
+    if (args.size() < 2) {
+        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
+    }
+    const auto text = FilterText(Args(args.begin() + 1, args.end()));
+    if (!text) {
+        return UsageError("текст отбора не в кодировке UTF-8");
+    }
+    ClientFileLock lock;
+    if (!LockForCommand(lock, args[0], LockMode::Shared)) {
+        return kExitFailed;
+    }
+    std::string message;
+    switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
+    case FilterOutcome::Matched:
+        return kExitOk;
+    case FilterOutcome::NoneMatched:
+        return kExitFailed;
+    case FilterOutcome::FileFailed:
+        FileError(args[0], message);
+        return kExitFailed;
+    case FilterOutcome::OutputFailed:
+        break;
+    }
+    return OutputFailed();
+}
+
 const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create);
@@ -236,29 +265,6 @@ int Export(const Args& args) {
 
 int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
-}
-
-int Filter(const Args& args) {
-    if (args.size() < 2) {
-        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
-    }
-    const auto text = FilterText(Args(args.begin() + 1, args.end()));
-    if (!text) {
-        return UsageError("текст отбора не в кодировке UTF-8");
-    }
-    std::string message;
-    switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
-    case FilterOutcome::Matched:
-        return kExitOk;
-    case FilterOutcome::NoneMatched:
-        return kExitFailed;
-    case FilterOutcome::FileFailed:
-        FileError(args[0], message);
-        return kExitFailed;
-    case FilterOutcome::OutputFailed:
-        break;
-    }
-    return OutputFailed();
 }
 
 struct Command {
@@ -279,6 +285,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Fixed thresholds: every big temporary array (read rounds, sort keys) gets memory of its
+    // own, given back when freed, and smaller ones (list blocks) reuse the heap without handing
+    // it back and faulting it in again. glibc would otherwise raise its threshold after the first
+    // big one and keep the later ones' memory: the peak grew by a round's buffer.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     int first = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--wait") {
         const auto wait = argc > 2 ? ParseLockWait(argv[2]) : std::nullopt;

@@ -196,6 +196,56 @@ TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     EXPECT_TRUE(recorder.changes.empty());
 }
 
+TEST(ClientTable, RowsACaptureTookOutGoBackWithTheirBytesAndMarks) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "p", "10", "0"},
+                       {"2", "bb", "", "", ""},
+                       {"3", "c", "q", "30", "3"},
+                       {"4", "", "", "", ""},
+                       {"5", "e", "r", "007", "5"}});
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::vector<Cells> cells = CellsOf(table);
+    const std::vector<bool> marks = MarksOf(table);
+
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        EXPECT_EQ(table.DeleteRows({0, 1, 4}), 3);
+    }
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"3", "4"}));
+    ASSERT_EQ(capture.removed.Positions(), (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(capture.removed.Cell(2, 3), "007");
+
+    Recorder recorder(table);
+    table.InsertRows(capture.removed);
+    EXPECT_EQ(CellsOf(table), cells);
+    EXPECT_EQ(MarksOf(table), marks);
+    // The view hears of each run, then of the marks that came back.
+    EXPECT_EQ(recorder.changes,
+              (std::vector<std::string>{"RowsInserted 0..1", "RowsInserted 4..4",
+                                        "SelectionChanged 1..1", "SelectionChanged 4..4"}));
+}
+
+TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {
+    ClientTable table;
+    AppendRows(table, {{"9", "b", "", "007", "1"}, {"1", "a", "", "2", "2"}});
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        SortByColumn(table, 0); // row 0 travels down: its numbers are rewritten one by one
+    }
+    EXPECT_EQ(capture.order, (std::vector<int>{1, 0}));
+    ASSERT_EQ(capture.replaced.Count(), 1);
+    EXPECT_EQ(capture.replaced.Position(0), 0);
+    EXPECT_EQ(capture.replaced.Cell(0, 3), "007");
+    EXPECT_EQ(table.GetCellText(1, 3), "7");
+
+    table.ReplaceRow(0, {"8", "x", "y", "1", "2"});
+    EXPECT_EQ(capture.replaced.Count(), 1); // no capture any more
+    EXPECT_EQ(table.GetCellText(0, 2), "y");
+}
+
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {
     ClientTable source;
     ResetClientColumns(source, kLoadHeadings);

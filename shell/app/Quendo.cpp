@@ -10,6 +10,7 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
@@ -72,6 +73,11 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
     connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
+    // The filter applies again after an undo or redo, and the selection commands act on the
+    // shown rows only.
+    connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),
+            &ClientListModel::Refilter);
+    m_pDocument->SetVisibleSelection([this] { return m_pView->SelectedShownRows(); });
     ConnectEditCommands();
     UpdateRecentFileMenu();
 
@@ -127,6 +133,7 @@ void CQuendoApp::ExitInstance() {
     SetApplicationPrompts(nullptr);
     if (m_pDocument) {
         m_pDocument->SetClientDialogs(nullptr);
+        m_pDocument->SetVisibleSelection(nullptr);
     }
     m_pDialogs.reset();
     m_pView = nullptr;

@@ -110,16 +110,12 @@ void CQuendoView::OnColumnClick(int column) {
 
 int CQuendoView::EditRow() const {
     const ClientTable& table = GetListCtrl();
-    const int current = currentIndex().row();
+    const int current = m_pModel->TableRow(currentIndex().row());
     if (table.IsRowSelected(current)) {
         return current;
     }
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        if (table.IsRowSelected(row)) {
-            return row;
-        }
-    }
-    return -1;
+    const std::vector<int> selected = SelectedShownRows();
+    return selected.empty() ? -1 : selected.front();
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
@@ -155,9 +151,13 @@ std::vector<int> CQuendoView::ShownRows() const {
 }
 
 std::vector<int> CQuendoView::SelectedShownRows() const {
-    std::vector<int> rows = ShownRows();
     const ClientTable& table = GetListCtrl();
-    std::erase_if(rows, [&](int row) { return !table.IsRowSelected(row); });
+    std::vector<int> rows;
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        if (m_pModel->ModelRow(row) >= 0) {
+            rows.push_back(row);
+        }
+    }
     return rows;
 }
 

@@ -14,7 +14,9 @@
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSettings>
@@ -134,7 +136,18 @@ bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
     Print("filter_every_client_until_painted_ms", type(","));
     const bool everyShown = model.rowCount() == all;
     escape();
-    return firstShown < all && narrowed < firstShown && allBack && everyShown;
+    // A long paste: 10 000 characters of words and spaces, by Ctrl+V.
+    QString pasted;
+    while (pasted.size() < 10000) {
+        pasted += QString::fromUtf8("ив ан ов ");
+    }
+    QGuiApplication::clipboard()->setText(pasted.left(10000));
+    view.OnClientFilter();
+    Print("filter_long_paste_until_painted_ms",
+          UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier); }));
+    const bool pastedWhole = line.text().size() == 10000 && model.rowCount() < all;
+    escape();
+    return firstShown < all && narrowed < firstShown && allBack && everyShown && pastedWhole;
 }
 
 } // namespace

@@ -279,7 +279,9 @@ if [ -n "$desktop" ]; then
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
 finds and deletes a client through the client commands, each until the view has painted the
-result.
+result; then it types a filter into the filter line with key events ("и", then "в", "а", "н",
+Esc, ",", which every client holds, and a paste of 10 000 characters), each until the list is
+painted.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -289,10 +291,18 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one fra
 $(d_row add_until_painted_ms "add a client until it is painted" 50)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 50)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 40)
+$(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 3)" 15)
+$(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
+$(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 40)
+| filter: a 10 000-character paste (no target; stays responsive) | $(desk filter_long_paste_until_painted_ms all) | | | $(desk filter_long_paste_until_painted_ms quarter) | | |
 
 | peak memory with the file open | KiB | / file size | target | |
 |---|---|---|---|---|
 | the desktop program | $d_peak | $d_memory | at most 3 | $(verdict "$d_memory" 3) |
+
+The filter's first letter adds $(desk filter_added_bytes_per_client all) bytes of resident memory
+per client (target: at most 8, $(verdict "$(desk filter_added_bytes_per_client all)" 8)).
 
 EOF
 fi

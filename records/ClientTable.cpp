@@ -285,6 +285,14 @@ bool ClientTable::IsRowSelected(int row) const {
     return row >= 0 && row < GetRowCount() && m_selected[row] != 0;
 }
 
+int ClientTable::NextSelectedRow(int from) const {
+    if (from < 0 || from >= GetRowCount()) {
+        return -1;
+    }
+    const auto at = std::find(m_selected.begin() + from, m_selected.end(), 1);
+    return at == m_selected.end() ? -1 : static_cast<int>(at - m_selected.begin());
+}
+
 void ClientTable::SetRowSelected(int row, bool selected) {
     if (row < 0 || row >= GetRowCount() || (m_selected[row] != 0) == selected) {
         return;

@@ -83,6 +83,9 @@ public:
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;
+    // The first selected row at or after from; -1 when there is none. Quick over a million rows
+    // with few marks.
+    int NextSelectedRow(int from) const;
     // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
     void SetRowSelected(int row, bool selected);
 

@@ -2,7 +2,8 @@
 // file through the document until the view has painted its first rows, clicks the name heading
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
 // the view has painted the change; then edits a client and deletes one and a thousand selected
-// ones, and undoes and redoes each step. Prints one "name value" line per figure.
+// ones, and undoes and redoes each step; then types a filter into the filter line with key
+// presses, each key until the narrowed list is painted. Prints one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -11,9 +12,13 @@
 #include "app/Quendo.h"
 #include "document/ClientSteps.h"
 #include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSettings>
@@ -22,6 +27,7 @@
 #include <QUndoStack>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +88,71 @@ template <class Work> double UntilPainted(PaintWatch& watch, Work work) {
     return watch.WaitForPaint(timer);
 }
 
+long PeakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The resident size now; the peak says nothing once a sort has been bigger.
+long ResidentKib() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The filter typed key by key into its line; false when a step did not show what it should.
+bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
+    FilterLine& line = *view.GetFilterLine();
+    const ClientListModel& model = view.Model();
+    const int all = model.rowCount();
+    const auto type = [&](const char* utf8) {
+        return UntilPainted(watch, [&] {
+            QTest::sendKeyEvent(QTest::Click, &line, Qt::Key_unknown, QString::fromUtf8(utf8),
+                                Qt::NoModifier);
+        });
+    };
+    const auto escape = [&] {
+        return UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_Escape); });
+    };
+    const long residentBefore = ResidentKib();
+    view.OnClientFilter();
+    Print("filter_first_letter_until_painted_ms", type("и"));
+    const int firstShown = model.rowCount();
+    std::printf("filter_added_bytes_per_client %.1f\n",
+                static_cast<double>(ResidentKib() - residentBefore) * 1024 / all);
+    std::vector<double> further;
+    for (const char* letter : {"в", "а", "н"}) {
+        further.push_back(type(letter));
+    }
+    Print("filter_further_letter_until_painted_ms", Median(further));
+    const int narrowed = model.rowCount();
+    Print("filter_escape_until_painted_ms", escape());
+    const bool allBack = model.rowCount() == all;
+    view.OnClientFilter();
+    Print("filter_every_client_until_painted_ms", type(","));
+    const bool everyShown = model.rowCount() == all;
+    escape();
+    // A long paste: 10 000 characters of words and spaces, by Ctrl+V.
+    QString pasted;
+    while (pasted.size() < 10000) {
+        pasted += QString::fromUtf8("ив ан ов ");
+    }
+    QGuiApplication::clipboard()->setText(pasted.left(10000));
+    view.OnClientFilter();
+    Print("filter_long_paste_until_painted_ms",
+          UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier); }));
+    const bool pastedWhole = line.text().size() == 10000 && model.rowCount() < all;
+    escape();
+    return firstShown < all && narrowed < firstShown && allBack && everyShown && pastedWhole;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,9 +190,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Print("open_until_painted_ms", open);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_after_open_kib %ld\n", usage.ru_maxrss);
+    std::printf("peak_after_open_kib %ld\n", PeakKib());
 
     QHeaderView& header = *view.header();
     const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,
@@ -193,6 +262,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         undoAndRedo(step.c_str());
+    }
+    if (!MeasureFilter(view, watch)) {
+        std::fprintf(stderr, "desktop_bench: отбор показал не те строки\n");
+        return 1;
     }
     app.ExitInstance();
     return 0;

@@ -231,7 +231,9 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
     AddClients(Table(), {{"3", "Орлов", "Тула", "1", "2"}});
     Table().SelectRow(0);
     const ClientRows before = RowsOf(Table());
-    for (const auto& [command, c] : Product({ID_CLIENT_INPUT, ID_CLIENT_EDIT}, cases)) {
+    for (const auto& run : Product({ID_CLIENT_INPUT, ID_CLIENT_EDIT}, cases)) {
+        const int command = run.first;
+        const Case& c = run.second;
         m_answerer.boxes.clear();
         QStringList typed = {"5", "Петров", "Омск", "100", "2020"};
         for (int i = 0; i < 5; ++i) {
@@ -527,11 +529,12 @@ TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
         {Qt::Key_F2, "IDD_CLIENT_DELETE"},
         {Qt::Key_F3, "IDD_CLIENT_SEARCH"},
     };
-    for (const auto& [key, name] : keys) {
+    for (const auto& entry : keys) {
+        const Qt::Key key = entry.first;
         QString opened;
         DriveModalDialog([&] { Press(key); },
                          [&](QDialog& dialog) { opened = dialog.objectName(); });
-        EXPECT_EQ(opened, name);
+        EXPECT_EQ(opened, entry.second);
     }
 }
 

@@ -106,6 +106,20 @@ TEST(ClientTable, SelectRowOnlyAddsOneMark) {
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, true}));
 }
 
+TEST(ClientTable, NextSelectedRowFindsEachMarkInTurn) {
+    ClientTable table;
+    AppendRows(table, std::vector<Cells>(5, {"", "", "", "", ""}));
+    EXPECT_EQ(table.NextSelectedRow(0), -1);
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, -1}, {-1, -1}};
+    for (const auto& [from, next] : cases) {
+        EXPECT_EQ(table.NextSelectedRow(from), next) << from;
+    }
+    table.SetRowSelected(4, false);
+    EXPECT_EQ(table.NextSelectedRow(2), -1);
+}
+
 TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     ClientTable table;
     table.InsertRow(1, "5");

@@ -184,8 +184,11 @@ bool CQuendoDoc::EditClient(int row, ClientCommandHost& host) {
 
 int CQuendoDoc::DeleteSelectedClients() {
     std::vector<int> rows;
-    for (int row = 0; row < m_table.GetRowCount(); ++row) {
-        if (m_table.IsRowSelected(row)) {
+    if (m_visibleSelection) {
+        rows = m_visibleSelection();
+    } else {
+        for (int row = m_table.NextSelectedRow(0); row >= 0;
+             row = m_table.NextSelectedRow(row + 1)) {
             rows.push_back(row);
         }
     }
@@ -353,10 +356,12 @@ void CQuendoDoc::OnClientDeleteSelected() {
 
 void CQuendoDoc::OnEditUndo() {
     m_undoStack.undo();
+    emit HistoryStepped();
 }
 
 void CQuendoDoc::OnEditRedo() {
     m_undoStack.redo();
+    emit HistoryStepped();
 }
 
 void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {

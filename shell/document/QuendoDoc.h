@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ public:
     bool AddClient(ClientCommandHost& host);
     bool DeleteClient(ClientCommandHost& host);
     bool EditClient(int row, ClientCommandHost& host);
-    // The rows marked selected, at once; how many went.
+    // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
+    // The selected rows the user sees, ascending: a filter hides rows, which keep their marks.
+    // Without it the commands on the selection take every marked row.
+    void SetVisibleSelection(std::function<std::vector<int>()> rows) {
+        m_visibleSelection = std::move(rows);
+    }
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
 
@@ -89,6 +95,8 @@ signals:
     void ModifiedChanged(bool modified);
     // A file was opened or saved under this path.
     void FileUsed(const QString& path);
+    // After an undo or a redo, which may bring back rows the filter would hide.
+    void HistoryStepped();
     // A notice for the status bar, shown for that many milliseconds.
     void StatusMessage(const QString& text, int milliseconds);
 
@@ -106,5 +114,6 @@ private:
     ClientDialogFactory* m_pDialogs = nullptr;
     QString m_pathName;
     QUndoStack m_undoStack;
+    std::function<std::vector<int>()> m_visibleSelection;
     bool m_bOpening = false;
 };

@@ -7,6 +7,7 @@
 #include "document/ShellPrompts.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/FilterLine.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -19,7 +20,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTreeView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -45,6 +46,24 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
+
+    m_pFilterLine->hide();
+    connect(m_pModel, &ClientListModel::ShownRowsAboutToChange, this, [this] {
+        // The marks stay; the selection is made again from them once the rows are shown.
+        m_bSyncingSelection = true;
+        selectionModel()->clearSelection();
+        m_bSyncingSelection = false;
+    });
+    connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
+        SelectMarkedRows();
+        emit FilterStatusChanged(FilterStatus());
+    });
+    connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_pModel->SetFilterText(text.toStdString());
+        scrollToTop();
+    });
+    connect(m_pFilterLine, &FilterLine::Dismissed, this, &CQuendoView::OnFilterDismissed);
+    connect(m_pFilterLine, &FilterLine::LeftDown, this, [this] { setFocus(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::SelectionMarksChanged);
     connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
@@ -91,21 +110,55 @@ void CQuendoView::OnColumnClick(int column) {
 
 int CQuendoView::EditRow() const {
     const ClientTable& table = GetListCtrl();
-    const int current = currentIndex().row();
+    const int current = m_pModel->TableRow(currentIndex().row());
     if (table.IsRowSelected(current)) {
         return current;
     }
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        if (table.IsRowSelected(row)) {
-            return row;
-        }
-    }
-    return -1;
+    const std::vector<int> selected = SelectedShownRows();
+    return selected.empty() ? -1 : selected.front();
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
+}
+
+FilterLine* CQuendoView::GetFilterLine() const {
+    return m_pFilterLine;
+}
+
+void CQuendoView::OnClientFilter() {
+    m_pFilterLine->show();
+    m_pFilterLine->setFocus(Qt::ShortcutFocusReason);
+    m_pFilterLine->selectAll();
+}
+
+void CQuendoView::OnFilterDismissed() {
+    m_pFilterLine->hide();
+    setFocus();
+}
+
+QString CQuendoView::FilterStatus() const {
+    if (!m_pModel->IsFiltered()) {
+        return QString();
+    }
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+}
+
+std::vector<int> CQuendoView::ShownRows() const {
+    return m_pModel->ShownRows();
+}
+
+std::vector<int> CQuendoView::SelectedShownRows() const {
+    const ClientTable& table = GetListCtrl();
+    std::vector<int> rows;
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        if (m_pModel->ModelRow(row) >= 0) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -115,8 +168,14 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
         widths[column] = header()->sectionSize(column);
     }
-    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
-                                    m_document.GetTitle());
+    QString title = m_document.GetTitle();
+    if (m_pModel->IsFiltered()) {
+        title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
+    }
+    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    if (m_pModel->IsFiltered()) {
+        printer.SetRows(ShownRows());
+    }
     return printer.Print(device);
 }
 
@@ -161,21 +220,35 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
     }
-    // One selection call for each kind of run: a call per row would repaint row by row.
+    // One selection call for each kind of run: a call per row would repaint row by row. Rows
+    // next to each other in the table are next to each other in the list, less the hidden ones.
     const ClientTable& table = GetListCtrl();
     const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
     QItemSelection marked;
     QItemSelection unmarked;
-    for (int row = first; row <= last;) {
-        const bool selected = table.IsRowSelected(row);
-        int end = row;
-        while (end < last && table.IsRowSelected(end + 1) == selected) {
-            ++end;
+    int runFirst = -1;
+    int runLast = -1;
+    bool runSelected = false;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            (runSelected ? marked : unmarked)
+                .select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, lastColumn));
         }
-        (selected ? marked : unmarked)
-            .select(m_pModel->index(row, 0), m_pModel->index(end, lastColumn));
-        row = end + 1;
+    };
+    for (int row = first; row <= last; ++row) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
+        const bool selected = table.IsRowSelected(row);
+        if (runFirst < 0 || selected != runSelected || shown != runLast + 1) {
+            endRun();
+            runFirst = shown;
+            runSelected = selected;
+        }
+        runLast = shown;
     }
+    endRun();
     m_bSyncingSelection = true;
     selectionModel()->select(unmarked, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -193,9 +266,40 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
-                table.SetRowSelected(row, mark);
+                table.SetRowSelected(m_pModel->TableRow(row), mark);
             }
         }
     }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::SelectMarkedRows() {
+    const ClientTable& table = GetListCtrl();
+    // Runs of marked rows that are shown next to each other, found mark by mark.
+    QItemSelection marked;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            marked.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, 0));
+        }
+    };
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
+        if (shown != runLast + 1 || runFirst < 0) {
+            endRun();
+            runFirst = shown;
+        }
+        runLast = shown;
+    }
+    endRun();
+    if (marked.isEmpty()) {
+        return;
+    }
+    m_bSyncingSelection = true;
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }

@@ -191,13 +191,27 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
 
 int ClientTable::DeleteRows(const std::vector<int>& rows) {
     const int count = GetRowCount();
+    // The rows' marks go first, in one notification: a view then lets go of its selection once
+    // instead of carrying it through every removed run.
+    int firstMarked = count;
+    int lastMarked = -1;
+    for (const int row : rows) {
+        CaptureRemoved(row);
+        if (m_selected[row] != 0) {
+            m_selected[row] = 0;
+            firstMarked = std::min(firstMarked, row);
+            lastMarked = row;
+        }
+    }
+    if (lastMarked >= 0) {
+        Notify(ChangeKind::SelectionChanged, firstMarked, lastMarked);
+    }
     // Rows above the first one to go stay where they are.
     int kept = rows.empty() ? count : rows.front();
     std::size_t next = 0;
     for (int i = kept; i < count; ++i) {
         if (next < rows.size() && rows[next] == i) {
             ++next;
-            CaptureRemoved(i);
             Release(m_rows[i]);
             continue;
         }

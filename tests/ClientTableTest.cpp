@@ -188,8 +188,10 @@ TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view number) { return number == "5"; }), 5);
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"7", "8"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, true}));
-    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsRemoved 5..6", "RowsRemoved 3..3",
-                                                          "RowsRemoved 0..1"}));
+    // The marks of rows about to go are dropped first, in one notification.
+    EXPECT_EQ(recorder.changes,
+              (std::vector<std::string>{"SelectionChanged 3..3", "RowsRemoved 5..6",
+                                        "RowsRemoved 3..3", "RowsRemoved 0..1"}));
 
     recorder.changes.clear();
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return false; }), 0);

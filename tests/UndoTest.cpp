@@ -118,6 +118,14 @@ TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
     const QModelIndexList rows = View().selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].row() + rows[1].row(), 1 + 3);
+
+    // A delete that takes one of two selected rows leaves the other one selected.
+    FieldHost host = Fields({"9"});
+    Doc().DeleteClient(host);
+    const QModelIndexList left = View().selectionModel()->selectedRows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].row(), 2);
+    EXPECT_TRUE(Table().IsRowSelected(2));
 }
 
 TEST_F(UndoTest, ChangesThatChangeNothingAreNoStep) {

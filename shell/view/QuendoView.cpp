@@ -216,6 +216,22 @@ void CQuendoView::ApplyColumnWidths() {
     }
 }
 
+namespace {
+
+// Whether every range of selection lies between the first and the last row of rows.
+bool WithinRows(const QItemSelection& selection, const QItemSelection& rows) {
+    if (rows.isEmpty()) {
+        return selection.isEmpty();
+    }
+    const int top = rows.constFirst().top();
+    const int bottom = rows.constLast().bottom();
+    return std::all_of(selection.cbegin(), selection.cend(), [&](const QItemSelectionRange& range) {
+        return range.top() >= top && range.bottom() <= bottom;
+    });
+}
+
+} // namespace
+
 void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
@@ -250,8 +266,14 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     }
     endRun();
     m_bSyncingSelection = true;
-    selectionModel()->select(unmarked, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (marked.isEmpty() && WithinRows(selectionModel()->selection(), unmarked)) {
+        // Taking a selection apart range by range costs the square of its ranges.
+        selectionModel()->clearSelection();
+    } else {
+        selectionModel()->select(unmarked,
+                                 QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     m_bSyncingSelection = false;
 }
 

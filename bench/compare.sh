@@ -278,8 +278,9 @@ if [ -n "$desktop" ]; then
 
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
-finds and deletes a client through the client commands, each until the view has painted the
-result; then it types a filter into the filter line with key events ("и", then "в", "а", "н",
+finds and deletes a client through the client commands, edits one, deletes 1 and 1 000 selected
+rows and undoes and redoes each of these steps, each until the view has painted the result;
+then it types a filter into the filter line with key events ("и", then "в", "а", "н",
 Esc, ",", which every client holds, and a paste of 10 000 characters), each until the list is
 painted.
 
@@ -291,6 +292,16 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one fra
 $(d_row add_until_painted_ms "add a client until it is painted" 50)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 50)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row edit_until_painted_ms "edit a client until it is painted" 50)
+$(d_row undo_edit_until_painted_ms "undo the edit" 50)
+$(d_row redo_edit_until_painted_ms "redo the edit" 50)
+$(d_row delete_1_selected_until_painted_ms "delete 1 selected row" 50)
+$(d_row undo_delete_1_selected_until_painted_ms "undo it" 50)
+$(d_row redo_delete_1_selected_until_painted_ms "redo it" 50)
+$(d_row delete_1000_selected_until_painted_ms "delete 1 000 selected rows" 50)
+$(d_row undo_delete_1000_selected_until_painted_ms "undo it" 50)
+$(d_row redo_delete_1000_selected_until_painted_ms "redo it" 50)
+| undo the name sort (target: at most the sort) | $(desk undo_name_sort_until_painted_ms all) | at most $(desk name_click_until_painted_ms all) | $(verdict "$(desk undo_name_sort_until_painted_ms all)" "$(desk name_click_until_painted_ms all)") | $(desk undo_name_sort_until_painted_ms quarter) | | |
 $(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 40)
 $(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 3)" 15)
 $(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
@@ -302,7 +313,9 @@ $(d_row filter_every_client_until_painted_ms "filter: a text that every client h
 | the desktop program | $d_peak | $d_memory | at most 3 | $(verdict "$d_memory" 3) |
 
 The filter's first letter adds $(desk filter_added_bytes_per_client all) bytes of resident memory
-per client (target: at most 8, $(verdict "$(desk filter_added_bytes_per_client all)" 8)).
+per client (target: at most 8, $(verdict "$(desk filter_added_bytes_per_client all)" 8)). The undo
+history of one name sort of $count clients holds $(desk sort_history_kib all) KiB (target: at most
+8192, $(verdict "$(desk sort_history_kib all)" 8192)).
 
 EOF
 fi

@@ -33,9 +33,14 @@ public:
         questions.append(question);
         return answer;
     }
+    int AskChoice(const QString& question, const QStringList& choices) override {
+        questions.append(question);
+        return static_cast<int>(choices.indexOf(choice));
+    }
     void ShowError(const QString& text) override { errors.append(text); }
 
     Answer answer = Answer::Cancel;
+    QString choice;
     QString saveName;
     QStringList questions;
     QStringList errors;

@@ -86,6 +86,20 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     return answer;
 }
 
+int ScriptedPrompts::AskChoice(const QString& question, const QStringList& offered) {
+    questions.append(question);
+    const int cancel = static_cast<int>(offered.size()) - 1;
+    if (choices.empty()) {
+        Unexpected("choice");
+        return cancel;
+    }
+    const QString choice = choices.front();
+    choices.pop_front();
+    const auto index = offered.indexOf(choice);
+    EXPECT_GE(index, 0) << choice.toStdString() << " not offered";
+    return index >= 0 ? static_cast<int>(index) : cancel;
+}
+
 void ScriptedPrompts::ShowError(const QString& text) {
     errors.append(text);
 }
@@ -175,6 +189,7 @@ void ShellTest::TearDown() {
     EXPECT_TRUE(m_prompts.openNames.empty()) << "an open dialog that never came";
     EXPECT_TRUE(m_prompts.saveNames.empty()) << "a save dialog that never came";
     EXPECT_TRUE(m_prompts.answers.empty()) << "a question that was never asked";
+    EXPECT_TRUE(m_prompts.choices.empty()) << "a choice that was never offered";
 }
 
 CQuendoDoc& ShellTest::Doc() const {

@@ -10,12 +10,14 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/DiskChangeBar.h"
 #include "view/QuendoView.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
@@ -39,8 +41,18 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     if (m_pMainFrame->OnCreate() != 0) {
         return false;
     }
-    m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
-    m_pMainFrame->setCentralWidget(m_pView);
+    // The list, with the bar that tells of a change on disk above it.
+    auto* panel = new QWidget(m_pMainFrame.get());
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pDiskBar = new DiskChangeBar(*m_pDocument, panel);
+    m_pView = new CQuendoView(*m_pDocument, panel);
+    column->addWidget(m_pDiskBar);
+    column->addWidget(m_pView);
+    panel->setFocusProxy(m_pView);
+    m_pMainFrame->setCentralWidget(panel);
+    connect(m_pDiskBar, &DiskChangeBar::ReloadRequested, this, &CQuendoApp::OnReloadDocument);
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
@@ -80,6 +92,7 @@ void CQuendoApp::ExitInstance() {
     }
     m_pDialogs.reset();
     m_pView = nullptr;
+    m_pDiskBar = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
 }
@@ -114,13 +127,32 @@ void CQuendoApp::OnFileOpen() {
 }
 
 bool CQuendoApp::OpenDocumentFile(const QString& path) {
-    if (!m_pDocument->SaveModified() || !m_pDocument->OnOpenDocument(path)) {
+    return m_pDocument->SaveModified() && LoadDocumentFile(path);
+}
+
+bool CQuendoApp::LoadDocumentFile(const QString& path) {
+    if (!m_pDocument->OnOpenDocument(path)) {
         return false;
     }
     m_pDocument->SetPathName(path);
     m_pView->OnInitialUpdate();
     m_pDocument->SetModifiedFlag(false);
     return true;
+}
+
+void CQuendoApp::OnReloadDocument() {
+    const QString path = m_pDocument->GetPathName();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (m_pDocument->IsModified()) {
+        const QString question = QString("Загрузить «%1» заново? Ваши изменения будут потеряны.")
+                                     .arg(m_pDocument->GetTitle());
+        if (Prompts().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
+            return;
+        }
+    }
+    LoadDocumentFile(path);
 }
 
 void CQuendoApp::OnOpenRecentFile(int index) {

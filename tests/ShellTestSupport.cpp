@@ -77,6 +77,9 @@ QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
 
 ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     questions.append(question);
+    if (asked) {
+        asked();
+    }
     if (answers.empty()) {
         Unexpected("question");
         return Answer::Cancel;
@@ -88,6 +91,9 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
 
 int ScriptedPrompts::AskChoice(const QString& question, const QStringList& offered) {
     questions.append(question);
+    if (asked) {
+        asked();
+    }
     const int cancel = static_cast<int>(offered.size()) - 1;
     if (choices.empty()) {
         Unexpected("choice");

@@ -41,6 +41,8 @@ public:
     std::deque<Answer> answers;
     // The choices to take, by their texts; each must be among those offered.
     std::deque<QString> choices;
+    // Called with each question asked, before it is answered.
+    std::function<void()> asked;
     QStringList questions; // of both kinds, in order
     QStringList suggestions;
     QStringList errors;

@@ -1,7 +1,8 @@
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
 // file through the document until the view has painted its first rows, clicks the name heading
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
-// the view has painted the change. Prints one "name value" line per figure.
+// the view has painted the change, then saves the list to a new file (locked, synced to disk and
+// renamed into place). Prints one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -154,6 +155,13 @@ int main(int argc, char** argv) {
                      middle.c_str());
         return 1;
     }
+    QElapsedTimer save;
+    save.start();
+    if (!app.GetDocument()->DoSave(home.path() + "/saved.qdo")) {
+        std::fprintf(stderr, "desktop_bench: список не сохранён\n");
+        return 1;
+    }
+    Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
     app.ExitInstance();
     return 0;
 }

@@ -216,7 +216,7 @@ if [ -n "$desktop" ]; then
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
 finds and deletes a client through the client commands, each until the view has painted the
-result.
+result, then saves the list under the file lock as Save As does.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -226,6 +226,7 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one fra
 $(d_row add_until_painted_ms "add a client until it is painted" 50)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 50)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row save_ms "save the list to a new file (locked, synced to disk)" 1500)
 
 | peak memory with the file open | KiB | / file size | target | |
 |---|---|---|---|---|

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 
 #include <atomic>
 #include <cstdio>
@@ -73,7 +74,7 @@ protected:
     void OpenAndType(const ClientRows& typed) {
         m_path = MakeFile("a.qdo", kOpened);
         ASSERT_TRUE(App().OpenDocumentFile(m_path));
-        AddClients(Table(), typed);
+        AddClients(Doc(), typed);
     }
     QString Question() const {
         return QString("Файл «%1» изменён другой программой после открытия. Сохранить поверх "
@@ -166,13 +167,14 @@ TEST_F(DiskChangeTest, WithUnsavedChangesTheBarSaysSoAndTheReloadAsksFirst) {
     OpenAndType({});
     ChangeOutside(m_path, kOutside, Writer::Renames);
     ASSERT_TRUE(WaitForBar());
-    AddClients(Table(), kTyped);
+    AddClients(Doc(), kTyped);
     EXPECT_EQ(Bar().Message(), "Файл изменён на диске; ваши изменения не сохранены.");
 
     m_prompts.choices = {"Отмена", "Загрузить заново"};
     Click("Загрузить заново");
     EXPECT_EQ(RowsOf(Table()), Joined(kOpened, kTyped));
     EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().UndoStack().canUndo());
     EXPECT_TRUE(BarShown());
 
     Click("Загрузить заново");
@@ -181,12 +183,13 @@ TEST_F(DiskChangeTest, WithUnsavedChangesTheBarSaysSoAndTheReloadAsksFirst) {
               "Загрузить «a.qdo» заново? Ваши изменения будут потеряны.");
     EXPECT_EQ(RowsOf(Table()), kOutside);
     EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().UndoStack().canUndo()); // no step of the old list applies to these rows
 }
 
 TEST_F(DiskChangeTest, OwnSaveRaisesNoBarAndALaterOutsideChangeStillDoes) {
     OpenAndType(kTyped);
     Trigger(ID_FILE_SAVE);
-    AddClients(Table(), kTyped);
+    AddClients(Doc(), kTyped);
     Trigger(ID_FILE_SAVE);                     // over its own save: no question
     WriteBytes(m_home.Path("beside.qdo"), ""); // news from the folder, not about the file
     QTest::qWait(300);

@@ -49,6 +49,9 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     // Open without the unsaved-changes question.
     bool LoadDocumentFile(const QString& path);
+    // Undo and Redo follow the document's history, edit and delete-selected the selection, the
+    // status bar the document's notices.
+    void ConnectEditCommands();
     void AddToRecentFileList(const QString& path);
     void UpdateRecentFileMenu();
 

@@ -30,6 +30,9 @@ public:
     // load has just put in stay.
     void OnInitialUpdate();
     void OnColumnClick(int column);
+    // The row an edit works on: the current row when it is selected, else the first selected
+    // one; -1 when no row is selected.
+    int EditRow() const;
 
     // Print and print preview.
     std::vector<CommandHandler> CommandHandlers();
@@ -39,7 +42,12 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
+signals:
+    // Rows became selected or not; whether any is may have changed.
+    void SelectionMarksChanged();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 

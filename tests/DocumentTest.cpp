@@ -35,12 +35,11 @@ public:
     }
     int AskChoice(const QString& question, const QStringList& choices) override {
         questions.append(question);
-        return static_cast<int>(choices.indexOf(choice));
+        return static_cast<int>(choices.size()) - 1;
     }
     void ShowError(const QString& text) override { errors.append(text); }
 
     Answer answer = Answer::Cancel;
-    QString choice;
     QString saveName;
     QStringList questions;
     QStringList errors;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 // Why a system call failed, in the user's language where the system speaks it.
@@ -62,7 +63,7 @@ public:
     const ClientFileError& Failure() const { return m_error; }
     int FailureErrno() const { return m_errno; }
     // The file that a successful Commit put in place, as the target now names it.
-    const std::optional<FileIdentity>& Written() const { return m_written; }
+    const std::optional<FileIdentity>& Written() const { return m_committed; }
 
     bool IsStoring() const override { return true; }
     std::int64_t Read(void*, std::size_t) override { return -1; }
@@ -74,10 +75,12 @@ private:
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_flushed = 0; // the bytes whose write-out has been started
     mode_t m_mode = 0;
     ClientFileError m_error;
     int m_errno = 0;
-    std::optional<FileIdentity> m_written;
+    std::optional<FileIdentity> m_committed;
 };
 
 // Saves the table as a client file at path through writer. Empty on success; otherwise the first

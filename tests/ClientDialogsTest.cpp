@@ -426,11 +426,12 @@ TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
         {Qt::Key_F2, "IDD_CLIENT_DELETE"},
         {Qt::Key_F3, "IDD_CLIENT_SEARCH"},
     };
-    for (const auto& [key, name] : keys) {
+    for (const auto& entry : keys) {
+        const Qt::Key key = entry.first;
         QString opened;
         DriveModalDialog([&] { Press(key); },
                          [&](QDialog& dialog) { opened = dialog.objectName(); });
-        EXPECT_EQ(opened, name);
+        EXPECT_EQ(opened, entry.second);
     }
 }
 

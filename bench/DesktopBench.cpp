@@ -11,6 +11,7 @@
 #include "FieldHost.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "document/ClientSteps.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/FilterLine.h"
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
           }));
     CQuendoDoc& document = *app.GetDocument();
     QUndoStack& history = document.UndoStack();
+    std::printf("sort_history_kib %zu\n",
+                static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
     // Undone and made again, so that the rest runs on the sorted rows.
     Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
     Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));
@@ -240,13 +243,14 @@ int main(int argc, char** argv) {
         Print((std::string("redo_") + step + "_until_painted_ms").c_str(),
               UntilPainted(watch, [&] { history.redo(); }));
     };
-    const int count = table.GetRowCount();
+    int count = table.GetRowCount();
     host.fields[IDC_CLIENT_NUMBER] = "77";
     host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
     Print("edit_until_painted_ms",
           UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
     undoAndRedo("edit");
     for (const int selected : {1, 1000}) {
+        count = table.GetRowCount();
         view.clearSelection();
         for (int i = 0; i < selected; ++i) {
             table.SelectRow(count / 2 + i * (count / 2 / selected));

@@ -72,7 +72,8 @@ public:
     // Removes the rows at these positions, ascending and distinct; returns how many went.
     int DeleteRows(const std::vector<int>& rows);
     // Puts rows back where their positions say, ascending positions in the table they make,
-    // with their marks: the reverse of the delete that took them.
+    // with their marks: the reverse of the delete that took them. One SelectionChanged covers
+    // the marks that came back.
     void InsertRows(const StoredRows& rows);
     // Removes every row whose column-0 text satisfies the test; returns how many went.
     int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);

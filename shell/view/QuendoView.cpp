@@ -220,17 +220,30 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
     }
+    // One selection call for each kind of run: a call per row would repaint row by row.
     const ClientTable& table = GetListCtrl();
-    m_bSyncingSelection = true;
-    for (int row = first; row <= last; ++row) {
+    const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
+    QItemSelection marked;
+    QItemSelection unmarked;
+    for (int row = first; row <= last;) {
         const int shown = m_pModel->ModelRow(row);
         if (shown < 0) {
+            ++row; // hidden by the filter: its mark waits until it is shown again
             continue;
         }
-        const auto command =
-            table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-        selectionModel()->select(m_pModel->index(shown, 0), command | QItemSelectionModel::Rows);
+        const bool selected = table.IsRowSelected(row);
+        int end = row;
+        while (end < last && table.IsRowSelected(end + 1) == selected &&
+               m_pModel->ModelRow(end + 1) == shown + (end + 1 - row)) {
+            ++end;
+        }
+        (selected ? marked : unmarked)
+            .select(m_pModel->index(shown, 0), m_pModel->index(shown + end - row, lastColumn));
+        row = end + 1;
     }
+    m_bSyncingSelection = true;
+    selectionModel()->select(unmarked, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }
 

@@ -3,7 +3,8 @@
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
 // the view has painted the change; then edits a client and deletes one and a thousand selected
 // ones, and undoes and redoes each step; then types a filter into the filter line with key
-// presses, each key until the narrowed list is painted. Prints one "name value" line per figure.
+// presses, each key until the narrowed list is painted; then saves the list to a new file
+// (locked, synced to disk and renamed into place). Prints one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -267,6 +268,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_bench: отбор показал не те строки\n");
         return 1;
     }
+    QElapsedTimer save;
+    save.start();
+    if (!app.GetDocument()->DoSave(home.path() + "/saved.qdo")) {
+        std::fprintf(stderr, "desktop_bench: список не сохранён\n");
+        return 1;
+    }
+    Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
     app.ExitInstance();
     return 0;
 }

@@ -242,29 +242,22 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
     QItemSelection marked;
     QItemSelection unmarked;
-    int runFirst = -1;
-    int runLast = -1;
-    bool runSelected = false;
-    const auto endRun = [&] {
-        if (runFirst >= 0) {
-            (runSelected ? marked : unmarked)
-                .select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, lastColumn));
-        }
-    };
-    for (int row = first; row <= last; ++row) {
+    for (int row = first; row <= last;) {
         const int shown = m_pModel->ModelRow(row);
         if (shown < 0) {
+            ++row; // hidden by the filter: its mark waits until it is shown again
             continue;
         }
         const bool selected = table.IsRowSelected(row);
-        if (runFirst < 0 || selected != runSelected || shown != runLast + 1) {
-            endRun();
-            runFirst = shown;
-            runSelected = selected;
+        int end = row;
+        while (end < last && table.IsRowSelected(end + 1) == selected &&
+               m_pModel->ModelRow(end + 1) == shown + (end + 1 - row)) {
+            ++end;
         }
-        runLast = shown;
+        (selected ? marked : unmarked)
+            .select(m_pModel->index(shown, 0), m_pModel->index(shown + end - row, lastColumn));
+        row = end + 1;
     }
-    endRun();
     m_bSyncingSelection = true;
     if (marked.isEmpty() && WithinRows(selectionModel()->selection(), unmarked)) {
         // Taking a selection apart range by range costs the square of its ranges.

@@ -278,8 +278,11 @@ if [ -n "$desktop" ]; then
 
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
-finds and deletes a client through the client commands, each until the view has painted the
-result.
+finds and deletes a client through the client commands, edits one, deletes 1 and 1 000 selected
+rows and undoes and redoes each of these steps, each until the view has painted the result;
+then it types a filter into the filter line with key events ("и", then "в", "а", "н",
+Esc, ",", which every client holds, and a paste of 10 000 characters), each until the list is
+painted; then it saves the list under the file lock as Save As does.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -289,10 +292,31 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted" 5)
 $(d_row add_until_painted_ms "add a client until it is painted" 20)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 20)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 20)
+$(d_row edit_until_painted_ms "edit a client until it is painted" 20)
+$(d_row undo_edit_until_painted_ms "undo the edit" 20)
+$(d_row redo_edit_until_painted_ms "redo the edit" 20)
+$(d_row delete_1_selected_until_painted_ms "delete 1 selected row" 20)
+$(d_row undo_delete_1_selected_until_painted_ms "undo it" 20)
+$(d_row redo_delete_1_selected_until_painted_ms "redo it" 20)
+$(d_row delete_1000_selected_until_painted_ms "delete 1 000 selected rows" 20)
+$(d_row undo_delete_1000_selected_until_painted_ms "undo it" 20)
+$(d_row redo_delete_1000_selected_until_painted_ms "redo it" 20)
+| undo the name sort (target: at most the sort) | $(desk undo_name_sort_until_painted_ms all) | at most $(desk name_click_until_painted_ms all) | $(verdict "$(desk undo_name_sort_until_painted_ms all)" "$(desk name_click_until_painted_ms all)") | $(desk undo_name_sort_until_painted_ms quarter) | | |
+$(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 40)
+$(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 3)" 15)
+$(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
+$(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 40)
+| filter: a 10 000-character paste (no target; stays responsive) | $(desk filter_long_paste_until_painted_ms all) | | | $(desk filter_long_paste_until_painted_ms quarter) | | |
+$(d_row save_ms "save the list to a new file (locked, synced to disk)" 1500)
 
 | peak memory with the file open | KiB | / file size | target | |
 |---|---|---|---|---|
 | the desktop program | $d_peak | $d_memory | at most 2.5 | $(verdict "$d_memory" 2.5) |
+
+The filter's first letter adds $(desk filter_added_bytes_per_client all) bytes of resident memory
+per client (target: at most 8, $(verdict "$(desk filter_added_bytes_per_client all)" 8)). The undo
+history of one name sort of $count clients holds $(desk sort_history_kib all) KiB (target: at most
+8192, $(verdict "$(desk sort_history_kib all)" 8192)).
 
 EOF
 fi

@@ -161,11 +161,17 @@ bool ClientTable::SetCellText(int row, int column, std::string_view text) {
     if (!HasCell(row, column)) {
         return false;
     }
-    std::array<std::string_view, kCellCount> cells;
-    for (int i = 0; i < kCellCount; ++i) {
-        cells[i] = i == column ? text : CellView(row, i);
+    StoredRows::Cells cells = RowCells(row);
+    cells[column] = text;
+    return ReplaceRow(row, cells);
+}
+
+bool ClientTable::ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells) {
+    if (row < 0 || row >= GetRowCount()) {
+        return false;
     }
-    // Build the new row before dropping the old one: text may point into it.
+    CaptureReplaced(row);
+    // Build the new row before dropping the old one: a text may point into it.
     const Row replacement = MakeRow(cells);
     Release(m_rows[row]);
     m_rows[row] = replacement;
@@ -178,6 +184,7 @@ bool ClientTable::DeleteRow(int row) {
     if (row < 0 || row >= GetRowCount()) {
         return false;
     }
+    CaptureRemoved(row);
     Release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
     m_selected.erase(m_selected.begin() + row);
@@ -218,37 +225,85 @@ std::vector<int> ClientTable::FindRows(const NumberTest& test,
 
 int ClientTable::DeleteRowsWhere(const NumberTest& test, std::optional<std::string_view> key) {
     const std::vector<int> rows = FindRows(test, key);
-    if (rows.empty()) {
-        return 0;
-    }
-    // The rows between two removed ones move down as one block.
+    return rows.empty() ? 0 : DeleteRows(rows);
+}
+
+int ClientTable::DeleteRows(const std::vector<int>& rows) {
     const int count = GetRowCount();
-    int kept = rows.front();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        Release(m_rows[rows[k]]);
-        const int from = rows[k] + 1;
-        const int to = k + 1 < rows.size() ? rows[k + 1] : count;
-        std::copy(m_rows.begin() + from, m_rows.begin() + to, m_rows.begin() + kept);
-        std::copy(m_selected.begin() + from, m_selected.begin() + to, m_selected.begin() + kept);
-        kept += to - from;
+    // The rows' marks go first, in one notification: a view then lets go of its selection once
+    // instead of carrying it through every removed run.
+    int firstMarked = count;
+    int lastMarked = -1;
+    for (const int row : rows) {
+        CaptureRemoved(row);
+        if (m_selected[row] != 0) {
+            m_selected[row] = 0;
+            firstMarked = std::min(firstMarked, row);
+            lastMarked = row;
+        }
+    }
+    if (lastMarked >= 0) {
+        Notify(ChangeKind::SelectionChanged, firstMarked, lastMarked);
+    }
+    // Rows above the first one to go stay where they are.
+    int kept = rows.empty() ? count : rows.front();
+    std::size_t next = 0;
+    for (int i = kept; i < count; ++i) {
+        if (next < rows.size() && rows[next] == i) {
+            ++next;
+            Release(m_rows[i]);
+            continue;
+        }
+        if (kept != i) {
+            m_rows[kept] = m_rows[i];
+            m_selected[kept] = m_selected[i];
+        }
+        ++kept;
     }
     m_rows.resize(kept);
     m_selected.resize(kept);
     CompactIfWasteful();
-    // Last run first, so that each range still names the rows a follower has not yet dropped.
-    for (std::size_t end = rows.size(); end > 0;) {
-        std::size_t begin = end - 1;
-        while (begin > 0 && rows[begin - 1] == rows[begin] - 1) {
-            --begin;
-        }
-        Notify(ChangeKind::RowsRemoved, rows[begin], rows[end - 1]);
-        end = begin;
+    NotifyRuns(ChangeKind::RowsRemoved, rows);
+    return count - kept;
+}
+
+void ClientTable::InsertRows(const StoredRows& rows) {
+    const int added = rows.Count();
+    if (added == 0) {
+        return;
     }
-    return static_cast<int>(rows.size());
+    const int total = GetRowCount() + added;
+    m_rows.resize(total);
+    m_selected.resize(total);
+    // From the end down, each old row moves once to its final place; rows above the first new
+    // one stay.
+    int from = total - added - 1;
+    std::vector<int> marked; // descending
+    for (int to = total - 1, next = added - 1; next >= 0; --to) {
+        if (next >= 0 && rows.Position(next) == to) {
+            m_rows[to] = MakeRow(rows.Row(next));
+            m_selected[to] = rows.IsSelected(next) ? 1 : 0;
+            if (rows.IsSelected(next)) {
+                marked.push_back(to);
+            }
+            --next;
+        } else {
+            m_rows[to] = m_rows[from];
+            m_selected[to] = m_selected[from];
+            --from;
+        }
+    }
+    NotifyRuns(ChangeKind::RowsInserted, rows.Positions());
+    if (!marked.empty()) {
+        Notify(ChangeKind::SelectionChanged, marked.back(), marked.front());
+    }
 }
 
 void ClientTable::DeleteAllRows() {
     const int count = GetRowCount();
+    for (int row = 0; m_capture != nullptr && row < count; ++row) {
+        CaptureRemoved(row);
+    }
     m_rows.clear();
     m_selected.clear();
     m_blocks.clear();
@@ -286,6 +341,14 @@ bool ClientTable::IsRowSelected(int row) const {
     return row >= 0 && row < GetRowCount() && m_selected[row] != 0;
 }
 
+int ClientTable::NextSelectedRow(int from) const {
+    if (from < 0 || from >= GetRowCount()) {
+        return -1;
+    }
+    const auto at = std::find(m_selected.begin() + from, m_selected.end(), 1);
+    return at == m_selected.end() ? -1 : static_cast<int>(at - m_selected.begin());
+}
+
 void ClientTable::SetRowSelected(int row, bool selected) {
     if (row < 0 || row >= GetRowCount() || (m_selected[row] != 0) == selected) {
         return;
@@ -313,6 +376,9 @@ void ClientTable::AddColumn(int column, std::string_view heading, int width) {
 }
 
 void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
+    if (m_capture != nullptr) {
+        m_capture->order = order;
+    }
     std::vector<Row> rows;
     rows.reserve(m_rows.capacity()); // keeps the room for clients added later
     rows.resize(order.size());
@@ -339,6 +405,48 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_columns = std::exchange(other.m_columns, {});
     m_reportMode = std::exchange(other.m_reportMode, false);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
+}
+
+std::size_t ClientTable::MemoryBytes() const {
+    return m_usedBytes + m_rows.size() * (sizeof(Row) + 1);
+}
+
+StoredRows::Cells ClientTable::RowCells(int row) const {
+    return {CellView(row, 0), CellView(row, 1), CellView(row, 2), CellView(row, 3),
+            CellView(row, 4)};
+}
+
+void ClientTable::CaptureRemoved(int row) {
+    if (m_capture != nullptr) {
+        m_capture->removed.Add(row, RowCells(row), m_selected[row] != 0);
+    }
+}
+
+void ClientTable::CaptureReplaced(int row) {
+    StoredRows* replaced = m_capture != nullptr ? &m_capture->replaced : nullptr;
+    // A row's cells change one after another; its texts before the first change are the ones.
+    if (replaced != nullptr &&
+        (replaced->Empty() || replaced->Position(replaced->Count() - 1) != row)) {
+        replaced->Add(row, RowCells(row), m_selected[row] != 0);
+    }
+}
+
+void ClientTable::NotifyRuns(ChangeKind kind, const std::vector<int>& positions) {
+    std::vector<std::pair<int, int>> runs;
+    for (const int position : positions) {
+        if (!runs.empty() && runs.back().second == position - 1) {
+            runs.back().second = position;
+        } else {
+            runs.emplace_back(position, position);
+        }
+    }
+    // Removed rows: last run first, so that each range still names rows a follower has.
+    if (kind == ChangeKind::RowsRemoved) {
+        std::reverse(runs.begin(), runs.end());
+    }
+    for (const auto& [first, last] : runs) {
+        Notify(kind, first, last);
+    }
 }
 
 void ClientTable::Notify(ChangeKind kind, int first, int last) {

@@ -108,6 +108,20 @@ TEST(ClientTable, SelectRowOnlyAddsOneMark) {
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, true}));
 }
 
+TEST(ClientTable, NextSelectedRowFindsEachMarkInTurn) {
+    ClientTable table;
+    AppendRows(table, std::vector<Cells>(5, {"", "", "", "", ""}));
+    EXPECT_EQ(table.NextSelectedRow(0), -1);
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, -1}, {-1, -1}};
+    for (const auto& [from, next] : cases) {
+        EXPECT_EQ(table.NextSelectedRow(from), next) << from;
+    }
+    table.SetRowSelected(4, false);
+    EXPECT_EQ(table.NextSelectedRow(2), -1);
+}
+
 TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     ClientTable table;
     table.InsertRow(1, "5");
@@ -176,8 +190,10 @@ TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view number) { return number == "5"; }), 5);
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"7", "8"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, true}));
-    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsRemoved 5..6", "RowsRemoved 3..3",
-                                                          "RowsRemoved 0..1"}));
+    // The marks of rows about to go are dropped first, in one notification.
+    EXPECT_EQ(recorder.changes,
+              (std::vector<std::string>{"SelectionChanged 3..3", "RowsRemoved 5..6",
+                                        "RowsRemoved 3..3", "RowsRemoved 0..1"}));
 
     recorder.changes.clear();
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return false; }), 0);
@@ -220,8 +236,11 @@ TEST(ClientTable, BigTableFindsAndDeletesInTableOrder) {
     EXPECT_EQ(table.DeleteRowsWhere(isGone), static_cast<int>(expectedFound.size()));
     EXPECT_EQ(Numbers(table), expectedKept);
     EXPECT_EQ(MarksOf(table), expectedMarks);
-    ASSERT_FALSE(recorder.changes.empty());
-    EXPECT_EQ(recorder.changes.front(), "RowsRemoved 299100..299100") << "the last run first";
+    const auto firstRemoval =
+        std::find_if(recorder.changes.begin(), recorder.changes.end(),
+                     [](const std::string& change) { return change.starts_with("RowsRemoved"); });
+    ASSERT_NE(firstRemoval, recorder.changes.end());
+    EXPECT_EQ(*firstRemoval, "RowsRemoved 299100..299100") << "the last run first";
     EXPECT_NE(
         std::find(recorder.changes.begin(), recorder.changes.end(), "RowsRemoved 145000..154999"),
         recorder.changes.end());
@@ -252,6 +271,55 @@ TEST(ClientTable, FindingWithAKeyFindsWhatTheTestAloneFinds) {
     }
     const auto isAbc = [](std::string_view number) { return CompareCaseless(number, "abc") == 0; };
     EXPECT_EQ(table.FindRows(isAbc, "ABC"), (std::vector<int>{5, 6, 12}));
+}
+
+TEST(ClientTable, RowsACaptureTookOutGoBackWithTheirBytesAndMarks) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "p", "10", "0"},
+                       {"2", "bb", "", "", ""},
+                       {"3", "c", "q", "30", "3"},
+                       {"4", "", "", "", ""},
+                       {"5", "e", "r", "007", "5"}});
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::vector<Cells> cells = CellsOf(table);
+    const std::vector<bool> marks = MarksOf(table);
+
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        EXPECT_EQ(table.DeleteRows({0, 1, 4}), 3);
+    }
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"3", "4"}));
+    ASSERT_EQ(capture.removed.Positions(), (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(capture.removed.Cell(2, 3), "007");
+
+    Recorder recorder(table);
+    table.InsertRows(capture.removed);
+    EXPECT_EQ(CellsOf(table), cells);
+    EXPECT_EQ(MarksOf(table), marks);
+    // The view hears of each run, then once of the rows whose marks came back.
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 0..1", "RowsInserted 4..4",
+                                                          "SelectionChanged 1..4"}));
+}
+
+TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {
+    ClientTable table;
+    AppendRows(table, {{"9", "b", "", "007", "1"}, {"1", "a", "", "2", "2"}});
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        SortByColumn(table, 0); // row 0 travels down: its numbers are rewritten one by one
+    }
+    EXPECT_EQ(capture.order, (std::vector<int>{1, 0}));
+    ASSERT_EQ(capture.replaced.Count(), 1);
+    EXPECT_EQ(capture.replaced.Position(0), 0);
+    EXPECT_EQ(capture.replaced.Cell(0, 3), "007");
+    EXPECT_EQ(table.GetCellText(1, 3), "7");
+
+    table.ReplaceRow(0, {"8", "x", "y", "1", "2"});
+    EXPECT_EQ(capture.replaced.Count(), 1); // no capture any more
+    EXPECT_EQ(table.GetCellText(0, 2), "y");
 }
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {

@@ -38,6 +38,10 @@ public:
         questions.append(question);
         return answer;
     }
+    int AskChoice(const QString& question, const QStringList& choices) override {
+        questions.append(question);
+        return static_cast<int>(choices.size()) - 1;
+    }
     void ShowError(const QString& text) override { errors.append(text); }
 
     Answer answer = Answer::Cancel;
@@ -73,7 +77,7 @@ TEST(Document, ClientCommandsOpenTheirDialogsThroughTheFactory) {
 
 TEST(Document, UnsavedChangesAreKeptWhenNobodyCanBeAsked) {
     CQuendoDoc document;
-    document.Table().AppendRow({"1", "a", "b", "2", "3"});
+    document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
     ASSERT_TRUE(document.IsModified());
     EXPECT_FALSE(document.SaveModified());
     EXPECT_TRUE(document.IsModified());
@@ -84,7 +88,7 @@ TEST(Document, QuestionsAndErrorsGoToThePrompts) {
     ASSERT_TRUE(dir.isValid());
     AnsweringPrompts prompts;
     CQuendoDoc document;
-    document.Table().AppendRow({"1", "a", "b", "2", "3"});
+    document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
 
     prompts.answer = ShellPrompts::Answer::Yes;
     prompts.saveName = dir.filePath("kept");

@@ -33,12 +33,17 @@ public:
     QString GetOpenFileName() override;
     QString GetSaveFileName(const QString& suggested) override;
     Answer AskYesNoCancel(const QString& question) override;
+    int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<Answer> answers;
-    QStringList questions;
+    // The choices to take, by their texts; each must be among those offered.
+    std::deque<QString> choices;
+    // Called with each question asked, before it is answered.
+    std::function<void()> asked;
+    QStringList questions; // of both kinds, in order
     QStringList suggestions;
     QStringList errors;
 };
@@ -67,6 +72,8 @@ private:
 // One client per row: number, name, postal details, account, date, all UTF-8.
 using ClientRows = std::vector<std::vector<std::string>>;
 void AddClients(ClientTable& table, const ClientRows& rows);
+// The same as one undo step of the document, as an import makes.
+void AddClients(CQuendoDoc& document, const ClientRows& rows);
 // The table's rows as UTF-8.
 ClientRows RowsOf(const ClientTable& table);
 // A client file holding these rows, put together byte by byte.

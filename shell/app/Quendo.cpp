@@ -10,12 +10,19 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
+#include "view/DiskChangeBar.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
@@ -39,8 +46,19 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     if (m_pMainFrame->OnCreate() != 0) {
         return false;
     }
-    m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
-    m_pMainFrame->setCentralWidget(m_pView);
+    // The list, with the bar that tells of a change on disk and the filter line above it.
+    auto* panel = new QWidget(m_pMainFrame.get());
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pDiskBar = new DiskChangeBar(*m_pDocument, panel);
+    m_pView = new CQuendoView(*m_pDocument, panel);
+    column->addWidget(m_pDiskBar);
+    column->addWidget(m_pView->GetFilterLine());
+    column->addWidget(m_pView);
+    panel->setFocusProxy(m_pView);
+    m_pMainFrame->setCentralWidget(panel);
+    connect(m_pDiskBar, &DiskChangeBar::ReloadRequested, this, &CQuendoApp::OnReloadDocument);
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
@@ -59,6 +77,13 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
+    connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
+    // The filter applies again after an undo or redo, and the selection commands act on the
+    // shown rows only.
+    connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),
+            &ClientListModel::Refilter);
+    m_pDocument->SetVisibleSelection([this] { return m_pView->SelectedShownRows(); });
+    ConnectEditCommands();
     UpdateRecentFileMenu();
 
     UpdateShellRegistration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
@@ -73,13 +98,51 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
+void CQuendoApp::ConnectEditCommands() {
+    CMainFrame& frame = *m_pMainFrame;
+    QUndoStack& stack = m_pDocument->UndoStack();
+    QAction* undo = frame.Action(ID_EDIT_UNDO);
+    QAction* redo = frame.Action(ID_EDIT_REDO);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The items name the step they would take back or make again.
+    const auto name = [](QAction* action, const QString& verb, const QString& step) {
+        action->setText(step.isEmpty() ? verb : verb + ' ' + QString(step).replace('&', "&&"));
+    };
+    const QString undoVerb = undo->text();
+    const QString redoVerb = redo->text();
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [=](const QString& step) { name(undo, undoVerb, step); });
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [=](const QString& step) { name(redo, redoVerb, step); });
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(stack.canUndo());
+    redo->setEnabled(stack.canRedo());
+
+    const auto updateSelected = [this] {
+        const bool any = m_pView->selectionModel()->hasSelection();
+        m_pMainFrame->Action(ID_CLIENT_EDIT)->setEnabled(any);
+        m_pMainFrame->Action(ID_CLIENT_DELETE_SELECTED)->setEnabled(any);
+    };
+    connect(m_pView, &CQuendoView::SelectionMarksChanged, &frame, updateSelected);
+    connect(m_pView->model(), &QAbstractItemModel::modelReset, &frame, updateSelected);
+    updateSelected();
+    connect(m_pDocument.get(), &CQuendoDoc::StatusMessage, &frame,
+            [this](const QString& text, int milliseconds) {
+                m_pMainFrame->statusBar()->showMessage(text, milliseconds);
+            });
+}
+
 void CQuendoApp::ExitInstance() {
     SetApplicationPrompts(nullptr);
     if (m_pDocument) {
         m_pDocument->SetClientDialogs(nullptr);
+        m_pDocument->SetVisibleSelection(nullptr);
     }
     m_pDialogs.reset();
     m_pView = nullptr;
+    m_pDiskBar = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
 }
@@ -114,13 +177,32 @@ void CQuendoApp::OnFileOpen() {
 }
 
 bool CQuendoApp::OpenDocumentFile(const QString& path) {
-    if (!m_pDocument->SaveModified() || !m_pDocument->OnOpenDocument(path)) {
+    return m_pDocument->SaveModified() && LoadDocumentFile(path);
+}
+
+bool CQuendoApp::LoadDocumentFile(const QString& path) {
+    if (!m_pDocument->OnOpenDocument(path)) {
         return false;
     }
     m_pDocument->SetPathName(path);
     m_pView->OnInitialUpdate();
     m_pDocument->SetModifiedFlag(false);
     return true;
+}
+
+void CQuendoApp::OnReloadDocument() {
+    const QString path = m_pDocument->GetPathName();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (m_pDocument->IsModified()) {
+        const QString question = QString("Загрузить «%1» заново? Ваши изменения будут потеряны.")
+                                     .arg(m_pDocument->GetTitle());
+        if (Prompts().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
+            return;
+        }
+    }
+    LoadDocumentFile(path);
 }
 
 void CQuendoApp::OnOpenRecentFile(int index) {

@@ -2,9 +2,11 @@
 
 #include "Resource.h"
 #include "dialogs/functions.h"
+#include "view/QuendoView.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -46,6 +48,24 @@ ShellPrompts::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
     }
 }
 
+int ShellDialogs::AskChoice(const QString& question, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, &m_owner);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        const bool cancels = buttons.size() == choices.size() - 1;
+        buttons << box.addButton(choice,
+                                 cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    // Enter and Escape both take the choice that changes nothing.
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constLast()));
+        box.setEscapeButton(buttons.constLast());
+    }
+    box.exec();
+    const auto chosen = buttons.indexOf(box.clickedButton());
+    return static_cast<int>(chosen >= 0 ? chosen : choices.size() - 1);
+}
+
 void ShellDialogs::ShowError(const QString& text) {
     QMessageBox::critical(&m_owner, kAppName, text);
 }
@@ -60,6 +80,13 @@ void ShellDialogs::RunClientDialog(Kind kind) {
         break;
     case Kind::Search:
         RunModal<CClientSearchDialog>(m_owner, m_view);
+        break;
+    case Kind::Edit:
+        if (const int row = m_view.EditRow(); row >= 0) {
+            CClientEditDialog dialog(&m_owner, row);
+            dialog.m_pView = &m_view;
+            dialog.exec();
+        }
         break;
     }
 }

@@ -2,17 +2,18 @@
 
 #include "ClientColumns.h"
 #include "ClientFile.h"
-#include "ClientSort.h"
 #include "Resource.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/FilterLine.h"
 #include "view/ListItemDelegate.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,7 +23,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -54,6 +55,35 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
+
+    m_pFilterLine->hide();
+    connect(m_pModel, &ClientListModel::ShownRowsAboutToChange, this, [this] {
+        // The marks stay; the selection is made again from them once the rows are shown.
+        m_bSyncingSelection = true;
+        selectionModel()->clearSelection();
+        m_bSyncingSelection = false;
+    });
+    connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
+        SelectMarkedRows();
+        emit FilterStatusChanged(FilterStatus());
+    });
+    connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_pModel->SetFilterText(text.toStdString());
+        scrollToTop();
+    });
+    connect(m_pFilterLine, &FilterLine::Dismissed, this, &CQuendoView::OnFilterDismissed);
+    connect(m_pFilterLine, &FilterLine::LeftDown, this, [this] { setFocus(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CQuendoView::SelectionMarksChanged);
+    connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
+}
+
+void CQuendoView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_document.OnClientEdit();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 CQuendoView::~CQuendoView() = default;
@@ -112,12 +142,60 @@ void CQuendoView::OnInitialUpdate() {
 }
 
 void CQuendoView::OnColumnClick(int column) {
-    SortByColumn(GetListCtrl(), column);
+    m_document.SortClients(column);
+}
+
+int CQuendoView::EditRow() const {
+    const ClientTable& table = GetListCtrl();
+    const int current = m_pModel->TableRow(currentIndex().row());
+    if (table.IsRowSelected(current)) {
+        return current;
+    }
+    const std::vector<int> selected = SelectedShownRows();
+    return selected.empty() ? -1 : selected.front();
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
+}
+
+FilterLine* CQuendoView::GetFilterLine() const {
+    return m_pFilterLine;
+}
+
+void CQuendoView::OnClientFilter() {
+    m_pFilterLine->show();
+    m_pFilterLine->setFocus(Qt::ShortcutFocusReason);
+    m_pFilterLine->selectAll();
+}
+
+void CQuendoView::OnFilterDismissed() {
+    m_pFilterLine->hide();
+    setFocus();
+}
+
+QString CQuendoView::FilterStatus() const {
+    if (!m_pModel->IsFiltered()) {
+        return QString();
+    }
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+}
+
+std::vector<int> CQuendoView::ShownRows() const {
+    return m_pModel->ShownRows();
+}
+
+std::vector<int> CQuendoView::SelectedShownRows() const {
+    const ClientTable& table = GetListCtrl();
+    std::vector<int> rows;
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        if (m_pModel->ModelRow(row) >= 0) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -127,8 +205,14 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
         widths[column] = header()->sectionSize(column);
     }
-    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
-                                    m_document.GetTitle());
+    QString title = m_document.GetTitle();
+    if (m_pModel->IsFiltered()) {
+        title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
+    }
+    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    if (m_pModel->IsFiltered()) {
+        printer.SetRows(ShownRows());
+    }
     return printer.Print(device);
 }
 
@@ -179,16 +263,56 @@ void CQuendoView::ApplyRowHeight() {
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }
 
+namespace {
+
+// Whether every range of selection lies between the first and the last row of rows.
+bool WithinRows(const QItemSelection& selection, const QItemSelection& rows) {
+    if (rows.isEmpty()) {
+        return selection.isEmpty();
+    }
+    const int top = rows.constFirst().top();
+    const int bottom = rows.constLast().bottom();
+    return std::all_of(selection.cbegin(), selection.cend(), [&](const QItemSelectionRange& range) {
+        return range.top() >= top && range.bottom() <= bottom;
+    });
+}
+
+} // namespace
+
 void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
     }
+    // One selection call for each kind of run: a call per row would repaint row by row. Rows
+    // next to each other in the table are next to each other in the list, less the hidden ones.
     const ClientTable& table = GetListCtrl();
+    const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
+    QItemSelection marked;
+    QItemSelection unmarked;
+    for (int row = first; row <= last;) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            ++row; // hidden by the filter: its mark waits until it is shown again
+            continue;
+        }
+        const bool selected = table.IsRowSelected(row);
+        int end = row;
+        while (end < last && table.IsRowSelected(end + 1) == selected &&
+               m_pModel->ModelRow(end + 1) == shown + (end + 1 - row)) {
+            ++end;
+        }
+        (selected ? marked : unmarked)
+            .select(m_pModel->index(shown, 0), m_pModel->index(shown + end - row, lastColumn));
+        row = end + 1;
+    }
     m_bSyncingSelection = true;
-    for (int row = first; row <= last; ++row) {
-        const auto command =
-            table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-        selectionModel()->select(m_pModel->index(row, 0), command | QItemSelectionModel::Rows);
+    if (marked.isEmpty() && WithinRows(selectionModel()->selection(), unmarked)) {
+        // Taking a selection apart range by range costs the square of its ranges.
+        selectionModel()->clearSelection();
+    } else {
+        selectionModel()->select(unmarked,
+                                 QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     m_bSyncingSelection = false;
 }
@@ -204,9 +328,40 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
-                table.SetRowSelected(row, mark);
+                table.SetRowSelected(m_pModel->TableRow(row), mark);
             }
         }
     }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::SelectMarkedRows() {
+    const ClientTable& table = GetListCtrl();
+    // Runs of marked rows that are shown next to each other, found mark by mark.
+    QItemSelection marked;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            marked.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, 0));
+        }
+    };
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
+        if (shown != runLast + 1 || runFirst < 0) {
+            endRun();
+            runFirst = shown;
+        }
+        runLast = shown;
+    }
+    endRun();
+    if (marked.isEmpty()) {
+        return;
+    }
+    m_bSyncingSelection = true;
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }

@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <vector>
@@ -9,12 +10,14 @@
 class CQuendoDoc;
 class ClientListModel;
 class ClientTable;
+class FilterLine;
 class QItemSelection;
 class QPagedPaintDevice;
 class QPrinter;
 
 // The one view of the document: the client list in five columns. The rows' selected marks and
-// the list's selection are the same thing, kept in step both ways.
+// the list's selection are the same thing, kept in step both ways; a row hidden by the filter
+// keeps its mark.
 //
 // A table widget dressed as a list (no row numbers, no grid, whole rows, a list's keys): a tree
 // widget lays out every row again after each insertion or removal, which at a million rows takes
@@ -36,18 +39,39 @@ public:
     // load has just put in stay.
     void OnInitialUpdate();
     void OnColumnClick(int column);
+    // The row an edit works on: the current row when it is selected, else the first selected
+    // one; -1 when no row is selected.
+    int EditRow() const;
 
-    // Print and print preview.
+    // Print, print preview and the filter.
     std::vector<CommandHandler> CommandHandlers();
+
+    // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
+    // it above the list.
+    FilterLine* GetFilterLine() const;
+    // Shows the filter line and gives it the keyboard.
+    void OnClientFilter();
+    // "Показано N из M" while a filter is on; empty otherwise.
+    QString FilterStatus() const;
+    // The table positions of the rows shown, in order, and of those of them that are selected:
+    // what copying, exporting the shown rows, editing and deleting the selected ones act on.
+    std::vector<int> ShownRows() const;
+    std::vector<int> SelectedShownRows() const;
     // The list as it looks now (headings, order, column widths) onto the device's pages; false
     // when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;
     void OnFilePrint();
     void OnFilePrintPreview();
 
+signals:
+    void FilterStatusChanged(const QString& status);
+    // Rows became selected or not; whether any is may have changed.
+    void SelectionMarksChanged();
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 
@@ -57,8 +81,12 @@ private:
     void ApplyRowHeight();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // The list's selection made again from the shown rows' marks.
+    void SelectMarkedRows();
+    void OnFilterDismissed();
 
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
+    QPointer<FilterLine> m_pFilterLine;
     bool m_bSyncingSelection = false;
 };

@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
                 static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
     // Undone and made again, so that the rest runs on the sorted rows.
     Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
+    std::printf("peak_after_sort_undone_kib %ld\n", PeakKib());
     Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));
 
     QScrollBar& scroll = *view.verticalScrollBar();

@@ -271,7 +271,7 @@ if [ -n "$desktop" ]; then
         growth=$(awk -v a="$all" -v q="$quarter" 'BEGIN { printf "%.2f", a / q }')
         echo "| $2 | $all | at most $3 | $(verdict "$all" "$3") | $quarter | $growth | $(verdict "$growth" 4.5) |"
     }
-    d_peak=$(desk peak_after_open_kib all)
+    d_peak=$(desk peak_after_sort_undone_kib all)
     d_memory=$(memory_ratio "$d_peak")
     cat >>"$out_md" <<EOF
 ## The desktop program
@@ -309,7 +309,7 @@ $(d_row filter_every_client_until_painted_ms "filter: a text that every client h
 | filter: a 10 000-character paste (no target; stays responsive) | $(desk filter_long_paste_until_painted_ms all) | | | $(desk filter_long_paste_until_painted_ms quarter) | | |
 $(d_row save_ms "save the list to a new file (locked, synced to disk)" 1500)
 
-| peak memory with the file open | KiB | / file size | target | |
+| peak memory with the file open, sorted by name once and the sort undone | KiB | / file size | target | |
 |---|---|---|---|---|
 | the desktop program | $d_peak | $d_memory | at most 2.5 | $(verdict "$d_memory" 2.5) |
 

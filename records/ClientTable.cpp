@@ -444,12 +444,12 @@ void ClientTable::NotifyRuns(ChangeKind kind, const std::vector<int>& positions)
     if (kind == ChangeKind::RowsRemoved) {
         std::reverse(runs.begin(), runs.end());
     }
-    for (const auto& [first, last] : runs) {
-        Notify(kind, first, last);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Notify(kind, runs[i].first, runs[i].second, i + 1 < runs.size());
     }
 }
 
-void ClientTable::Notify(ChangeKind kind, int first, int last) {
+void ClientTable::Notify(ChangeKind kind, int first, int last, bool more) {
     if (m_batchDepth > 0) {
         if (kind == ChangeKind::CellsChanged) {
             m_batchFirst = m_batchLast < m_batchFirst ? first : std::min(m_batchFirst, first);
@@ -460,7 +460,7 @@ void ClientTable::Notify(ChangeKind kind, int first, int last) {
         return;
     }
     if (m_observer) {
-        m_observer(Change{kind, first, last});
+        m_observer(Change{kind, first, last, more});
     }
 }
 

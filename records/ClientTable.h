@@ -36,6 +36,8 @@ public:
         ChangeKind kind;
         int first = 0;
         int last = -1;
+        // Another run of the same insertion or removal follows at once, before anything else.
+        bool more = false;
     };
     using Observer = std::function<void(const Change&)>;
 
@@ -166,7 +168,7 @@ private:
     bool HasCell(int row, int column) const {
         return row >= 0 && row < GetRowCount() && column >= 0 && column < kCellCount;
     }
-    void Notify(ChangeKind kind, int first, int last);
+    void Notify(ChangeKind kind, int first, int last, bool more = false);
     // Gives the capture the row before it goes or changes.
     void CaptureRemoved(int row);
     void CaptureReplaced(int row);

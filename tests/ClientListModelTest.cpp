@@ -112,6 +112,47 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
     }
 }
 
+// Rows removed or put back in many runs at once reach the views as one layout change, and the
+// persistent indexes stay on their clients: a kept row's index follows it, a removed row's goes.
+TEST_F(ClientListModelTest, ManyRunsAreOneLayoutChangeThatKeepsIndexesOnTheirRows) {
+    ClientRows clients;
+    for (int i = 0; i < 40; ++i) {
+        clients.push_back({std::to_string(i), "x"});
+    }
+    AddClients(m_table, clients);
+    const auto removed = [](std::string_view number) {
+        return number.size() == 1 || number == "25";
+    };
+    const QPersistentModelIndex gone = m_model.index(3, 1);
+    const QPersistentModelIndex kept = m_model.index(30, 2);
+    const QPersistentModelIndex firstKept = m_model.index(10, 0);
+    QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy rowsGone(&m_model, &QAbstractItemModel::rowsRemoved);
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        ASSERT_EQ(m_table.DeleteRowsWhere(removed), 11);
+    }
+    ExpectMirrorsTable("deleted");
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_EQ(rowsGone.count(), 0);
+    EXPECT_FALSE(gone.isValid());
+    ASSERT_TRUE(kept.isValid());
+    EXPECT_EQ(kept.row(), 19);
+    EXPECT_EQ(kept.column(), 2);
+    EXPECT_EQ(kept.sibling(kept.row(), 0).data().toString(), "30");
+    EXPECT_EQ(firstKept.row(), 0);
+
+    QSignalSpy rowsBack(&m_model, &QAbstractItemModel::rowsInserted);
+    m_table.InsertRows(capture.removed);
+    ExpectMirrorsTable("put back");
+    EXPECT_EQ(layout.count(), 2);
+    EXPECT_EQ(rowsBack.count(), 0);
+    EXPECT_EQ(kept.row(), 30);
+    EXPECT_EQ(kept.sibling(kept.row(), 0).data().toString(), "30");
+    EXPECT_EQ(firstKept.row(), 10) << "below the rows put back above it";
+}
+
 TEST_F(ClientListModelTest, SortIsOneChangeOfAllCells) {
     AddClients(m_table, {{"3", "В"}, {"1", "Б"}, {"2", "А"}});
     QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);

@@ -220,6 +220,14 @@ void ClientListModel::OnTableChange(const ClientTable::Change& change) {
         return;
     }
     const int count = change.last - change.first + 1;
+    const bool rows = change.kind == Kind::RowsInserted || change.kind == Kind::RowsRemoved;
+    if (rows && (change.more || !m_runs.empty())) {
+        m_runs.emplace_back(change.first, change.last);
+        if (!change.more) {
+            AnnounceRuns(change.kind);
+        }
+        return;
+    }
     switch (change.kind) {
     case Kind::RowsInserted:
         m_shiftFrom = change.first;
@@ -257,4 +265,44 @@ void ClientListModel::OnTableChange(const ClientTable::Change& change) {
     case Kind::SelectionChanged:
         break;
     }
+}
+
+void ClientListModel::AnnounceRuns(ClientTable::ChangeKind kind) {
+    // A table view's header visits every row for each inserted or removed run; a thousand runs
+    // over a million rows would take seconds, one layout change takes a pass.
+    std::vector<int> positions; // removed: as they were; inserted: as they are now
+    for (const auto& [first, last] : m_runs) {
+        for (int row = first; row <= last; ++row) {
+            positions.push_back(row);
+        }
+    }
+    m_runs.clear();
+    std::sort(positions.begin(), positions.end());
+    const bool removed = kind == ClientTable::ChangeKind::RowsRemoved;
+    m_announcing = true;
+    emit layoutAboutToBeChanged({}, VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int row = index.row();
+        int moved = row;
+        if (removed) {
+            const auto at = std::lower_bound(positions.begin(), positions.end(), row);
+            moved = at != positions.end() && *at == row
+                        ? -1
+                        : row - static_cast<int>(at - positions.begin());
+        } else {
+            // Each new row at or above the old row's new place pushes it down by one.
+            for (std::size_t k = 0; k < positions.size() && positions[k] <= moved; ++k) {
+                ++moved;
+            }
+        }
+        after << (moved < 0 ? QModelIndex() : createIndex(moved, index.column()));
+    }
+    const int count = static_cast<int>(positions.size());
+    m_rowCount += removed ? -count : count;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, VerticalSortHint);
+    m_announcing = false;
 }

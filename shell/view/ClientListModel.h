@@ -65,6 +65,8 @@ private:
     // persistent index on its table row (or drops it, when that row is hidden now).
     template <class Change> void ChangeShownRows(Change change);
     void OnFilteredChange(const ClientTable::Change& change);
+    // The runs of one insertion or removal gathered so far, as one layout change.
+    void AnnounceRuns(ClientTable::ChangeKind kind);
     // Rows inserted into or removed from the table while a filter is on: the shown rows move
     // with them, the new ones shown when they match, without a scan of the rest.
     void InsertShown(int first, int last);
@@ -78,6 +80,7 @@ private:
     int m_shiftFrom = 0;
     int m_shift = 0;
     int m_goneLast = -1;
+    std::vector<std::pair<int, int>> m_runs; // of a change with more runs to come
     std::string m_filterText;
     std::optional<ClientMatch> m_match; // none: every row shown
     std::vector<int> m_shown;           // with a match: the table rows shown

@@ -28,8 +28,6 @@ constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
-// How many rows ahead a scan asks for the texts it is about to compare.
-constexpr int kScanAhead = 16;
 
 QString FromCp1251(std::string_view text) {
     return QString::fromStdString(Cp1251ToUtf8(text));
@@ -123,17 +121,16 @@ void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
 
 void CQuendoDoc::NoticeDuplicateNumber(int row) {
     const std::string_view number = m_table.CellView(row, 0);
-    const int count = m_table.GetRowCount();
-    for (int other = 0; other < count; ++other) {
-        // After a sort the rows' texts lie anywhere in memory; ask for them well ahead.
-        m_table.PrefetchRow(other + kScanAhead);
-        if (other != row && m_table.CellView(other, 0) == number) {
-            emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
-                                   .arg(FromCp1251(number))
-                                   .arg(other + 1),
-                               kNoticeMilliseconds);
-            return;
-        }
+    // The scan reads only the rows whose numbers begin alike: after a sort the rows' texts lie
+    // anywhere in memory.
+    const std::vector<int> same =
+        m_table.FindRows([&](std::string_view other) { return other == number; }, number);
+    const auto other = std::find_if(same.begin(), same.end(), [&](int at) { return at != row; });
+    if (other != same.end()) {
+        emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
+                               .arg(FromCp1251(number))
+                               .arg(*other + 1),
+                           kNoticeMilliseconds);
     }
 }
 

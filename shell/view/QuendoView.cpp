@@ -310,8 +310,12 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
         // Taking a selection apart range by range costs the square of its ranges.
         selectionModel()->clearSelection();
     } else {
-        selectionModel()->select(unmarked,
-                                 QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        // Nothing selected has nothing to take apart: a deselection would still be merged range
+        // by range with the selection that follows it.
+        if (selectionModel()->hasSelection()) {
+            selectionModel()->select(unmarked,
+                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
         selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     m_bSyncingSelection = false;

@@ -92,6 +92,26 @@ void ClientTable::AppendRow(const std::array<std::string_view, kCellCount>& cell
     Notify(ChangeKind::RowsInserted, GetRowCount() - 1, GetRowCount() - 1);
 }
 
+void ClientTable::AppendRows(const ClientTable& other) {
+    const int first = GetRowCount();
+    const int count = other.GetRowCount();
+    if (count == 0) {
+        return;
+    }
+    // Grows as push_back would, so that many small pastes stay linear.
+    const std::size_t needed = m_rows.size() + static_cast<std::size_t>(count);
+    if (needed > m_rows.capacity()) {
+        m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
+    }
+    for (int row = 0; row < count; ++row) {
+        m_rows.push_back(
+            MakeRow({other.CellView(row, 0), other.CellView(row, 1), other.CellView(row, 2),
+                     other.CellView(row, 3), other.CellView(row, 4)}));
+    }
+    m_selected.resize(m_rows.size(), 0);
+    Notify(ChangeKind::RowsInserted, first, GetRowCount() - 1);
+}
+
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {
     if (!HasCell(row, column)) {
         return false;

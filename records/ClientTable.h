@@ -49,6 +49,8 @@ public:
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
     void AppendRow(const std::array<std::string_view, kCellCount>& cells);
+    // Appends copies of all of other's rows, unselected, as one insertion.
+    void AppendRows(const ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
     bool DeleteRow(int row);
     // Removes every row whose column-0 text satisfies the test; returns how many went.

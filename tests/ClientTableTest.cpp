@@ -162,6 +162,24 @@ TEST(ClientTable, EachChangeNotifiesAfterwards) {
                                         "Columns 0..-1", "Columns 0..-1", "RowsRemoved 0..1"}));
 }
 
+TEST(ClientTable, AppendRowsCopiesAnotherTablesRowsUnselectedInOneInsertion) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "b", "2", "3"}});
+    table.SelectRow(0);
+    ClientTable other;
+    AppendRows(other, {{"7", "x", "y", "8", "9"}, {"5", "", "z", "", ""}});
+    other.SelectRow(1);
+    Recorder recorder(table);
+    table.AppendRows(other);
+    table.AppendRows(ClientTable()); // nothing to add: no notification
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 1..2"}));
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"1", "7", "5"}));
+    EXPECT_EQ(table.GetCellText(2, 2), "z");
+    EXPECT_TRUE(table.IsRowSelected(0));
+    EXPECT_FALSE(table.IsRowSelected(2));
+    EXPECT_EQ(other.GetRowCount(), 2);
+}
+
 TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     ClientTable table;
     for (const char* number : {"5", "5", "7", "5", "8", "5", "5"}) {

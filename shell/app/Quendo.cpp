@@ -2,6 +2,7 @@
 
 #include "Resource.h"
 #include "app/CommandLine.h"
+#include "app/CsvShellDialogs.h"
 #include "app/MainFrm.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
@@ -44,6 +45,8 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
+    m_pCsvDialogs = std::make_unique<CsvShellDialogs>(*m_pMainFrame, *m_pView);
+    m_pDocument->Csv().SetDialogs(m_pCsvDialogs.get());
 
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
@@ -77,8 +80,10 @@ void CQuendoApp::ExitInstance() {
     SetApplicationPrompts(nullptr);
     if (m_pDocument) {
         m_pDocument->SetClientDialogs(nullptr);
+        m_pDocument->Csv().SetDialogs(nullptr);
     }
     m_pDialogs.reset();
+    m_pCsvDialogs.reset();
     m_pView = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();

@@ -10,6 +10,7 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
+class CsvShellDialogs;
 class ShellDialogs;
 struct CommandLineInfo;
 
@@ -50,5 +51,6 @@ private:
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<ShellDialogs> m_pDialogs;
+    std::unique_ptr<CsvShellDialogs> m_pCsvDialogs;
     CQuendoView* m_pView = nullptr;
 };

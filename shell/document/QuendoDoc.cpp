@@ -24,9 +24,14 @@ CQuendoDoc::~CQuendoDoc() {
 std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
     return {{ID_FILE_SAVE, [this] { OnFileSave(); }},
             {ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); }},
+            {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
             {ID_CLIENT_INPUT, [this] { OnClientInput(); }},
             {ID_CLIENT_DELETE, [this] { OnClientDelete(); }},
             {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }}};
+}
+
+void CQuendoDoc::AppendClients(const ClientTable& rows) {
+    m_table.AppendRows(rows);
 }
 
 QString CQuendoDoc::GetTitle() const {

@@ -4,6 +4,7 @@
 #include "ClientTable.h"
 #include "CommandTable.h"
 #include "document/ClientDialogFactory.h"
+#include "document/CsvTransfer.h"
 
 #include <QObject>
 #include <QString>
@@ -23,6 +24,10 @@ public:
     ClientTable& Table() { return m_table; }
     // Where the client commands open their dialogs; without one they do nothing.
     void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
+    // CSV import, export and paste on the table.
+    CsvTransfer& Csv() { return m_csv; }
+    // Appends copies of the rows at the end as one change.
+    void AppendClients(const ClientTable& rows);
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -68,6 +73,7 @@ private:
 
     ClientTable m_table;
     ClientDialogFactory* m_pDialogs = nullptr;
+    CsvTransfer m_csv{*this};
     QString m_pathName;
     bool m_bModified = false;
 };

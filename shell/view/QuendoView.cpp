@@ -6,10 +6,13 @@
 #include "Resource.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/ClientClipboard.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -80,7 +83,12 @@ void CQuendoView::OnColumnClick(int column) {
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }}};
+            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            // Every row: the list shows them all.
+            {ID_FILE_EXPORT_CSV, [this] { m_document.Csv().Export(nullptr); }},
+            {ID_EDIT_COPY, [this] { OnEditCopy(); }},
+            {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
+            {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -110,6 +118,30 @@ void CQuendoView::OnFilePrintPreview() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* pages) { PrintOrReport(*pages); });
     preview.exec();
+}
+
+void CQuendoView::OnEditCopy() {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(GetListCtrl(), rows));
+}
+
+void CQuendoView::OnEditPaste() {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        m_document.Csv().Paste(ClipboardRowsText(*data));
+    }
+}
+
+void CQuendoView::OnEditSelectAll() {
+    selectAll();
 }
 
 void CQuendoView::PrintOrReport(QPrinter& printer) const {

@@ -31,13 +31,18 @@ public:
     void OnInitialUpdate();
     void OnColumnClick(int column);
 
-    // Print and print preview.
+    // Print, print preview, export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
     // The list as it looks now (headings, order, column widths) onto the device's pages; false
     // when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;
     void OnFilePrint();
     void OnFilePrintPreview();
+    // The selected rows, in the list's order, onto the clipboard.
+    void OnEditCopy();
+    // The clipboard's rows appended, after the checks an import makes.
+    void OnEditPaste();
+    void OnEditSelectAll();
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -1,0 +1,121 @@
+#include "document/CsvTransfer.h"
+
+#include "CsvWriter.h"
+#include "document/CsvDialogs.h"
+#include "document/CsvImport.h"
+#include "document/FileErrors.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+enum class ExportOutcome { Written, Cancelled, Failed };
+
+} // namespace
+
+void CsvTransfer::Import() {
+    if (m_pDialogs == nullptr) {
+        return;
+    }
+    const QString path = m_pDialogs->GetImportFileName();
+    if (path.isEmpty()) {
+        return;
+    }
+    CsvImport import;
+    if (const QString error = import.OpenFile(path); !error.isEmpty()) {
+        Prompts().ShowError(error);
+        return;
+    }
+    if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, *m_pDialogs)) {
+        AddRows(import, true);
+    }
+}
+
+void CsvTransfer::Paste(std::string utf8) {
+    if (m_pDialogs == nullptr || utf8.empty()) {
+        return;
+    }
+    CsvImport import;
+    import.SetText(std::move(utf8));
+    if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, *m_pDialogs)) {
+        AddRows(import, import.Report().badRowCount > 0 || import.Report().error.has_value());
+    }
+}
+
+void CsvTransfer::AddRows(CsvImport& import, bool askFirst) {
+    if (askFirst && !m_pDialogs->RunImportPreview(import)) {
+        return;
+    }
+    if (!import.Report().error) {
+        m_document.AppendClients(import.Rows());
+    }
+}
+
+void CsvTransfer::Export(const std::vector<int>* shownRows) {
+    if (m_pDialogs == nullptr) {
+        return;
+    }
+    // Beside the client file and named after it.
+    const QString path = m_document.GetPathName();
+    const QString suggested =
+        path.isEmpty()
+            ? m_document.GetTitle() + ".csv"
+            : QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".csv");
+    const std::optional<CsvExportChoice> choice =
+        m_pDialogs->GetExportChoice(suggested, shownRows != nullptr);
+    if (!choice) {
+        return;
+    }
+    const std::vector<int>* rows = choice->shownOnly ? shownRows : nullptr;
+    const ClientTable& table = m_document.Table();
+    ExportOutcome outcome = ExportOutcome::Failed;
+    QString reason;
+    m_pDialogs->RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
+        // Made, written and committed on the worker thread: a Qt file belongs to the thread
+        // that uses it.
+        QSaveFile file(choice->path);
+        errno = 0;
+        if (!QFileInfo(choice->path).absoluteDir().exists()) {
+            reason = QString("Папки «%1» нет.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(choice->path).absolutePath()));
+            return;
+        }
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = FailureReason(errno, file);
+            return;
+        }
+        CsvWriteOptions options = choice->options;
+        options.progress = progress;
+        const CsvWriteResult result = WriteCsv(
+            table, options,
+            [&](std::string_view bytes) {
+                return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                       static_cast<qint64>(bytes.size());
+            },
+            rows);
+        if (result != CsvWriteResult::Written) {
+            if (result == CsvWriteResult::Refused) {
+                reason = FailureReason(errno, file);
+            }
+            file.cancelWriting();
+            outcome = result == CsvWriteResult::Cancelled ? ExportOutcome::Cancelled
+                                                          : ExportOutcome::Failed;
+            return;
+        }
+        errno = 0;
+        if (!file.commit()) {
+            reason = FailureReason(errno, file);
+            return;
+        }
+        outcome = ExportOutcome::Written;
+    });
+    if (outcome == ExportOutcome::Failed) {
+        Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(choice->path), reason));
+    }
+}

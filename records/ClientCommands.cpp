@@ -98,16 +98,28 @@ std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
     return std::nullopt;
 }
 
-bool AddClient(ClientTable& table, ClientCommandHost& host) {
+namespace {
+
+// The five fields checked as the add command checks them; a refusal is shown at its field.
+bool ReadEntries(ClientCommandHost& host, std::array<std::string, ClientTable::kCellCount>& cells) {
     std::array<std::string, ClientTable::kCellCount> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = host.GetFieldText(kEntries[i].id);
     }
-    // Every entry is checked before the table is touched, so a refusal adds nothing.
-    std::array<std::string, ClientTable::kCellCount> cells;
     if (const auto refusal =
             CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
         Refuse(host, refusal->field, refusal->message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AddClient(ClientTable& table, ClientCommandHost& host) {
+    // Every entry is checked before the table is touched, so a refusal adds nothing.
+    std::array<std::string, ClientTable::kCellCount> cells;
+    if (!ReadEntries(host, cells)) {
         return false;
     }
     table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
@@ -116,6 +128,22 @@ bool AddClient(ClientTable& table, ClientCommandHost& host) {
     }
     host.FocusDialog();
     return true;
+}
+
+bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
+    std::array<std::string, ClientTable::kCellCount> cells;
+    if (row < 0 || row >= table.GetRowCount() || !ReadEntries(host, cells)) {
+        return false;
+    }
+    bool changed = false;
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        changed = changed || table.CellView(row, column) != cells[column];
+    }
+    if (changed) {
+        table.ReplaceRow(row, {cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    host.EndWithOk();
+    return changed;
 }
 
 bool DeleteClient(ClientTable& table, ClientCommandHost& host) {

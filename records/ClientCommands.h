@@ -54,6 +54,9 @@ std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
 // Each returns whether it changed the table.
 bool AddClient(ClientTable& table, ClientCommandHost& host);
 bool DeleteClient(ClientTable& table, ClientCommandHost& host);
+// Replaces the row's five cells with the fields, checked as the add command checks them, and
+// ends the dialog; a refusal leaves the row and the dialog as they were.
+bool EditClient(ClientTable& table, int row, ClientCommandHost& host);
 void SearchClient(ClientTable& table, ClientCommandHost& host);
 
 // The report the search shows for one row, UTF-8.

@@ -116,11 +116,17 @@ bool ClientTable::SetCellText(int row, int column, std::string_view text) {
     if (!HasCell(row, column)) {
         return false;
     }
-    std::array<std::string_view, kCellCount> cells;
-    for (int i = 0; i < kCellCount; ++i) {
-        cells[i] = i == column ? text : CellView(row, i);
+    StoredRows::Cells cells = RowCells(row);
+    cells[column] = text;
+    return ReplaceRow(row, cells);
+}
+
+bool ClientTable::ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells) {
+    if (row < 0 || row >= GetRowCount()) {
+        return false;
     }
-    // Build the new row before dropping the old one: text may point into it.
+    CaptureReplaced(row);
+    // Build the new row before dropping the old one: a text may point into it.
     const Row replacement = MakeRow(cells);
     Release(m_rows[row]);
     m_rows[row] = replacement;
@@ -133,6 +139,7 @@ bool ClientTable::DeleteRow(int row) {
     if (row < 0 || row >= GetRowCount()) {
         return false;
     }
+    CaptureRemoved(row);
     Release(m_rows[row]);
     m_rows.erase(m_rows.begin() + row);
     m_selected.erase(m_selected.begin() + row);
@@ -142,18 +149,25 @@ bool ClientTable::DeleteRow(int row) {
 }
 
 int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& test) {
-    const int count = GetRowCount();
-    std::vector<std::pair<int, int>> runs; // removed positions, as they were before
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
+    std::vector<int> rows;
+    for (int i = 0; i < GetRowCount(); ++i) {
         PrefetchRow(i + kScanAhead);
         if (test(CellView(i, 0))) {
+            rows.push_back(i);
+        }
+    }
+    return rows.empty() ? 0 : DeleteRows(rows);
+}
+
+int ClientTable::DeleteRows(const std::vector<int>& rows) {
+    const int count = GetRowCount();
+    int kept = 0;
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (next < rows.size() && rows[next] == i) {
+            ++next;
+            CaptureRemoved(i);
             Release(m_rows[i]);
-            if (!runs.empty() && runs.back().second == i - 1) {
-                runs.back().second = i;
-            } else {
-                runs.emplace_back(i, i);
-            }
             continue;
         }
         if (kept != i) {
@@ -165,15 +179,45 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
     m_rows.resize(kept);
     m_selected.resize(kept);
     CompactIfWasteful();
-    // Last run first, so that each range still names the rows a follower has not yet dropped.
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        Notify(ChangeKind::RowsRemoved, run->first, run->second);
-    }
+    NotifyRuns(ChangeKind::RowsRemoved, rows);
     return count - kept;
+}
+
+void ClientTable::InsertRows(const StoredRows& rows) {
+    const int added = rows.Count();
+    if (added == 0) {
+        return;
+    }
+    const int total = GetRowCount() + added;
+    m_rows.resize(total);
+    m_selected.resize(total);
+    // From the end down, each old row moves once to its final place.
+    int from = total - added - 1;
+    std::vector<int> marked;
+    for (int to = total - 1, next = added - 1; to >= 0; --to) {
+        if (next >= 0 && rows.Position(next) == to) {
+            m_rows[to] = MakeRow(rows.Row(next));
+            m_selected[to] = rows.IsSelected(next) ? 1 : 0;
+            if (rows.IsSelected(next)) {
+                marked.push_back(to);
+            }
+            --next;
+        } else {
+            m_rows[to] = m_rows[from];
+            m_selected[to] = m_selected[from];
+            --from;
+        }
+    }
+    NotifyRuns(ChangeKind::RowsInserted, rows.Positions());
+    std::reverse(marked.begin(), marked.end());
+    NotifyRuns(ChangeKind::SelectionChanged, marked);
 }
 
 void ClientTable::DeleteAllRows() {
     const int count = GetRowCount();
+    for (int row = 0; m_capture != nullptr && row < count; ++row) {
+        CaptureRemoved(row);
+    }
     m_rows.clear();
     m_selected.clear();
     m_blocks.clear();
@@ -238,6 +282,9 @@ void ClientTable::AddColumn(int column, std::string_view heading, int width) {
 }
 
 void ClientTable::ReorderRows(const std::vector<int>& order) {
+    if (m_capture != nullptr) {
+        m_capture->order = order;
+    }
     std::vector<Row> rows;
     rows.reserve(m_rows.size());
     for (const int from : order) {
@@ -260,6 +307,48 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_columns = std::exchange(other.m_columns, {});
     m_reportMode = std::exchange(other.m_reportMode, false);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
+}
+
+std::size_t ClientTable::MemoryBytes() const {
+    return m_usedBytes + m_rows.size() * (sizeof(Row) + 1);
+}
+
+StoredRows::Cells ClientTable::RowCells(int row) const {
+    return {CellView(row, 0), CellView(row, 1), CellView(row, 2), CellView(row, 3),
+            CellView(row, 4)};
+}
+
+void ClientTable::CaptureRemoved(int row) {
+    if (m_capture != nullptr) {
+        m_capture->removed.Add(row, RowCells(row), m_selected[row] != 0);
+    }
+}
+
+void ClientTable::CaptureReplaced(int row) {
+    StoredRows* replaced = m_capture != nullptr ? &m_capture->replaced : nullptr;
+    // A row's cells change one after another; its texts before the first change are the ones.
+    if (replaced != nullptr &&
+        (replaced->Empty() || replaced->Position(replaced->Count() - 1) != row)) {
+        replaced->Add(row, RowCells(row), m_selected[row] != 0);
+    }
+}
+
+void ClientTable::NotifyRuns(ChangeKind kind, const std::vector<int>& positions) {
+    std::vector<std::pair<int, int>> runs;
+    for (const int position : positions) {
+        if (!runs.empty() && runs.back().second == position - 1) {
+            runs.back().second = position;
+        } else {
+            runs.emplace_back(position, position);
+        }
+    }
+    // Removed rows: last run first, so that each range still names rows a follower has.
+    if (kind == ChangeKind::RowsRemoved) {
+        std::reverse(runs.begin(), runs.end());
+    }
+    for (const auto& [first, last] : runs) {
+        Notify(kind, first, last);
+    }
 }
 
 void ClientTable::Notify(ChangeKind kind, int first, int last) {

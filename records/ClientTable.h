@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoredRows.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -45,6 +47,8 @@ public:
     std::string GetCellText(int row, int column) const;
     // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
+    // The row's five cells without a copy, likewise.
+    StoredRows::Cells RowCells(int row) const;
     // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
@@ -52,7 +56,14 @@ public:
     // Appends copies of all of other's rows, unselected, as one insertion.
     void AppendRows(const ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
+    // All five cells of the row at once; false for a row that does not exist.
+    bool ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells);
     bool DeleteRow(int row);
+    // Removes the rows at these positions, ascending and distinct; returns how many went.
+    int DeleteRows(const std::vector<int>& rows);
+    // Puts rows back where their positions say, ascending positions in the table they make,
+    // with their marks: the reverse of the delete that took them.
+    void InsertRows(const StoredRows& rows);
     // Removes every row whose column-0 text satisfies the test; returns how many went.
     int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);
     void DeleteAllRows();
@@ -78,6 +89,30 @@ public:
     void ReplaceWith(ClientTable& other);
 
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
+
+    // What the changes made while it is set took away, so that they can be taken back: rows
+    // removed (at the positions they had), each row's texts before its first change (at the
+    // position it had then), and the order of the last reordering.
+    struct Capture {
+        StoredRows removed;
+        StoredRows replaced;
+        std::vector<int> order;
+    };
+    // Captures into capture for as long as it lives.
+    class Capturing {
+    public:
+        Capturing(ClientTable& table, Capture& capture) : m_table(table) {
+            m_table.m_capture = &capture;
+        }
+        ~Capturing() { m_table.m_capture = nullptr; }
+        Capturing(const Capturing&) = delete;
+        Capturing& operator=(const Capturing&) = delete;
+
+    private:
+        ClientTable& m_table;
+    };
+    // The bytes the rows take: texts, row entries and marks.
+    std::size_t MemoryBytes() const;
 
     // Gathers the notifications of many changes into one, sent when the last batch ends.
     class Batch {
@@ -107,6 +142,11 @@ private:
         return row >= 0 && row < GetRowCount() && column >= 0 && column < kCellCount;
     }
     void Notify(ChangeKind kind, int first, int last);
+    // Gives the capture the row before it goes or changes.
+    void CaptureRemoved(int row);
+    void CaptureReplaced(int row);
+    // Notifies each run of consecutive positions; descending runs for removed rows.
+    void NotifyRuns(ChangeKind kind, const std::vector<int>& positions);
 
     std::vector<Row> m_rows;
     // Rows' texts are packed into large blocks instead of one allocation per row, so that a
@@ -120,6 +160,7 @@ private:
     std::vector<Column> m_columns;
     bool m_reportMode = false;
     Observer m_observer;
+    Capture* m_capture = nullptr;
 
     int m_batchDepth = 0;
     bool m_batchReset = false;

@@ -68,7 +68,7 @@ TEST(Document, ClientCommandsOpenTheirDialogsThroughTheFactory) {
 
 TEST(Document, UnsavedChangesAreKeptWhenNobodyCanBeAsked) {
     CQuendoDoc document;
-    document.Table().AppendRow({"1", "a", "b", "2", "3"});
+    document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
     ASSERT_TRUE(document.IsModified());
     EXPECT_FALSE(document.SaveModified());
     EXPECT_TRUE(document.IsModified());
@@ -79,7 +79,7 @@ TEST(Document, QuestionsAndErrorsGoToThePrompts) {
     ASSERT_TRUE(dir.isValid());
     AnsweringPrompts prompts;
     CQuendoDoc document;
-    document.Table().AppendRow({"1", "a", "b", "2", "3"});
+    document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
 
     prompts.answer = ShellPrompts::Answer::Yes;
     prompts.saveName = dir.filePath("kept");

@@ -1,5 +1,4 @@
 #include "ClientFile.h"
-#include "ClientSort.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
 #include "Resource.h"
@@ -68,7 +67,7 @@ TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_TRUE(Frame().isVisible());
 }
 
-TEST_F(FileFlowTest, ModifiedMarkFollowsRowsAndCellsOnly) {
+TEST_F(FileFlowTest, ModifiedMarkFollowsTableChangesOnly) {
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("b.qdo", kFileB)));
     ASSERT_FALSE(Doc().IsModified());
     struct Case {
@@ -85,11 +84,15 @@ TEST_F(FileFlowTest, ModifiedMarkFollowsRowsAndCellsOnly) {
              t.RemoveColumn(5);
          },
          false},
-        {"sort moving rows", [](ClientTable& t) { SortByColumn(t, 0); }, true},
-        {"sort moving nothing", [](ClientTable& t) { SortByColumn(t, 0); }, false},
-        {"cell", [](ClientTable& t) { t.SetCellText(0, 1, "x"); }, true},
-        {"insert", [](ClientTable& t) { t.InsertRow(0, "5"); }, true},
-        {"delete", [](ClientTable& t) { t.DeleteRow(0); }, true},
+        {"sort moving rows", [&](ClientTable&) { Doc().SortClients(0); }, true},
+        {"sort moving nothing", [&](ClientTable&) { Doc().SortClients(0); }, false},
+        {"append", [&](ClientTable&) { AddClients(Doc(), {{"5"}}); }, true},
+        {"delete selected",
+         [&](ClientTable& t) {
+             t.SelectRow(0);
+             Doc().DeleteSelectedClients();
+         },
+         true},
     };
     for (const Case& c : cases) {
         Doc().SetModifiedFlag(false);
@@ -100,7 +103,7 @@ TEST_F(FileFlowTest, ModifiedMarkFollowsRowsAndCellsOnly) {
 }
 
 TEST_F(FileFlowTest, SaveOfANewDocumentAsksForANameAndAddsTheExtension) {
-    AddClients(Table(), kFileB);
+    AddClients(Doc(), kFileB);
     m_prompts.saveNames.push_back(m_home.Path("clients"));
     Trigger(ID_FILE_SAVE);
     const QString saved = m_home.Path("clients.qdo");
@@ -112,7 +115,7 @@ TEST_F(FileFlowTest, SaveOfANewDocumentAsksForANameAndAddsTheExtension) {
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(App().RecentFiles(), QStringList{saved});
 
-    AddClients(Table(), kAdded); // a named document saves without a dialog
+    AddClients(Doc(), kAdded); // a named document saves without a dialog
     Trigger(ID_FILE_SAVE);
     EXPECT_EQ(ReadBytes(saved), ClientFileBytes(Joined(kFileB, kAdded)));
     EXPECT_FALSE(Doc().IsModified());
@@ -121,7 +124,7 @@ TEST_F(FileFlowTest, SaveOfANewDocumentAsksForANameAndAddsTheExtension) {
 TEST_F(FileFlowTest, SaveAsWritesANewFileAndTakesItsName) {
     const QString first = MakeFile("a.qdo", kFileA);
     ASSERT_TRUE(App().OpenDocumentFile(first));
-    AddClients(Table(), kAdded);
+    AddClients(Doc(), kAdded);
     m_prompts.saveNames.push_back(m_home.Path("copy.QDO"));
     Trigger(ID_FILE_SAVE_AS);
     EXPECT_EQ(m_prompts.suggestions, QStringList{first});
@@ -132,7 +135,7 @@ TEST_F(FileFlowTest, SaveAsWritesANewFileAndTakesItsName) {
 }
 
 TEST_F(FileFlowTest, CancelledSaveAsChangesNothing) {
-    AddClients(Table(), kFileA);
+    AddClients(Doc(), kFileA);
     m_prompts.saveNames.push_back(QString());
     Trigger(ID_FILE_SAVE_AS);
     EXPECT_TRUE(Doc().IsModified());
@@ -158,7 +161,7 @@ protected:
         m_a = MakeFile("a.qdo", kFileA);
         ASSERT_TRUE(App().OpenDocumentFile(m_b));
         ASSERT_TRUE(App().OpenDocumentFile(m_a)); // recent: a, b
-        AddClients(Table(), kAdded);
+        AddClients(Doc(), kAdded);
     }
 
     void Run(Flow flow) {
@@ -230,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     QuestionCaseName);
 
 TEST_F(FileFlowTest, YesOnAnUntitledDocumentSavesAsAndCancellingThatStops) {
-    AddClients(Table(), kFileA);
+    AddClients(Doc(), kFileA);
     m_prompts.answers = {Answer::Yes, Answer::Yes};
     m_prompts.saveNames = {QString(), m_home.Path("kept")};
     EXPECT_FALSE(Frame().close());
@@ -246,7 +249,7 @@ TEST_F(FileFlowTest, YesWithAFailingSaveStops) {
     QDir(m_home.Path(".")).mkdir("gone");
     const QString path = MakeFile("gone/a.qdo", kFileA);
     ASSERT_TRUE(App().OpenDocumentFile(path));
-    AddClients(Table(), kAdded);
+    AddClients(Doc(), kAdded);
     ASSERT_TRUE(QDir(m_home.Path("gone")).removeRecursively());
     m_prompts.answers.push_back(Answer::Yes);
     Trigger(ID_FILE_NEW);
@@ -280,7 +283,7 @@ TEST_F(FileFlowTest, FailedWriteLeavesTheOldFileAndTheMark) {
     const std::string before = ReadBytes(path);
     ASSERT_TRUE(App().OpenDocumentFile(path));
     for (int i = 0; i < 50; ++i) {
-        AddClients(Table(), kAdded);
+        AddClients(Doc(), kAdded);
     }
     {
         FileSizeLimit limit(1000);
@@ -298,7 +301,7 @@ TEST_F(FileFlowTest, FailedWriteLeavesTheOldFileAndTheMark) {
 }
 
 TEST_F(FileFlowTest, SaveIntoAMissingFolderFailsAndKeepsTheDocument) {
-    AddClients(Table(), kFileA);
+    AddClients(Doc(), kFileA);
     const QString target = m_home.Path("missing/x.qdo");
     m_prompts.saveNames.push_back(target);
     Trigger(ID_FILE_SAVE_AS);
@@ -316,7 +319,7 @@ TEST_F(FileFlowTest, SaveKeepsPermissionBits) {
     const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path.toStdString(), kept); // not what a new file would get
     ASSERT_TRUE(App().OpenDocumentFile(path));
-    AddClients(Table(), kAdded);
+    AddClients(Doc(), kAdded);
     Trigger(ID_FILE_SAVE);
     EXPECT_EQ(ReadBytes(path), ClientFileBytes(Joined(kFileA, kAdded)));
     EXPECT_EQ(fs::status(path.toStdString()).permissions(), kept);
@@ -327,7 +330,7 @@ TEST_F(FileFlowTest, SaveThroughALinkKeepsTheLink) {
     const QString link = m_home.Path("link.qdo");
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(App().OpenDocumentFile(link));
-    AddClients(Table(), kAdded);
+    AddClients(Doc(), kAdded);
     Trigger(ID_FILE_SAVE);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
@@ -337,7 +340,7 @@ TEST_F(FileFlowTest, SaveThroughALinkKeepsTheLink) {
 TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
     const QString path = MakeFile("a.qdo", kFileA);
     ASSERT_TRUE(App().OpenDocumentFile(path));
-    AddClients(Table(), kAdded);
+    AddClients(Doc(), kAdded);
     View().header()->resizeSection(1, 300);
     const std::string twoRecords = ClientFileBytes(kFileB);
     struct Case {

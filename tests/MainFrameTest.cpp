@@ -92,7 +92,7 @@ TEST_F(MainFrameTest, FunctionKeysRunTheClientCommandsAnywhereInTheWindow) {
 
 TEST_F(MainFrameTest, CtrlNAsksAndStartsANewDocument) {
     Activate(Frame());
-    AddClients(Table(), {{"1", "Иванов"}});
+    AddClients(Doc(), {{"1", "Иванов"}});
     m_prompts.answers.push_back(ShellPrompts::Answer::No);
     QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(m_prompts.questions.size(), 1);

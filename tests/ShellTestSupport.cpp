@@ -121,14 +121,29 @@ TestHome::TestHome() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ConfigHome());
 }
 
-void AddClients(ClientTable& table, const ClientRows& rows) {
+namespace {
+
+std::vector<std::array<std::string, 5>> Cp1251Rows(const ClientRows& rows) {
+    std::vector<std::array<std::string, 5>> cp1251;
     for (const auto& row : rows) {
-        std::array<std::string, 5> cells;
+        std::array<std::string, 5>& cells = cp1251.emplace_back();
         for (std::size_t i = 0; i < cells.size() && i < row.size(); ++i) {
             cells[i] = Utf8ToCp1251(row[i]).value();
         }
+    }
+    return cp1251;
+}
+
+} // namespace
+
+void AddClients(ClientTable& table, const ClientRows& rows) {
+    for (const auto& cells : Cp1251Rows(rows)) {
         table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
+}
+
+void AddClients(CQuendoDoc& document, const ClientRows& rows) {
+    document.AppendClients(Cp1251Rows(rows), "импорт");
 }
 
 ClientRows RowsOf(const ClientTable& table) {

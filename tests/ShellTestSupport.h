@@ -67,6 +67,8 @@ private:
 // One client per row: number, name, postal details, account, date, all UTF-8.
 using ClientRows = std::vector<std::vector<std::string>>;
 void AddClients(ClientTable& table, const ClientRows& rows);
+// The same as one undo step of the document, as an import makes.
+void AddClients(CQuendoDoc& document, const ClientRows& rows);
 // The table's rows as UTF-8.
 ClientRows RowsOf(const ClientTable& table);
 // A client file holding these rows, put together byte by byte.

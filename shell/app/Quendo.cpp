@@ -13,10 +13,13 @@
 #include "document/ShellPrompts.h"
 #include "view/QuendoView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QUndoStack>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
@@ -62,6 +65,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
+    ConnectEditCommands();
     UpdateRecentFileMenu();
 
     UpdateShellRegistration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
@@ -74,6 +78,42 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     frame.RestoreWindowState();
     frame.show();
     return true;
+}
+
+void CQuendoApp::ConnectEditCommands() {
+    CMainFrame& frame = *m_pMainFrame;
+    QUndoStack& stack = m_pDocument->UndoStack();
+    QAction* undo = frame.Action(ID_EDIT_UNDO);
+    QAction* redo = frame.Action(ID_EDIT_REDO);
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The items name the step they would take back or make again.
+    const auto name = [](QAction* action, const QString& verb, const QString& step) {
+        action->setText(step.isEmpty() ? verb : verb + ' ' + QString(step).replace('&', "&&"));
+    };
+    const QString undoVerb = undo->text();
+    const QString redoVerb = redo->text();
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [=](const QString& step) { name(undo, undoVerb, step); });
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [=](const QString& step) { name(redo, redoVerb, step); });
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(stack.canUndo());
+    redo->setEnabled(stack.canRedo());
+
+    const auto updateSelected = [this] {
+        const bool any = m_pView->selectionModel()->hasSelection();
+        m_pMainFrame->Action(ID_CLIENT_EDIT)->setEnabled(any);
+        m_pMainFrame->Action(ID_CLIENT_DELETE_SELECTED)->setEnabled(any);
+    };
+    connect(m_pView, &CQuendoView::SelectionMarksChanged, &frame, updateSelected);
+    connect(m_pView->model(), &QAbstractItemModel::modelReset, &frame, updateSelected);
+    updateSelected();
+    connect(m_pDocument.get(), &CQuendoDoc::StatusMessage, &frame,
+            [this](const QString& text, int milliseconds) {
+                m_pMainFrame->statusBar()->showMessage(text, milliseconds);
+            });
 }
 
 void CQuendoApp::ExitInstance() {

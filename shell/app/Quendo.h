@@ -43,6 +43,9 @@ public:
 
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
+    // Undo and Redo follow the document's history, edit and delete-selected the selection, the
+    // status bar the document's notices.
+    void ConnectEditCommands();
     void AddToRecentFileList(const QString& path);
     void UpdateRecentFileMenu();
 

@@ -2,6 +2,7 @@
 
 #include "Resource.h"
 #include "dialogs/functions.h"
+#include "view/QuendoView.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -60,6 +61,13 @@ void ShellDialogs::RunClientDialog(Kind kind) {
         break;
     case Kind::Search:
         RunModal<CClientSearchDialog>(m_owner, m_view);
+        break;
+    case Kind::Edit:
+        if (const int row = m_view.EditRow(); row >= 0) {
+            CClientEditDialog dialog(&m_owner, row);
+            dialog.m_pView = &m_view;
+            dialog.exec();
+        }
         break;
     }
 }

@@ -1,6 +1,8 @@
 #include "dialogs/functions.h"
 
+#include "Cp1251.h"
 #include "dialogs/DialogLayout.h"
+#include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
 #include <QGridLayout>
@@ -172,13 +174,15 @@ void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
 }
 
 CClientInputDialog::CClientInputDialog(QWidget* parent)
-    : CClientDialog(parent, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT",
-                    "Ввод информации о клиенте фирмы...") {
+    : CClientInputDialog(parent, {"Ввод информации о клиенте фирмы...",
+                                  "Введите информацию о клиенте фирмы", "Добавить", kFinish}) {}
+
+CClientInputDialog::CClientInputDialog(QWidget* parent, const InputDialogTexts& texts)
+    : CClientDialog(parent, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT", texts.caption) {
     TemplateLayout layout(*this, 227, 161);
     const DialogUnits& units = layout.Units();
     const QRect heading(60, 10, 136, 8);
-    layout.Add(MakeStaticText(this, "Введите информацию о клиенте фирмы", Qt::AlignCenter, heading),
-               heading);
+    layout.Add(MakeStaticText(this, texts.heading, Qt::AlignCenter, heading), heading);
 
     // The labels share a column left of the fields, as the template's labels stand. They all
     // take its width, so that each wraps just as the height reserved for it expects.
@@ -207,12 +211,37 @@ CClientInputDialog::CClientInputDialog(QWidget* parent)
     layout.NextRow();
     layout.Add(entries, {0, 24, 219, 93});
 
-    AddButtons(layout, "Добавить", {45, 140, 50, 14}, kFinish, {120, 140, 50, 14});
+    AddButtons(layout, texts.okText, {45, 140, 50, 14}, texts.cancelText, {120, 140, 50, 14});
     layout.Finish();
 }
 
-void CClientInputDialog::RunCommand(ClientTable& table) {
-    AddClient(table, *this);
+void CClientInputDialog::RunCommand(ClientTable&) {
+    m_pView->GetDocument()->AddClient(*this);
+}
+
+CClientEditDialog::CClientEditDialog(QWidget* parent, int row)
+    : CClientInputDialog(parent, {"Изменение информации о клиенте", "Измените информацию о клиенте",
+                                  "Сохранить", "Отмена"}),
+      m_row(row) {}
+
+void CClientEditDialog::RunCommand(ClientTable&) {
+    m_pView->GetDocument()->EditClient(m_row, *this);
+}
+
+void CClientEditDialog::showEvent(QShowEvent* event) {
+    CClientInputDialog::showEvent(event);
+    if (m_bFilled) {
+        return;
+    }
+    m_bFilled = true;
+    const ClientTable& table = m_pView->GetListCtrl();
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        SetFieldText(kInputEntries[column].id, Cp1251ToUtf8(table.CellView(m_row, column)));
+    }
+    FocusField(IDC_CLIENT_NUMBER);
+    if (auto* number = findChild<QLineEdit*>("IDC_CLIENT_NUMBER")) {
+        number->selectAll();
+    }
 }
 
 CClientDeleteDialog::CClientDeleteDialog(QWidget* parent)
@@ -221,8 +250,8 @@ CClientDeleteDialog::CClientDeleteDialog(QWidget* parent)
     LayOutNumberEntry(kDeleteTemplate);
 }
 
-void CClientDeleteDialog::RunCommand(ClientTable& table) {
-    DeleteClient(table, *this);
+void CClientDeleteDialog::RunCommand(ClientTable&) {
+    m_pView->GetDocument()->DeleteClient(*this);
 }
 
 CClientSearchDialog::CClientSearchDialog(QWidget* parent)

@@ -51,13 +51,36 @@ private:
     bool m_bEndRequested = false;
 };
 
+// The texts that tell the input template's two uses apart, UTF-8.
+struct InputDialogTexts {
+    const char* caption;
+    const char* heading;
+    const char* okText;
+    const char* cancelText;
+};
+
 // Enters clients one after another: each OK adds one, and the dialog stays open.
 class CClientInputDialog : public CClientDialog {
 public:
     explicit CClientInputDialog(QWidget* parent);
 
 protected:
+    CClientInputDialog(QWidget* parent, const InputDialogTexts& texts);
     void RunCommand(ClientTable& table) override;
+};
+
+// The same five fields filled with one row's texts; OK saves them over the row and closes.
+class CClientEditDialog : public CClientInputDialog {
+public:
+    CClientEditDialog(QWidget* parent, int row);
+
+protected:
+    void RunCommand(ClientTable& table) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_row;
+    bool m_bFilled = false;
 };
 
 // Deletes the clients of a number; stays open.

@@ -3,7 +3,7 @@
 // Opens the client dialogs on the document's table; the application supplies the real ones.
 class ClientDialogFactory {
 public:
-    enum class Kind { Input, Delete, Search };
+    enum class Kind { Input, Delete, Search, Edit };
 
     virtual ~ClientDialogFactory() = default;
     // Modal: returns when the user has ended the dialog. Whatever the user did is already in

@@ -1,7 +1,13 @@
 #include "document/QuendoDoc.h"
 
+#include "ClientCommands.h"
+#include "ClientCount.h"
+#include "ClientRecord.h"
+#include "ClientSort.h"
+#include "Cp1251.h"
 #include "Resource.h"
 #include "document/ClientDialogFactory.h"
+#include "document/ClientSteps.h"
 #include "document/DeviceArchive.h"
 #include "document/FileErrors.h"
 #include "document/ShellPrompts.h"
@@ -11,10 +17,27 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+
+namespace {
+
+constexpr int kNoticeMilliseconds = 5000;
+constexpr int kUndoLimit = 100;
+// Below this the history is always kept, however small the table.
+constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
+
+QString FromCp1251(std::string_view text) {
+    return QString::fromStdString(Cp1251ToUtf8(text));
+}
+
+} // namespace
 
 CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
+    m_undoStack.setUndoLimit(kUndoLimit);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit ModifiedChanged(!clean); });
 }
 
 CQuendoDoc::~CQuendoDoc() {
@@ -27,7 +50,11 @@ std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
             {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
             {ID_CLIENT_INPUT, [this] { OnClientInput(); }},
             {ID_CLIENT_DELETE, [this] { OnClientDelete(); }},
-            {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }}};
+            {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }},
+            {ID_CLIENT_EDIT, [this] { OnClientEdit(); }},
+            {ID_CLIENT_DELETE_SELECTED, [this] { OnClientDeleteSelected(); }},
+            {ID_EDIT_UNDO, [this] { OnEditUndo(); }},
+            {ID_EDIT_REDO, [this] { OnEditRedo(); }}};
 }
 
 void CQuendoDoc::AppendClients(const ClientTable& rows) {
@@ -47,26 +74,150 @@ void CQuendoDoc::SetPathName(const QString& path) {
 }
 
 void CQuendoDoc::SetModifiedFlag(bool modified) {
-    if (m_bModified != modified) {
-        m_bModified = modified;
-        emit ModifiedChanged(modified);
+    if (modified) {
+        m_undoStack.resetClean();
+    } else {
+        m_undoStack.setClean();
     }
 }
 
 void CQuendoDoc::OnTableChange(const ClientTable::Change& change) {
-    emit TableChanged(change);
-    using Kind = ClientTable::ChangeKind;
-    switch (change.kind) {
-    case Kind::RowsInserted:
-    case Kind::RowsRemoved:
-    case Kind::CellsChanged:
-    case Kind::Reset:
-        SetModifiedFlag(true);
-        break;
-    case Kind::SelectionChanged:
-    case Kind::Columns:
-        break;
+    // A file's rows replacing the table: no step of the old list may apply to them.
+    if (m_bOpening && change.kind == ClientTable::ChangeKind::Reset) {
+        m_undoStack.clear();
     }
+    emit TableChanged(change);
+}
+
+void CQuendoDoc::Push(ClientStep* step) {
+    std::size_t held = step->MemoryBytes();
+    for (int i = 0; i < m_undoStack.index(); ++i) {
+        held += static_cast<const ClientStep*>(m_undoStack.command(i))->MemoryBytes();
+    }
+    const std::size_t limit = std::max(m_table.MemoryBytes(), kHistoryFloorBytes);
+    if (held > limit) {
+        m_undoStack.clear();
+        m_undoStack.resetClean();
+        emit StatusMessage("История отмены очищена: не хватает памяти", kNoticeMilliseconds);
+        if (step->MemoryBytes() > limit) {
+            delete step;
+            return;
+        }
+    }
+    m_undoStack.push(step);
+}
+
+void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
+    const int count = capture.removed.Count();
+    if (count > 0) {
+        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientCountGenitive(count).c_str()),
+                          std::move(capture.removed)));
+    }
+}
+
+void CQuendoDoc::NoticeDuplicateNumber(int row) {
+    const std::string_view number = m_table.CellView(row, 0);
+    const std::int32_t value = TextToNumber(number);
+    const int count = m_table.GetRowCount();
+    for (int other = 0; other < count; ++other) {
+        if (other != row && TextToNumber(m_table.CellView(other, 0)) == value) {
+            emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
+                                   .arg(FromCp1251(number))
+                                   .arg(other + 1),
+                               kNoticeMilliseconds);
+            return;
+        }
+    }
+}
+
+void CQuendoDoc::AppendClients(const std::vector<std::array<std::string, 5>>& rows,
+                               const QString& stepName) {
+    if (rows.empty()) {
+        return;
+    }
+    StoredRows added;
+    std::vector<int> positions;
+    positions.reserve(rows.size());
+    for (const auto& cells : rows) {
+        positions.push_back(m_table.GetRowCount() + added.Count());
+        added.Add(positions.back(), {cells[0], cells[1], cells[2], cells[3], cells[4]}, false);
+    }
+    m_table.InsertRows(added);
+    Push(new RowsStep(m_table, stepName, std::move(positions)));
+}
+
+bool CQuendoDoc::AddClient(ClientCommandHost& host) {
+    if (!::AddClient(m_table, host)) {
+        return false;
+    }
+    const int row = m_table.GetRowCount() - 1;
+    Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(row, 0)), {row}));
+    NoticeDuplicateNumber(row);
+    return true;
+}
+
+bool CQuendoDoc::DeleteClient(ClientCommandHost& host) {
+    ClientTable::Capture capture;
+    bool deleted = false;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        deleted = ::DeleteClient(m_table, host);
+    }
+    PushRemoved(capture);
+    return deleted;
+}
+
+bool CQuendoDoc::EditClient(int row, ClientCommandHost& host) {
+    ClientTable::Capture capture;
+    bool changed = false;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        changed = ::EditClient(m_table, row, host);
+    }
+    if (!changed) {
+        return false;
+    }
+    StoredRows after;
+    after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
+    Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
+                              std::move(capture.replaced), std::move(after)));
+    NoticeDuplicateNumber(row);
+    return true;
+}
+
+int CQuendoDoc::DeleteSelectedClients() {
+    std::vector<int> rows;
+    for (int row = 0; row < m_table.GetRowCount(); ++row) {
+        if (m_table.IsRowSelected(row)) {
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty()) {
+        return 0;
+    }
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        m_table.DeleteRows(rows);
+    }
+    PushRemoved(capture);
+    emit StatusMessage(QString("Удалено клиентов: %1").arg(rows.size()), kNoticeMilliseconds);
+    return static_cast<int>(rows.size());
+}
+
+void CQuendoDoc::SortClients(int column) {
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        SortByColumn(m_table, column);
+    }
+    if (capture.order.empty()) {
+        return;
+    }
+    const QString heading =
+        column < m_table.GetColumnCount() ? FromCp1251(m_table.GetColumn(column).heading) : "";
+    Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
+                      std::move(capture)));
 }
 
 ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
@@ -74,6 +225,7 @@ ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
 }
 
 bool CQuendoDoc::OnNewDocument() {
+    m_undoStack.clear();
     SetPathName(QString());
     return true;
 }
@@ -91,7 +243,10 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         reason = FailureReason(errno, file);
     } else {
         DeviceArchive archive(file, false);
-        if (const ClientFileError error = SerializeClients(archive)) {
+        m_bOpening = true;
+        const ClientFileError error = SerializeClients(archive);
+        m_bOpening = false;
+        if (error) {
             reason = QString::fromStdString(*error);
             if (archive.LastErrno() != 0) {
                 reason += ' ' + SystemErrorText(archive.LastErrno());
@@ -135,7 +290,7 @@ bool CQuendoDoc::OnSaveDocument(const QString& path) {
 }
 
 bool CQuendoDoc::SaveModified() {
-    if (!m_bModified) {
+    if (!IsModified()) {
         return true;
     }
     const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
@@ -188,6 +343,22 @@ void CQuendoDoc::OnClientDelete() {
 
 void CQuendoDoc::OnClientSearch() {
     RunClientDialog(ClientDialogFactory::Kind::Search);
+}
+
+void CQuendoDoc::OnClientEdit() {
+    RunClientDialog(ClientDialogFactory::Kind::Edit);
+}
+
+void CQuendoDoc::OnClientDeleteSelected() {
+    DeleteSelectedClients();
+}
+
+void CQuendoDoc::OnEditUndo() {
+    m_undoStack.undo();
+}
+
+void CQuendoDoc::OnEditRedo() {
+    m_undoStack.redo();
 }
 
 void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {

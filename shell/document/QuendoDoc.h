@@ -8,10 +8,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
+#include <array>
+#include <string>
 #include <vector>
 
 class ClientArchive;
+class ClientCommandHost;
+class ClientStep;
 
 // The open client list: the one table, where it is kept on disk and whether it has changed since.
 class CQuendoDoc : public QObject {
@@ -35,8 +40,27 @@ public:
     // The file's name, or the untitled name.
     QString GetTitle() const;
     void SetPathName(const QString& path);
-    bool IsModified() const { return m_bModified; }
+    // Modified exactly while the undo history is away from the state last opened or saved.
+    bool IsModified() const { return !m_undoStack.isClean(); }
+    // false: this state is the one on disk; true: no state in the history is.
     void SetModifiedFlag(bool modified);
+
+    // Every change to the client list goes through one of these and is one step here, named as
+    // the Undo and Redo items show it; a change that changed nothing is no step. New, Open and a
+    // reload clear it.
+    QUndoStack& UndoStack() { return m_undoStack; }
+    // Appends rows of five Windows-1251 cells as one step, e.g. "импорт 3 клиентов".
+    void AppendClients(const std::vector<std::array<std::string, 5>>& rows,
+                       const QString& stepName);
+    // The input dialog's add, the delete dialog's delete by number, the edit dialog's save of
+    // the row: the records commands run on the table, each change that came of it one step.
+    bool AddClient(ClientCommandHost& host);
+    bool DeleteClient(ClientCommandHost& host);
+    bool EditClient(int row, ClientCommandHost& host);
+    // The rows marked selected, at once; how many went.
+    int DeleteSelectedClients();
+    // A heading click: the sort as one step, none when it moved and rewrote nothing.
+    void SortClients(int column);
 
     ClientFileError SerializeClients(ClientArchive& archive);
 
@@ -58,6 +82,10 @@ public:
     void OnClientInput();
     void OnClientDelete();
     void OnClientSearch();
+    void OnClientEdit();
+    void OnClientDeleteSelected();
+    void OnEditUndo();
+    void OnEditRedo();
 
 signals:
     // After the table has changed; the view's model follows it.
@@ -66,14 +94,23 @@ signals:
     void ModifiedChanged(bool modified);
     // A file was opened or saved under this path.
     void FileUsed(const QString& path);
+    // A notice for the status bar, shown for that many milliseconds.
+    void StatusMessage(const QString& text, int milliseconds);
 
 private:
     void OnTableChange(const ClientTable::Change& change);
     void RunClientDialog(ClientDialogFactory::Kind kind);
+    // Keeps the history within the memory rule, then records the step, already made.
+    void Push(ClientStep* step);
+    // Pushes what the capture holds of a delete, named by its count.
+    void PushRemoved(ClientTable::Capture& capture);
+    // The notice when another client has the number of the row just added or changed.
+    void NoticeDuplicateNumber(int row);
 
     ClientTable m_table;
     ClientDialogFactory* m_pDialogs = nullptr;
     CsvTransfer m_csv{*this};
     QString m_pathName;
-    bool m_bModified = false;
+    QUndoStack m_undoStack;
+    bool m_bOpening = false;
 };

@@ -2,7 +2,6 @@
 
 #include "ClientColumns.h"
 #include "ClientFile.h"
-#include "ClientSort.h"
 #include "Resource.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -48,6 +48,17 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CQuendoView::SelectionMarksChanged);
+    connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
+}
+
+void CQuendoView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_document.OnClientEdit();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 CQuendoView::~CQuendoView() = default;
@@ -78,7 +89,21 @@ void CQuendoView::OnInitialUpdate() {
 }
 
 void CQuendoView::OnColumnClick(int column) {
-    SortByColumn(GetListCtrl(), column);
+    m_document.SortClients(column);
+}
+
+int CQuendoView::EditRow() const {
+    const ClientTable& table = GetListCtrl();
+    const int current = currentIndex().row();
+    if (table.IsRowSelected(current)) {
+        return current;
+    }
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        if (table.IsRowSelected(row)) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {

@@ -30,6 +30,9 @@ public:
     // load has just put in stay.
     void OnInitialUpdate();
     void OnColumnClick(int column);
+    // The row an edit works on: the current row when it is selected, else the first selected
+    // one; -1 when no row is selected.
+    int EditRow() const;
 
     // Print, print preview, export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
@@ -44,7 +47,12 @@ public:
     void OnEditPaste();
     void OnEditSelectAll();
 
+signals:
+    // Rows became selected or not; whether any is may have changed.
+    void SelectionMarksChanged();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 

@@ -104,9 +104,7 @@ void ClientTable::AppendRows(const ClientTable& other) {
         m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
     }
     for (int row = 0; row < count; ++row) {
-        m_rows.push_back(
-            MakeRow({other.CellView(row, 0), other.CellView(row, 1), other.CellView(row, 2),
-                     other.CellView(row, 3), other.CellView(row, 4)}));
+        m_rows.push_back(MakeRow(other.RowCells(row)));
     }
     m_selected.resize(m_rows.size(), 0);
     Notify(ChangeKind::RowsInserted, first, GetRowCount() - 1);

@@ -103,6 +103,13 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
     EXPECT_EQ(m_changes, 1);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(View().model()->rowCount(), 3);
+
+    // One step, undone whole.
+    EXPECT_EQ(Doc().UndoStack().count(), 1);
+    EXPECT_EQ(Doc().UndoStack().undoText(), "импорт 2 клиентов");
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(RowsOf(Table()), kExisting);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(CsvTransferTest, ImportThatIsCancelledAnywhereChangesNothing) {
@@ -249,7 +256,7 @@ TEST_F(CsvTransferTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabsAndAsCsv) {
 
 TEST_F(CsvTransferTest, SelectAllCopyAndPasteIntoAnotherListGiveTheSameRowsAsOneChange) {
     OpenExisting();
-    AddClients(Table(), kImported);
+    AddClients(Doc(), kImported);
     Trigger(ID_EDIT_SELECT_ALL);
     EXPECT_EQ(MarksOf(Table()), (std::vector<bool>{true, true, true}));
     Trigger(ID_EDIT_COPY);
@@ -262,6 +269,8 @@ TEST_F(CsvTransferTest, SelectAllCopyAndPasteIntoAnotherListGiveTheSameRowsAsOne
     EXPECT_EQ(RowsOf(Table()), Joined(kImported, Joined(kExisting, kImported)));
     EXPECT_EQ(m_changes, 1);
     EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().UndoStack().count(), 1);
+    EXPECT_EQ(Doc().UndoStack().undoText(), "вставку 3 клиентов");
 }
 
 TEST_F(CsvTransferTest, PasteWithBadRowsAsksFirstAndAddsOnlyTheGoodOnes) {
@@ -282,6 +291,7 @@ TEST_F(CsvTransferTest, PasteWithBadRowsAsksFirstAndAddsOnlyTheGoodOnes) {
               Joined(kExisting, {{"7", "Яковлев Я.Я.", "Омск", "700", "20070707"},
                                  {"3", "Борисов Б.Б.", "Уфа", "300", "20030303"}}));
     EXPECT_EQ(m_changes, 1);
+    EXPECT_EQ(Doc().UndoStack().undoText(), "вставку 2 клиентов");
 }
 
 } // namespace

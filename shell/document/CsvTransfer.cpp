@@ -1,5 +1,6 @@
 #include "document/CsvTransfer.h"
 
+#include "ClientCount.h"
 #include "CsvWriter.h"
 #include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
@@ -33,7 +34,7 @@ void CsvTransfer::Import() {
         return;
     }
     if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, *m_pDialogs)) {
-        AddRows(import, true);
+        AddRows(import, true, "импорт %1");
     }
 }
 
@@ -44,16 +45,19 @@ void CsvTransfer::Paste(std::string utf8) {
     CsvImport import;
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, *m_pDialogs)) {
-        AddRows(import, import.Report().badRowCount > 0 || import.Report().error.has_value());
+        const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
+        AddRows(import, bad, "вставку %1");
     }
 }
 
-void CsvTransfer::AddRows(CsvImport& import, bool askFirst) {
+void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName) {
     if (askFirst && !m_pDialogs->RunImportPreview(import)) {
         return;
     }
     if (!import.Report().error) {
-        m_document.AppendClients(import.Rows());
+        const int count = import.Rows().GetRowCount();
+        m_document.AppendClients(import.Rows(), QString(stepName).arg(QString::fromStdString(
+                                                    ClientCountGenitive(count))));
     }
 }
 

@@ -26,7 +26,8 @@ public:
     void Paste(std::string utf8);
 
 private:
-    void AddRows(CsvImport& import, bool askFirst);
+    // stepName: the undo step's name, with %1 for the count.
+    void AddRows(CsvImport& import, bool askFirst, const char* stepName);
 
     CQuendoDoc& m_document;
     CsvDialogs* m_pDialogs = nullptr;

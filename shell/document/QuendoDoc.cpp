@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 
 namespace {
 
@@ -55,10 +56,6 @@ std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
             {ID_CLIENT_DELETE_SELECTED, [this] { OnClientDeleteSelected(); }},
             {ID_EDIT_UNDO, [this] { OnEditUndo(); }},
             {ID_EDIT_REDO, [this] { OnEditRedo(); }}};
-}
-
-void CQuendoDoc::AppendClients(const ClientTable& rows) {
-    m_table.AppendRows(rows);
 }
 
 QString CQuendoDoc::GetTitle() const {
@@ -132,17 +129,22 @@ void CQuendoDoc::NoticeDuplicateNumber(int row) {
 
 void CQuendoDoc::AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                                const QString& stepName) {
-    if (rows.empty()) {
+    ClientTable table;
+    for (const auto& cells : rows) {
+        table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    AppendClients(table, stepName);
+}
+
+void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName) {
+    if (rows.GetRowCount() == 0) {
         return;
     }
-    StoredRows added;
-    std::vector<int> positions;
-    positions.reserve(rows.size());
-    for (const auto& cells : rows) {
-        positions.push_back(m_table.GetRowCount() + added.Count());
-        added.Add(positions.back(), {cells[0], cells[1], cells[2], cells[3], cells[4]}, false);
-    }
-    m_table.InsertRows(added);
+    const int first = m_table.GetRowCount();
+    // Straight from table to table: a million imported rows take no copy in between.
+    m_table.AppendRows(rows);
+    std::vector<int> positions(static_cast<std::size_t>(rows.GetRowCount()));
+    std::iota(positions.begin(), positions.end(), first);
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 

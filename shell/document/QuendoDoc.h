@@ -31,8 +31,6 @@ public:
     void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
     // CSV import, export and paste on the table.
     CsvTransfer& Csv() { return m_csv; }
-    // Appends copies of the rows at the end as one change.
-    void AppendClients(const ClientTable& rows);
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -52,6 +50,8 @@ public:
     // Appends rows of five Windows-1251 cells as one step, e.g. "импорт 3 клиентов".
     void AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                        const QString& stepName);
+    // The same from another table's rows, copied in file order: what an import or paste read.
+    void AppendClients(const ClientTable& rows, const QString& stepName);
     // The input dialog's add, the delete dialog's delete by number, the edit dialog's save of
     // the row: the records commands run on the table, each change that came of it one step.
     bool AddClient(ClientCommandHost& host);

@@ -51,7 +51,7 @@ class CsvTransferTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        Doc().Csv().SetDialogs(&m_csv);
+        View().Csv().SetDialogs(&m_csv);
     }
 
     // Opens a client file with the existing rows and counts the changes the table reports.

@@ -49,7 +49,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
     m_pCsvDialogs = std::make_unique<CsvShellDialogs>(*m_pMainFrame, *m_pView);
-    m_pDocument->Csv().SetDialogs(m_pCsvDialogs.get());
+    m_pView->Csv().SetDialogs(m_pCsvDialogs.get());
 
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
@@ -120,7 +120,9 @@ void CQuendoApp::ExitInstance() {
     SetApplicationPrompts(nullptr);
     if (m_pDocument) {
         m_pDocument->SetClientDialogs(nullptr);
-        m_pDocument->Csv().SetDialogs(nullptr);
+    }
+    if (m_pView != nullptr) {
+        m_pView->Csv().SetDialogs(nullptr);
     }
     m_pDialogs.reset();
     m_pCsvDialogs.reset();

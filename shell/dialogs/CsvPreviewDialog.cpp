@@ -43,7 +43,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                                    const QStringList& headings, QWidget* parent)
     : QDialog(parent), m_import(import), m_dialogs(dialogs) {
     setObjectName("CsvPreview");
-    setWindowTitle(import.IsText() ? "Вставка клиентов" : "Импорт из CSV");
+    setWindowTitle(import.IsText() ? "Просмотр вставки" : "Просмотр импорта");
     setModal(true);
 
     m_encoding = MakeChoice(this, "encoding",

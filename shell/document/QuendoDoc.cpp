@@ -48,7 +48,6 @@ CQuendoDoc::~CQuendoDoc() {
 std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
     return {{ID_FILE_SAVE, [this] { OnFileSave(); }},
             {ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); }},
-            {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
             {ID_CLIENT_INPUT, [this] { OnClientInput(); }},
             {ID_CLIENT_DELETE, [this] { OnClientDelete(); }},
             {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }},

@@ -4,7 +4,6 @@
 #include "ClientTable.h"
 #include "CommandTable.h"
 #include "document/ClientDialogFactory.h"
-#include "document/CsvTransfer.h"
 
 #include <QObject>
 #include <QString>
@@ -29,8 +28,6 @@ public:
     ClientTable& Table() { return m_table; }
     // Where the client commands open their dialogs; without one they do nothing.
     void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
-    // CSV import, export and paste on the table.
-    CsvTransfer& Csv() { return m_csv; }
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -109,7 +106,6 @@ private:
 
     ClientTable m_table;
     ClientDialogFactory* m_pDialogs = nullptr;
-    CsvTransfer m_csv{*this};
     QString m_pathName;
     QUndoStack m_undoStack;
     bool m_bOpening = false;

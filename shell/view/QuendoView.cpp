@@ -22,7 +22,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTreeView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_csv(document) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -109,8 +109,9 @@ int CQuendoView::EditRow() const {
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
             {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
             // Every row: the list shows them all.
-            {ID_FILE_EXPORT_CSV, [this] { m_document.Csv().Export(nullptr); }},
+            {ID_FILE_EXPORT_CSV, [this] { m_csv.Export(nullptr); }},
             {ID_EDIT_COPY, [this] { OnEditCopy(); }},
             {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
             {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
@@ -161,7 +162,7 @@ void CQuendoView::OnEditCopy() {
 
 void CQuendoView::OnEditPaste() {
     if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
-        m_document.Csv().Paste(ClipboardRowsText(*data));
+        m_csv.Paste(ClipboardRowsText(*data));
     }
 }
 

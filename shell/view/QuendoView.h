@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandTable.h"
+#include "document/CsvTransfer.h"
 
 #include <QTreeView>
 
@@ -25,6 +26,8 @@ public:
     CQuendoDoc* GetDocument() const { return &m_document; }
     ClientTable& GetListCtrl() const;
     ClientListModel& Model() const { return *m_pModel; }
+    // CSV import, export and paste into the list.
+    CsvTransfer& Csv() { return m_csv; }
 
     // After every New and every Open: a fresh document gets the five empty columns; the rows a
     // load has just put in stay.
@@ -34,7 +37,7 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview, export, copy, paste and select all.
+    // Print, print preview, CSV import and export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
     // The list as it looks now (headings, order, column widths) onto the device's pages; false
     // when the device cannot be painted on.
@@ -64,5 +67,6 @@ private:
 
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
+    CsvTransfer m_csv;
     bool m_bSyncingSelection = false;
 };

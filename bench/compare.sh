@@ -216,7 +216,8 @@ if [ -n "$desktop" ]; then
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
 finds and deletes a client through the client commands, each until the view has painted the
-result.
+result; then it exports every client to CSV, imports that file until the preview is painted, and
+adds the rows until the list is painted, with the real preview and progress box.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -226,6 +227,9 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one fra
 $(d_row add_until_painted_ms "add a client until it is painted" 50)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 50)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row csv_export_ms "export every client to CSV (UTF-8 with a mark, \";\", a header)" 2000)
+$(d_row csv_preview_until_painted_ms "import that CSV until its preview is painted" 1000)
+$(d_row csv_import_until_painted_ms "add the previewed rows until the list is painted" 2000)
 
 | peak memory with the file open | KiB | / file size | target | |
 |---|---|---|---|---|

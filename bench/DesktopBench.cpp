@@ -1,9 +1,10 @@
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
 // file through the document until the view has painted its first rows, clicks the name heading
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
-// the view has painted the change; then exports every client to CSV, imports that file until
-// its preview is painted, and adds its rows until the list is painted. Prints one "name value"
-// line per figure.
+// the view has painted the change; then types a filter into the filter line with key presses,
+// each key until the narrowed list is painted; then exports every client to CSV, imports that
+// file until its preview is painted, and adds its rows until the list is painted. Prints one
+// "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -15,6 +16,8 @@
 #include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +125,60 @@ template <class Work> double UntilPainted(PaintWatch& watch, Work work) {
     return watch.WaitForPaint(timer);
 }
 
+long PeakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The resident size now; the peak says nothing once a sort has been bigger.
+long ResidentKib() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The filter typed key by key into its line; false when a step did not show what it should.
+bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
+    FilterLine& line = *view.GetFilterLine();
+    const ClientListModel& model = view.Model();
+    const int all = model.rowCount();
+    const auto type = [&](const char* utf8) {
+        return UntilPainted(watch, [&] {
+            QTest::sendKeyEvent(QTest::Click, &line, Qt::Key_unknown, QString::fromUtf8(utf8),
+                                Qt::NoModifier);
+        });
+    };
+    const auto escape = [&] {
+        return UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_Escape); });
+    };
+    const long residentBefore = ResidentKib();
+    view.OnClientFilter();
+    Print("filter_first_letter_until_painted_ms", type("и"));
+    const int firstShown = model.rowCount();
+    std::printf("filter_added_bytes_per_client %.1f\n",
+                static_cast<double>(ResidentKib() - residentBefore) * 1024 / all);
+    std::vector<double> further;
+    for (const char* letter : {"в", "а", "н"}) {
+        further.push_back(type(letter));
+    }
+    Print("filter_further_letter_until_painted_ms", Median(further));
+    const int narrowed = model.rowCount();
+    Print("filter_escape_until_painted_ms", escape());
+    const bool allBack = model.rowCount() == all;
+    view.OnClientFilter();
+    Print("filter_every_client_until_painted_ms", type(","));
+    const bool everyShown = model.rowCount() == all;
+    escape();
+    return firstShown < all && narrowed < firstShown && allBack && everyShown;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,9 +216,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Print("open_until_painted_ms", open);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_after_open_kib %ld\n", usage.ru_maxrss);
+    std::printf("peak_after_open_kib %ld\n", PeakKib());
 
     QHeaderView& header = *view.header();
     const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,
@@ -194,6 +250,10 @@ int main(int argc, char** argv) {
     if (found == 0 || table.GetRowCount() != before - found) {
         std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
                      middle.c_str());
+        return 1;
+    }
+    if (!MeasureFilter(view, watch)) {
+        std::fprintf(stderr, "desktop_bench: отбор показал не те строки\n");
         return 1;
     }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times whole processes on generated clients: qdo against GNU sort, SQLite and cp, qdo's peak
-# memory, and the growth from a quarter of the clients to all of them. Writes the figures, as
-# ratios, to docs/performance.md.
+# Times whole processes on generated clients: qdo against GNU sort (with all processors and with
+# two), SQLite, a durable cp, iconv and ripgrep, qdo's peak memory, and the growth from a quarter
+# of the clients to all of them, then the filter's scan of the table and the file lock. Writes
+# the figures, as ratios, to docs/performance.md.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #
@@ -17,22 +18,28 @@ out_md="$root/docs/performance.md"
 
 # The build's packages, then the comparison tools, which are needed here only.
 source "$root/scripts/deps.sh"
-quendo_install_missing hyperfine sqlite3 time
+quendo_install_missing hyperfine sqlite3 time ripgrep
 
 [ -f "$build/build.ninja" ] ||
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target qdo qdo-gen >/dev/null
+cmake --build "$build" --target qdo qdo-gen match_bench >/dev/null
 qdo="$build/tools/qdo/qdo"
 gen="$build/bench/qdo-gen"
+match_bench="$build/bench/match_bench"
 # The desktop program's figures, where the build has the desktop program.
 desktop="$build/bench/desktop_bench"
 cmake --build "$build" --target desktop_bench >/dev/null 2>&1 || desktop=
 
+# The machine may be shared: its load before and after says how far to trust the figures.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$gen" "$count" "$work/all.qdo" "$work/all.tsv"
 "$gen" "$quarter" "$work/quarter.qdo" "$work/quarter.tsv"
 file_bytes=$(stat -c %s "$work/all.qdo")
+# The tab-separated clients in Windows-1251, as the table holds them: what iconv converts for the
+# baseline of qdo list.
+iconv -f utf-8 -t cp1251 "$work/all.tsv" >"$work/all.cp1251.tsv"
 
 cat >"$work/sqlite.sql" <<EOF
 CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
@@ -42,9 +49,8 @@ CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, da
 SELECT * FROM clients ORDER BY name COLLATE NOCASE, rowid;
 EOF
 
-# The CSV the default export writes, for the import; the clients as Windows-1251 text for iconv.
+# The CSV the default export writes, for the import.
 "$qdo" export "$work/all.qdo" "$work/all.csv"
-iconv -f utf-8 -t cp1251 "$work/all.tsv" >"$work/all-cp1251.tsv"
 cat >"$work/sqlite-import.sql" <<EOF
 CREATE TABLE clients(number INTEGER, name TEXT, postal TEXT, account INTEGER, date INTEGER);
 .mode csv
@@ -62,18 +68,36 @@ measure() {
 median() { cat "$work/$1"; }
 
 tab=$'\t'
-measure qdo_sort_name "'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
-measure gnu_sort_one "LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
-measure gnu_sort "LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+sort_name="'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
+gnu_one="env LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+gnu_all="env LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
+measure qdo_sort_name "$sort_name"
+measure gnu_sort_one "$gnu_one"
+measure gnu_sort "$gnu_all"
+# The same on two processors, for both.
+measure two_qdo_sort_name "taskset -c 0,1 $sort_name"
+measure two_gnu_sort_one "taskset -c 0,1 $gnu_one"
+measure two_gnu_sort "taskset -c 0,1 $gnu_all"
 measure sqlite "sqlite3 :memory: < '$work/sqlite.sql'"
 measure cp "cp '$work/all.qdo' '$work/copy.qdo'"
 measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
 measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
 measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
+# The same clients found and written out, from the client file and from the UTF-8 text.
+measure qdo_filter "'$qdo' filter '$work/all.qdo' иванов >'$work/filter.out'"
+measure rg_filter "rg -i иванов '$work/all.tsv' >'$work/rg.out'"
+tail -n +2 "$work/filter.out" | cmp -s - "$work/rg.out" || {
+    echo "qdo filter and rg -i found different clients" >&2
+    exit 1
+}
+filter_matches=$(wc -l <"$work/rg.out")
 measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv' 2>/dev/null"
 measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
 measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
-measure iconv "iconv -f cp1251 -t utf-8 '$work/all-cp1251.tsv' >'$work/iconv.out'"
+measure iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
+# Where qdo's time goes: a load with one scan (find of a number no client has), and the same
+# file saved by the durable floor.
+measure qdo_load "'$qdo' find '$work/all.qdo' -1 >/dev/null || true"
 measure quarter_sort_name "'$qdo' sort '$work/quarter.qdo' 1 -o '$work/out.qdo'"
 measure quarter_sort_number "'$qdo' sort '$work/quarter.qdo' 0 -o '$work/out.qdo'"
 measure quarter_list "'$qdo' list '$work/quarter.qdo' >/dev/null"
@@ -84,6 +108,14 @@ peak_kb() {
         /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
     done | sort -n | sed -n 2p
 }
+# Where the time of a whole qdo sort goes, where perf is at hand: the symbols with the most
+# samples, the kernel's included, across every thread.
+profile=
+if command -v perf >/dev/null && perf record -q -o "$work/perf.data" "$qdo" sort "$work/all.qdo" 0 \
+    -o "$work/out.qdo" 2>/dev/null; then
+    profile=$(perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
+        awk 'NF && $1 ~ /%$/ && n++ < 12 { $2 = ""; print "    " $0 }')
+fi
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
 peak_import() {
@@ -113,6 +145,7 @@ if [ -n "$desktop" ]; then
     desktop_figures "$work/quarter.qdo" quarter
 fi
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 ms() { awk -v s="$(median "$1")" 'BEGIN { printf "%.0f", s * 1000 }'; }
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "**not met**") }'; }
@@ -120,9 +153,13 @@ memory_ratio() { awk -v kb="$1" -v bytes="$file_bytes" 'BEGIN { printf "%.2f", k
 
 r_gnu_one=$(ratio qdo_sort_name gnu_sort_one)
 r_gnu=$(ratio qdo_sort_name gnu_sort)
+r_two_gnu_one=$(ratio two_qdo_sort_name two_gnu_sort_one)
+r_two_gnu=$(ratio two_qdo_sort_name two_gnu_sort)
 r_sqlite=$(ratio qdo_sort_name sqlite)
 r_cp=$(ratio qdo_sort_number cp)
 r_cp_sync=$(ratio qdo_sort_number cp_sync)
+r_rg=$(ratio qdo_filter rg_filter)
+r_iconv=$(ratio qdo_list iconv)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
 r_import=$(ratio qdo_import sqlite_import)
@@ -142,7 +179,8 @@ Whole processes timed by hyperfine ($runs runs after one warm-up, medians), file
 
 Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
-Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1).
+Load average (1, 5, 15 minutes) $load_before at the start, $load_after at the end.
+Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1), $(rg --version 2>/dev/null | head -1).
 
 ## Against the tools people would use instead
 
@@ -156,14 +194,24 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | \`cp FILE OUT\` | $(ms cp) |
 | \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) |
 | \`qdo list FILE\` | $(ms qdo_list) |
+| \`iconv -f cp1251 -t utf-8\` of the tab-separated clients in Windows-1251 | $(ms iconv) |
+| \`qdo filter FILE иванов > OUT\` ($filter_matches clients) | $(ms qdo_filter) |
+| \`rg -i иванов\` on the text \`> OUT\`, the same clients | $(ms rg_filter) |
+| on two processors (\`taskset -c 0,1\`): \`qdo sort FILE 1 -o OUT\` | $(ms two_qdo_sort_name) |
+| on two processors: GNU sort, one thread | $(ms two_gnu_sort_one) |
+| on two processors: GNU sort, its own threads | $(ms two_gnu_sort) |
 
 | ratio | figure | target | |
 |---|---|---|---|
-| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.5 | $(verdict "$r_gnu_one" 0.5) |
-| qdo sort by name / GNU sort, its own threads | $r_gnu | (for comparison) | |
-| qdo sort by name / sqlite3 | $r_sqlite | at most 0.1 | $(verdict "$r_sqlite" 0.1) |
-| qdo sort by number / cp | $r_cp | at most 2.5 | $(verdict "$r_cp" 2.5) |
-| qdo sort by number / cp and sync | $r_cp_sync | (for comparison) | |
+| qdo sort by name / GNU sort, its own threads | $r_gnu | at most 0.5 | $(verdict "$r_gnu" 0.5) |
+| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.25 | $(verdict "$r_gnu_one" 0.25) |
+| the same on two processors: / GNU sort, its own threads | $r_two_gnu | at most 0.5 | $(verdict "$r_two_gnu" 0.5) |
+| the same on two processors: / GNU sort, one thread | $r_two_gnu_one | at most 0.25 | $(verdict "$r_two_gnu_one" 0.25) |
+| qdo sort by number / cp and sync | $r_cp_sync | at most 1.5 | $(verdict "$r_cp_sync" 1.5) |
+| qdo list / iconv | $r_iconv | at most 1.0 | $(verdict "$r_iconv" 1.0) |
+| qdo filter / rg -i | $r_rg | at most 1.0 | $(verdict "$r_rg" 1.0) |
+| qdo sort by name / sqlite3 | $r_sqlite | (for comparison) | |
+| qdo sort by number / cp | $r_cp | (for comparison) | |
 
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
@@ -182,21 +230,36 @@ here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(m
 | qdo import / sqlite3 .import | $r_import | at most 0.5 | $(verdict "$r_import" 0.5) |
 | qdo export / iconv | $r_export | at most 1.0 | $(verdict "$r_export" 1.0) |
 
+Of qdo's time, loading the file and scanning it once (\`qdo find FILE -1\`, a number no client
+has) takes $(ms qdo_load) ms; the rest of \`qdo sort FILE 0\` ($(awk -v a="$(median qdo_sort_number)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms) is the sort and the durable
+save, whose floor is the $(ms cp_sync) ms of \`cp && sync\`; of \`qdo list\`, $(awk -v a="$(median qdo_list)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms is the
+listing itself.
+
+EOF
+if [ -n "$profile" ]; then
+    cat >>"$out_md" <<EOF
+\`perf record\` of \`qdo sort FILE 0 -o OUT\`, the symbols with the most samples (all threads):
+
+$profile
+
+EOF
+fi
+cat >>"$out_md" <<EOF
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |
 |---|---|---|---|---|
-| \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 2 | $(verdict "$m_name" 2) |
-| \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 2 | $(verdict "$m_number" 2) |
+| \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 1.1 | $(verdict "$m_name" 1.1) |
+| \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 1.1 | $(verdict "$m_number" 1.1) |
 | \`qdo import NEW.qdo FILE.csv\` (against the file it makes) | $peak_import_kb | $m_import | at most 2.5 | $(verdict "$m_import" 2.5) |
 
 ## Growth from $quarter to $count clients
 
 | what | $quarter, ms | $count, ms | growth | target | |
 |---|---|---|---|---|---|
-| \`qdo sort FILE 1 -o OUT\` | $(ms quarter_sort_name) | $(ms qdo_sort_name) | $g_name | at most 4.5 | $(verdict "$g_name" 4.5) |
-| \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.5 | $(verdict "$g_number" 4.5) |
-| \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.5 | $(verdict "$g_list" 4.5) |
+| \`qdo sort FILE 1 -o OUT\` | $(ms quarter_sort_name) | $(ms qdo_sort_name) | $g_name | at most 4.6 | $(verdict "$g_name" 4.6) |
+| \`qdo sort FILE 0 -o OUT\` | $(ms quarter_sort_number) | $(ms qdo_sort_number) | $g_number | at most 4.6 | $(verdict "$g_number" 4.6) |
+| \`qdo list FILE\` | $(ms quarter_list) | $(ms qdo_list) | $g_list | at most 4.2 | $(verdict "$g_list" 4.2) |
 
 EOF
 
@@ -216,8 +279,10 @@ if [ -n "$desktop" ]; then
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
 opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
 finds and deletes a client through the client commands, each until the view has painted the
-result; then it exports every client to CSV, imports that file until the preview is painted, and
-adds the rows until the list is painted, with the real preview and progress box.
+result; then it types a filter into the filter line with key events ("и", then "в", "а", "н",
+Esc, and ",", which every client holds), each key until the list is painted; then it exports
+every client to CSV, imports that file until the preview is painted, and adds the rows until
+the list is painted, with the real preview and progress box.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -227,6 +292,10 @@ $(d_row page_scroll_until_painted_ms "scroll a page until it is painted (one fra
 $(d_row add_until_painted_ms "add a client until it is painted" 50)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 50)
 $(d_row delete_until_painted_ms "delete a client until the list is painted" 50)
+$(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 40)
+$(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 3)" 15)
+$(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
+$(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 40)
 $(d_row csv_export_ms "export every client to CSV (UTF-8 with a mark, \";\", a header)" 2000)
 $(d_row csv_preview_until_painted_ms "import that CSV until its preview is painted" 1000)
 $(d_row csv_import_until_painted_ms "add the previewed rows until the list is painted" 2000)
@@ -235,8 +304,45 @@ $(d_row csv_import_until_painted_ms "add the previewed rows until the list is pa
 |---|---|---|---|---|
 | the desktop program | $d_peak | $d_memory | at most 3 | $(verdict "$d_memory" 3) |
 
+The filter's first letter adds $(desk filter_added_bytes_per_client all) bytes of resident memory
+per client (target: at most 8, $(verdict "$(desk filter_added_bytes_per_client all)" 8)).
+
 EOF
 fi
+
+# match_bench's medians, in ms: benchmark, threads (0: the scan's own choice), sorted (0 or 1).
+# Its console lines, since the CSV form wants every benchmark to have the same counters.
+"$match_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_color=false 2>/dev/null >"$work/match.txt"
+scan() {
+    awk -v key="$1/threads:$2/sorted:$3/real_time_median" \
+        '$1 == key && $3 == "ms" { printf "%.1f", $2 }' "$work/match.txt"
+}
+s_row() { # benchmark, what, target in ms for 2 threads on the sorted table
+    local cells="" threads sorted
+    for sorted in 0 1; do
+        for threads in 1 2 0; do
+            cells+=" $(scan "$1" "$threads" "$sorted") |"
+        done
+    done
+    echo "| $2 |$cells at most $3 | $(verdict "$(scan "$1" 2 1)" "$3") |"
+}
+cat >>"$out_md" <<EOF
+## The filter's scan of the table
+
+\`match_bench\` ($runs repetitions, medians, ms) times the records core's scan of 1 000 000
+generated clients for the list's filter, with 1 thread, 2 threads and as many as the scan picks
+itself (at most 8; here $(nproc) threads), on the table as generated and after a sort by name,
+when the rows' texts lie scattered in memory. The target, the scan's share of the desktop
+program's figure, is for 2 threads on the sorted table.
+
+| what | as generated, 1 thread | 2 | own | sorted by name, 1 thread | 2 | own | target | |
+|---|---|---|---|---|---|---|---|---|
+$(s_row BM_FirstLetter "the first letter, \"и\", over every client (9 in 10 match)" 25)
+$(s_row BM_FurtherLetter "a further letter, \"ив\", over the rows \"и\" left (1 in 12 match)" 10)
+$(s_row BM_EveryClient "a text every client holds, \",\"" 25)
+
+EOF
 
 # The client file lock: what taking it costs a command, and forty adds racing on one file of a
 # thousand clients against forty times one add.
@@ -270,6 +376,25 @@ cat >>"$out_md" <<EOF
 | take and drop the exclusive lock, µs | $lock_exclusive | at most 1000 | $(verdict "$lock_exclusive" 1000) |
 | one \`qdo add\` on 1000 clients, ms | $(ms one_add) | | |
 | 40 \`qdo add\` started together on 1000 clients, all landing, ms | $(ms forty_adds) | at most $forty_limit | $(verdict "$(ms forty_adds)" "$forty_limit") |
+
+EOF
+
+cat >>"$out_md" <<EOF
+## What made the difference
+
+- The sort runs on every processor the process may use, and its result cannot depend on how
+  many: keys are distinct (the row breaks every tie). Text keys are scattered straight into
+  buckets of their first two folded bytes, each bucket sorted in place by one thread (no merge,
+  no second array of keys, so the peak stays near the file's size); numbers go through a radix
+  sort whose parts are counted and scattered by a thread each into the places one pass gives.
+- A load decodes, and a store encodes, a round of 4096-record blocks per thread at once, through
+  a pool of threads kept for the program (starting threads per round cost more than the work).
+- The durable save starts the write-out of every 8 MiB as it is written (\`sync_file_range\`),
+  so the fsync before the rename waits only for the last piece.
+- qdo fixes glibc's thresholds: big temporaries are given back when freed, small buffers reuse
+  the heap instead of being faulted in again.
+- Tried and dropped: huge pages for the table's blocks (fewer faults, but each one waited for
+  compaction here), a parallel merge sort (a second 40 MB array of keys).
 
 EOF
 

@@ -5,6 +5,7 @@
 #include "ClientFile.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
+#include "SameRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,20 +41,6 @@ private:
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "client file fuzz: %s\n", what);
     std::abort();
-}
-
-bool SameRows(const ClientTable& a, const ClientTable& b) {
-    if (a.GetRowCount() != b.GetRowCount()) {
-        return false;
-    }
-    for (int row = 0; row < a.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
-            if (a.CellView(row, column) != b.CellView(row, column)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 // A field without a zero byte loads as its whole width, one byte more than a store can keep; so

@@ -4,6 +4,7 @@
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "SameRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,20 +32,6 @@ CsvReadOptions OptionsOf(unsigned char byte) {
     options.separator = kSeparators[(byte / 5) % 4];
     options.header = kHeaders[(byte / 20) % 3];
     return options;
-}
-
-bool SameRows(const ClientTable& a, const ClientTable& b) {
-    if (a.GetRowCount() != b.GetRowCount()) {
-        return false;
-    }
-    for (int row = 0; row < a.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
-            if (a.CellView(row, column) != b.CellView(row, column)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace

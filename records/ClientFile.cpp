@@ -4,9 +4,11 @@
 #include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 unsigned char g_bJustLoaded = 0;
@@ -45,27 +47,49 @@ std::string Damaged(std::int64_t promised, std::int64_t held) {
            ", а полностью записано только " + std::to_string(held) + ".";
 }
 
+const char kShort[] =
+    "Файл клиентов повреждён: он короче четырёх байт, в которых записано число клиентов.";
+
+std::string Negative(std::int32_t count) {
+    return "Файл клиентов повреждён: число клиентов в нём отрицательное (" + std::to_string(count) +
+           ").";
+}
+
 } // namespace
 
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
     const int count = table.GetRowCount();
-    std::vector<unsigned char> block(4 + kBlockRecords * ClientRecord::kSize);
-    PutInt32(block.data(), count);
-    std::size_t used = 4;
-    for (int row = 0; row < count; ++row) {
-        if (used + ClientRecord::kSize > block.size()) {
-            if (!archive.Write(block.data(), used)) {
-                return kWriteFailed;
+    // Sorted rows lie anywhere in memory, and most of a store is waiting for them: a round of
+    // blocks is encoded by as many threads as there are blocks, then written at once.
+    const int threads = std::clamp(count / static_cast<int>(kBlockRecords), 1, WorkerCount());
+    const std::size_t roundRecords = std::min(static_cast<std::size_t>(count),
+                                              kBlockRecords * static_cast<std::size_t>(threads));
+    // No bigger than the table needs: a fuzzer stores thousands of tiny tables a second.
+    // Left unset: every byte is written before it goes out.
+    const auto block =
+        std::make_unique_for_overwrite<unsigned char[]>(4 + roundRecords * ClientRecord::kSize);
+    PutInt32(block.get(), count);
+    std::size_t header = 4;
+    for (int first = 0; first < count || header > 0;) {
+        const std::size_t records = std::min(roundRecords, static_cast<std::size_t>(count - first));
+        unsigned char* out = block.get() + header;
+        const int parts = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(threads), records / kPrefetchRows + 1));
+        ForEachPart(records, parts, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const int row = first + static_cast<int>(i);
+                // Ask for a row's texts well before they are due.
+                if (i + kPrefetchRows < end) {
+                    table.PrefetchRow(row + kPrefetchRows);
+                }
+                EncodeRow(table, row, out + i * ClientRecord::kSize);
             }
-            used = 0;
+        });
+        if (!archive.Write(block.get(), header + records * ClientRecord::kSize)) {
+            return kWriteFailed;
         }
-        // Sorted rows lie anywhere in memory; ask for a row's texts well before they are due.
-        table.PrefetchRow(row + kPrefetchRows);
-        EncodeRow(table, row, block.data() + used);
-        used += ClientRecord::kSize;
-    }
-    if (!archive.Write(block.data(), used)) {
-        return kWriteFailed;
+        first += static_cast<int>(records);
+        header = 0;
     }
     return std::nullopt;
 }
@@ -80,13 +104,11 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         return kReadFailed;
     }
     if (got > 0 && got < 4) {
-        return "Файл клиентов повреждён: он короче четырёх байт, в которых записано число "
-               "клиентов.";
+        return kShort;
     }
     const std::int32_t count = GetInt32(countBytes);
     if (count < 0) {
-        return "Файл клиентов повреждён: число клиентов в нём отрицательное (" +
-               std::to_string(count) + ").";
+        return Negative(count);
     }
     std::size_t expected = static_cast<std::size_t>(count);
     if (const auto remaining = archive.Remaining()) {
@@ -99,17 +121,38 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     }
     loaded.ReserveRows(expected);
 
-    std::vector<unsigned char> block(kReadBlockRecords * ClientRecord::kSize);
+    // A big file is decoded a round of blocks at a time, by one thread a block; the round is
+    // still read in small pieces, which copy out of the page cache fastest.
+    const int threads = std::clamp(static_cast<int>(expected / kBlockRecords), 1, WorkerCount());
+    const std::size_t roundRecords = threads > 1 ? kBlockRecords * static_cast<std::size_t>(threads)
+                                                 : std::min(expected, kReadBlockRecords);
+    const auto block =
+        std::make_unique_for_overwrite<unsigned char[]>(roundRecords * ClientRecord::kSize);
     for (std::int64_t done = 0; done < count;) {
         const std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(kReadBlockRecords)));
-        const std::int64_t bytes = ReadFully(archive, block.data(), want * ClientRecord::kSize);
-        if (bytes < 0) {
-            return kReadFailed;
+            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(roundRecords)));
+        std::size_t bytes = 0;
+        while (bytes < want * ClientRecord::kSize) {
+            const std::size_t piece = std::min(want * ClientRecord::kSize - bytes,
+                                               kReadBlockRecords * ClientRecord::kSize);
+            const std::int64_t got = ReadFully(archive, block.get() + bytes, piece);
+            if (got < 0) {
+                return kReadFailed;
+            }
+            bytes += static_cast<std::size_t>(got);
+            if (static_cast<std::size_t>(got) < piece) {
+                break;
+            }
         }
-        const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
-        for (std::size_t i = 0; i < records; ++i) {
-            AppendImageRow(loaded, block.data() + i * ClientRecord::kSize);
+        const std::size_t records = bytes / ClientRecord::kSize;
+        if (threads > 1) {
+            loaded.AppendRows(records, threads, [&](std::size_t i, ClientTable::CellScratch& s) {
+                return ImageCells(block.get() + i * ClientRecord::kSize, s);
+            });
+        } else {
+            for (std::size_t i = 0; i < records; ++i) {
+                AppendImageRow(loaded, block.get() + i * ClientRecord::kSize);
+            }
         }
         done += static_cast<std::int64_t>(records);
         if (records < want) {
@@ -124,4 +167,28 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
 
 ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
     return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
+}
+
+ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,
+                                std::size_t& count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    records = bytes;
+    count = 0;
+    if (file.empty()) {
+        return std::nullopt; // as a load reads it: no clients
+    }
+    if (file.size() < 4) {
+        return kShort;
+    }
+    const std::int32_t promised = GetInt32(bytes);
+    if (promised < 0) {
+        return Negative(promised);
+    }
+    const std::size_t held = (file.size() - 4) / ClientRecord::kSize;
+    if (held < static_cast<std::size_t>(promised)) {
+        return Damaged(promised, static_cast<std::int64_t>(held));
+    }
+    records = bytes + 4;
+    count = static_cast<std::size_t>(promised);
+    return std::nullopt;
 }

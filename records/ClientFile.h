@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class ClientArchive;
 class ClientTable;
@@ -18,3 +20,8 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
 // Stores or loads, as the archive's direction says.
 ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table);
+
+// The records of a whole client file held in memory, checked as LoadClients checks a file: on
+// success records points at count records of ClientRecord::kSize bytes inside file.
+ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,
+                                std::size_t& count);

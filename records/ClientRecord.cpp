@@ -38,19 +38,19 @@ bool IsSpace(char c) {
 
 void ClientRecord::Encode(unsigned char* out) const {
     PutInt32(out, number);
-    std::memcpy(out + 4, fullName.data(), kNameSize);
-    std::memcpy(out + 104, postalDetails.data(), kPostalSize);
-    PutInt32(out + 136, account);
-    PutInt32(out + 140, contractDate);
+    std::memcpy(out + kNameOffset, fullName.data(), kNameSize);
+    std::memcpy(out + kPostalOffset, postalDetails.data(), kPostalSize);
+    PutInt32(out + kAccountOffset, account);
+    PutInt32(out + kDateOffset, contractDate);
 }
 
 ClientRecord ClientRecord::Decode(const unsigned char* in) {
     ClientRecord record;
     record.number = GetInt32(in);
-    std::memcpy(record.fullName.data(), in + 4, kNameSize);
-    std::memcpy(record.postalDetails.data(), in + 104, kPostalSize);
-    record.account = GetInt32(in + 136);
-    record.contractDate = GetInt32(in + 140);
+    std::memcpy(record.fullName.data(), in + kNameOffset, kNameSize);
+    std::memcpy(record.postalDetails.data(), in + kPostalOffset, kPostalSize);
+    record.account = GetInt32(in + kAccountOffset);
+    record.contractDate = GetInt32(in + kDateOffset);
     return record;
 }
 
@@ -97,21 +97,31 @@ std::string_view FieldText(const char* field, std::size_t width) {
 
 void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
     PutInt32(image, TextToNumber(table.CellView(row, 0)));
-    PutText(image + 4, ClientRecord::kNameSize, table.CellView(row, 1));
-    PutText(image + 104, ClientRecord::kPostalSize, table.CellView(row, 2));
-    PutInt32(image + 136, TextToNumber(table.CellView(row, 3)));
-    PutInt32(image + 140, TextToNumber(table.CellView(row, 4)));
+    PutText(image + ClientRecord::kNameOffset, ClientRecord::kNameSize, table.CellView(row, 1));
+    PutText(image + ClientRecord::kPostalOffset, ClientRecord::kPostalSize, table.CellView(row, 2));
+    PutInt32(image + ClientRecord::kAccountOffset, TextToNumber(table.CellView(row, 3)));
+    PutInt32(image + ClientRecord::kDateOffset, TextToNumber(table.CellView(row, 4)));
+}
+
+ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch) {
+    static_assert(sizeof(ClientTable::CellScratch) >= 3 * sizeof(NumberBuffer));
+    char* free = scratch.data();
+    // A braced list is evaluated left to right, so the three numbers land one after another.
+    const auto number = [&](const unsigned char* field) {
+        char* begin = free;
+        free = std::to_chars(begin, begin + sizeof(NumberBuffer), GetInt32(field)).ptr;
+        return std::string_view(begin, static_cast<std::size_t>(free - begin));
+    };
+    const auto* text = reinterpret_cast<const char*>(image);
+    return {number(image), FieldText(text + ClientRecord::kNameOffset, ClientRecord::kNameSize),
+            FieldText(text + ClientRecord::kPostalOffset, ClientRecord::kPostalSize),
+            number(image + ClientRecord::kAccountOffset),
+            number(image + ClientRecord::kDateOffset)};
 }
 
 void AppendImageRow(ClientTable& table, const unsigned char* image) {
-    NumberBuffer number;
-    NumberBuffer account;
-    NumberBuffer date;
-    const auto* text = reinterpret_cast<const char*>(image);
-    table.AppendRow(
-        {FormatNumber(GetInt32(image), number), FieldText(text + 4, ClientRecord::kNameSize),
-         FieldText(text + 104, ClientRecord::kPostalSize),
-         FormatNumber(GetInt32(image + 136), account), FormatNumber(GetInt32(image + 140), date)});
+    ClientTable::CellScratch scratch;
+    table.AppendRow(ImageCells(image, scratch));
 }
 
 ClientRecord RowToRecord(const ClientTable& table, int row) {

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "ClientTable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class ClientTable;
-
 // One row as the client file holds it: 144 bytes, little-endian, no gaps.
 struct ClientRecord {
     static constexpr std::size_t kSize = 144;
     static constexpr std::size_t kNameSize = 100;
     static constexpr std::size_t kPostalSize = 32;
+    static constexpr std::size_t kNameOffset = 4;
+    static constexpr std::size_t kPostalOffset = 104;
+    static constexpr std::size_t kAccountOffset = 136;
+    static constexpr std::size_t kDateOffset = 140;
 
     std::int32_t number = 0;
     std::array<char, kNameSize> fullName{};
@@ -46,3 +50,5 @@ void AppendRecordRow(ClientTable& table, const ClientRecord& record);
 // The same straight to and from the 144-byte image, for the million rows of a file.
 void EncodeRow(const ClientTable& table, int row, unsigned char* image);
 void AppendImageRow(ClientTable& table, const unsigned char* image);
+// The five cells of a 144-byte image; the numbers are rendered into scratch.
+ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch);

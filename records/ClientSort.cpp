@@ -4,9 +4,11 @@
 #include "ClientPrefetch.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -18,6 +20,46 @@ bool IsNumericColumn(int column) {
     return column == 0 || column == 3 || column == 4;
 }
 
+// Parts of a table smaller than this are not worth a thread of their own.
+constexpr int kRowsPerThread = 32768;
+
+// Marks each row that a strictly smaller key lies below, so that the sort moves it down.
+// smaller(a, b) compares rows a and b. Each part is scanned from its end, starting from the
+// smallest key of the parts below it.
+template <typename Smaller>
+void MarkTravellers(int count, int threads, std::vector<char>& movesDown, Smaller smaller) {
+    // The row holding the smallest key of [begin, end), starting from below; -1 for none.
+    const auto scan = [&](std::size_t begin, std::size_t end, int below, bool mark) {
+        for (std::size_t row = end; row-- > begin;) {
+            const int r = static_cast<int>(row);
+            const bool moves = below >= 0 && smaller(below, r);
+            if (mark) {
+                movesDown[row] = moves;
+            }
+            if (!moves) {
+                below = r;
+            }
+        }
+        return below;
+    };
+    const auto size = static_cast<std::size_t>(count);
+    const auto parts = static_cast<std::size_t>(threads);
+    std::vector<int> smallest(parts + 1, -1);
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        smallest[part] = scan(begin, end, -1, false);
+    });
+    for (std::size_t part = parts; part-- > 0;) {
+        const int below = smallest[part + 1];
+        if (smallest[part] < 0 || (below >= 0 && smaller(below, smallest[part]))) {
+            smallest[part] = below;
+        }
+    }
+    // smallest[p] now holds the smallest key from part p down; part p starts from p + 1's.
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        scan(begin, end, smallest[part + 1], true);
+    });
+}
+
 // A numeric key: the value offset to unsigned order above the row, so that keys are distinct
 // and their plain order is the stable order of the values.
 std::uint64_t NumberKey(std::string_view cell, int row) {
@@ -26,48 +68,67 @@ std::uint64_t NumberKey(std::string_view cell, int row) {
 }
 
 // Stable least-significant-digit radix sort on the upper 32 bits, 11 bits a pass; a pass whose
-// digit is the same for every key is skipped.
-void RadixSortByValue(std::vector<std::uint64_t>& keys) {
+// digit is the same for every key is skipped. Each part of the keys is counted and scattered by
+// a thread of its own, into the places a single pass would have given it.
+void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads) {
     constexpr int kBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-    std::vector<std::uint64_t> scratch(keys.size());
+    using Counts = std::array<std::size_t, kBuckets>;
+    const std::size_t size = keys.size();
+    const auto parts = static_cast<std::size_t>(threads);
+    std::vector<std::uint64_t> scratch(size);
+    std::vector<Counts> start(parts);
     for (int shift = 32; shift < 64; shift += kBits) {
-        std::array<std::size_t, kBuckets> start{};
-        for (const std::uint64_t key : keys) {
-            ++start[(key >> shift) & (kBuckets - 1)];
+        const auto digit = [shift](std::uint64_t key) { return (key >> shift) & (kBuckets - 1); };
+        ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+            Counts& counts = start[part];
+            counts.fill(0);
+            for (std::size_t i = begin; i < end; ++i) {
+                ++counts[digit(keys[i])];
+            }
+        });
+        std::size_t sum = 0;
+        bool single = false;
+        for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+            const std::size_t before = sum;
+            for (Counts& counts : start) {
+                sum += std::exchange(counts[bucket], sum);
+            }
+            single = single || sum - before == size;
         }
-        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) {
+        if (single) {
             continue;
         }
-        std::size_t sum = 0;
-        for (std::size_t& bucket : start) {
-            sum += std::exchange(bucket, sum);
-        }
-        for (const std::uint64_t key : keys) {
-            scratch[start[(key >> shift) & (kBuckets - 1)]++] = key;
-        }
+        ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+            Counts& next = start[part];
+            for (std::size_t i = begin; i < end; ++i) {
+                scratch[next[digit(keys[i])]++] = keys[i];
+            }
+        });
         keys.swap(scratch);
     }
 }
 
-std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<char>& movesDown) {
+std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<char>& movesDown,
+                             int threads) {
     const int count = table.GetRowCount();
     std::vector<std::uint64_t> keys(count);
-    for (int row = 0; row < count; ++row) {
-        keys[row] = NumberKey(table.CellView(row, column), row);
-    }
+    ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const int r = static_cast<int>(row);
+            keys[row] = NumberKey(table.CellView(r, column), r);
+        }
+    });
     // A row travels down exactly when a strictly smaller value lies somewhere below it.
-    std::uint64_t smallest = keys.back() >> 32;
-    for (int row = count - 2; row >= 0; --row) {
-        const std::uint64_t value = keys[row] >> 32;
-        movesDown[row] = smallest < value;
-        smallest = std::min(smallest, value);
-    }
-    RadixSortByValue(keys);
+    MarkTravellers(count, threads, movesDown,
+                   [&](int a, int b) { return (keys[a] >> 32) < (keys[b] >> 32); });
+    RadixSortByValue(keys, threads);
     std::vector<int> order(count);
-    for (int i = 0; i < count; ++i) {
-        order[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
-    }
+    ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            order[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
+        }
+    });
     return order;
 }
 
@@ -101,36 +162,40 @@ void SetChunk(TextKey& key, std::size_t depth) {
     key.tie = (std::min<std::uint64_t>(left, kGoesOn) << 32) | (key.tie & 0xFFFFFFFFu);
 }
 
-bool TextKeyLess(const TextKey& a, const TextKey& b) {
+// Keys are distinct (the row decides the last tie), so any correct sort gives the same order.
+// An object rather than a function, so that the sorts inline it.
+constexpr auto kTextKeyLess = [](const TextKey& a, const TextKey& b) {
     if (a.high != b.high) {
         return a.high < b.high;
     }
     return a.low != b.low ? a.low < b.low : a.tie < b.tie;
+};
+
+struct Range {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The runs of sorted keys that tie on their chunk and all go on past it.
+void AddTiedRanges(const std::vector<TextKey>& keys, Range range, std::vector<Range>& tied) {
+    for (std::size_t begin = range.begin; begin < range.end;) {
+        std::size_t end = begin + 1;
+        while (end < range.end && keys[end].high == keys[begin].high &&
+               keys[end].low == keys[begin].low && (keys[end].tie >> 32) == kGoesOn &&
+               (keys[begin].tie >> 32) == kGoesOn) {
+            ++end;
+        }
+        if (end - begin > 1) {
+            tied.push_back({begin, end});
+        }
+        begin = end;
+    }
 }
 
-std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown) {
-    const int count = table.GetRowCount();
-    std::vector<TextKey> keys(count);
-    for (int row = 0; row < count; ++row) {
-        const std::string_view cell = table.CellView(row, column);
-        keys[row] = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
-    }
-    std::string_view smallest(keys.back().text, keys.back().size);
-    for (int row = count - 2; row >= 0; --row) {
-        const std::string_view cell(keys[row].text, keys[row].size);
-        movesDown[row] = CompareCaseless(smallest, cell) < 0;
-        if (!movesDown[row]) {
-            smallest = cell;
-        }
-    }
-
-    // Level by level: every range of keys that tied so far gets its next chunk, then is sorted.
-    struct Range {
-        std::size_t begin;
-        std::size_t end;
-    };
-    std::vector<Range> ranges{{0, keys.size()}};
-    for (std::size_t depth = 0; !ranges.empty(); depth += kChunkBytes) {
+// Level by level from depth: every range of keys that tied so far gets its next chunk, then is
+// sorted.
+void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges, std::size_t depth) {
+    for (; !ranges.empty(); depth += kChunkBytes) {
         for (const Range& range : ranges) {
             for (std::size_t i = range.begin; i < range.end; ++i) {
                 // The texts of sorted keys lie anywhere in memory; fetch them well ahead.
@@ -144,26 +209,89 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         for (const Range& range : ranges) {
             const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
             std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
-                      TextKeyLess);
-            for (std::size_t begin = range.begin; begin < range.end;) {
-                std::size_t end = begin + 1;
-                while (end < range.end && keys[end].high == keys[begin].high &&
-                       keys[end].low == keys[begin].low && (keys[end].tie >> 32) == kGoesOn &&
-                       (keys[begin].tie >> 32) == kGoesOn) {
-                    ++end;
-                }
-                if (end - begin > 1) {
-                    tied.push_back({begin, end});
-                }
-                begin = end;
-            }
+                      kTextKeyLess);
+            AddTiedRanges(keys, range, tied);
         }
         ranges = std::move(tied);
     }
-    std::vector<int> order(count);
-    for (int i = 0; i < count; ++i) {
-        order[i] = static_cast<int>(keys[i].tie & 0xFFFFFFFFu);
+}
+
+// Keys go straight into buckets by their first two folded bytes, so that each bucket can be
+// sorted on its own, in place: no merge, and no second array of keys.
+constexpr int kBucketBits = 16;
+using BucketCounts = std::vector<std::uint32_t>;
+
+std::size_t BucketOf(std::string_view cell) {
+    const auto byte = [&](std::size_t i) -> std::size_t {
+        return i < cell.size() ? FoldAscii(static_cast<unsigned char>(cell[i])) : 0;
+    };
+    return byte(0) << 8 | byte(1);
+}
+
+std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown,
+                           int threads) {
+    const int count = table.GetRowCount();
+    const auto size = static_cast<std::size_t>(count);
+    const auto cellOf = [&](std::size_t row) {
+        return table.CellView(static_cast<int>(row), column);
+    };
+    MarkTravellers(count, threads, movesDown, [&](int a, int b) {
+        return CompareCaseless(cellOf(static_cast<std::size_t>(a)),
+                               cellOf(static_cast<std::size_t>(b))) < 0;
+    });
+
+    // One thread has one bucket; more share the buckets out, each sorting whole buckets.
+    const std::size_t buckets = threads > 1 ? std::size_t{1} << kBucketBits : 1;
+    const auto bucketOf = [&](std::string_view cell) { return buckets > 1 ? BucketOf(cell) : 0; };
+    std::vector<BucketCounts> next(static_cast<std::size_t>(threads), BucketCounts(buckets));
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        BucketCounts& counts = next[static_cast<std::size_t>(part)];
+        for (std::size_t row = begin; row < end; ++row) {
+            ++counts[bucketOf(cellOf(row))];
+        }
+    });
+    std::vector<std::size_t> bucketStart(buckets + 1);
+    std::uint32_t sum = 0;
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+        bucketStart[bucket] = sum;
+        for (BucketCounts& counts : next) {
+            sum += std::exchange(counts[bucket], sum);
+        }
     }
+    bucketStart[buckets] = sum;
+    std::vector<TextKey> keys(size);
+    ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
+        BucketCounts& counts = next[static_cast<std::size_t>(part)];
+        for (std::size_t row = begin; row < end; ++row) {
+            const std::string_view cell = cellOf(row);
+            TextKey& key = keys[counts[bucketOf(cell)]++];
+            key = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
+            SetChunk(key, 0);
+        }
+    });
+    next.clear();
+
+    std::atomic<std::size_t> nextBucket{0};
+    RunInParallel(threads, [&](int) {
+        for (std::size_t bucket; (bucket = nextBucket++) < buckets;) {
+            const Range range{bucketStart[bucket], bucketStart[bucket + 1]};
+            if (range.end - range.begin < 2) {
+                continue;
+            }
+            const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
+            std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
+                      kTextKeyLess);
+            std::vector<Range> tied;
+            AddTiedRanges(keys, range, tied);
+            SortTiedTexts(keys, std::move(tied), kChunkBytes);
+        }
+    });
+    std::vector<int> order(count);
+    ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            order[i] = static_cast<int>(keys[i].tie & 0xFFFFFFFFu);
+        }
+    });
     return order;
 }
 
@@ -185,6 +313,15 @@ bool IsRenderedNumber(std::string_view text) {
     return digits.size() < 10 || digits <= (negative ? "2147483648" : "2147483647");
 }
 
+bool HasRenderedNumbers(const ClientTable& table, int row) {
+    for (const int column : {0, 3, 4}) {
+        if (!IsRenderedNumber(table.CellView(row, column))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void NormaliseNumbers(ClientTable& table, int row) {
     for (const int column : {0, 3, 4}) {
         const std::string_view cell = table.CellView(row, column);
@@ -197,14 +334,24 @@ void NormaliseNumbers(ClientTable& table, int row) {
 
 } // namespace
 
+int SortThreads(int rows) {
+    return std::clamp(rows / kRowsPerThread, 1, WorkerCount());
+}
+
 void SortByColumn(ClientTable& table, int column) {
+    SortByColumn(table, column, SortThreads(table.GetRowCount()));
+}
+
+void SortByColumn(ClientTable& table, int column, int threads) {
     const int count = table.GetRowCount();
     if (column < 0 || column >= ClientTable::kCellCount || count < 2) {
         return; // a column that does not exist reads as empty everywhere: nothing moves
     }
+    threads = std::clamp(threads, 1, count);
     std::vector<char> movesDown(count, 0);
-    const std::vector<int> order = IsNumericColumn(column) ? SortNumbers(table, column, movesDown)
-                                                           : SortTexts(table, column, movesDown);
+    const std::vector<int> order = IsNumericColumn(column)
+                                       ? SortNumbers(table, column, movesDown, threads)
+                                       : SortTexts(table, column, movesDown, threads);
     bool moved = false;
     for (int i = 0; i < count && !moved; ++i) {
         moved = order[i] != i;
@@ -212,11 +359,20 @@ void SortByColumn(ClientTable& table, int column) {
     if (!moved) {
         return;
     }
+    // Finding the few rows whose numbers need rewriting reads every travelling row; only the
+    // rewriting itself changes the table, one row after another.
+    std::vector<char> rewrite(count, 0);
+    ForEachPart(
+        static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                rewrite[row] = movesDown[row] && !HasRenderedNumbers(table, static_cast<int>(row));
+            }
+        });
     ClientTable::Batch batch(table);
     for (int row = 0; row < count; ++row) {
-        if (movesDown[row]) {
+        if (rewrite[row]) {
             NormaliseNumbers(table, row);
         }
     }
-    table.ReorderRows(order);
+    table.ReorderRows(order, threads);
 }

@@ -6,3 +6,7 @@ class ClientTable;
 // by caseless text. A row that had a smaller key below it, and so travelled down, comes back
 // with its three numeric cells rewritten as "%d" of their values, as it always has.
 void SortByColumn(ClientTable& table, int column);
+// The same on up to threads threads; the result does not depend on how many.
+void SortByColumn(ClientTable& table, int column, int threads);
+// How many threads SortByColumn uses for a table of that many rows.
+int SortThreads(int rows);

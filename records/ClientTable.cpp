@@ -1,6 +1,7 @@
 #include "ClientTable.h"
 
 #include "ClientPrefetch.h"
+#include "ClientWorkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// A small table starts with a small block and each new block doubles up to kBlockSize, so that a
+// table of a few rows does not pay for a megabyte it never uses.
+constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 // How many rows ahead a scan asks for the texts it is about to read.
 constexpr int kScanAhead = 16;
 
@@ -20,7 +24,10 @@ char* ClientTable::Allocate(std::size_t size) {
         return &empty;
     }
     if (size > m_freeSize) {
-        const std::size_t blockSize = std::max(size, kBlockSize);
+        const std::size_t grown =
+            m_blocks.empty() ? kFirstBlockSize : std::min(m_lastBlockSize * 2, kBlockSize);
+        const std::size_t blockSize = std::max(size, grown);
+        m_lastBlockSize = grown;
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
         m_free = m_blocks.back().get();
         m_freeSize = blockSize;
@@ -69,6 +76,7 @@ void ClientTable::CompactIfWasteful() {
     }
     m_blocks.clear();
     m_blocks.push_back(std::move(block));
+    m_lastBlockSize = kBlockSize;
     m_free = nullptr;
     m_freeSize = 0;
     m_unusedBytes = 0;
@@ -92,22 +100,46 @@ void ClientTable::AppendRow(const std::array<std::string_view, kCellCount>& cell
     Notify(ChangeKind::RowsInserted, GetRowCount() - 1, GetRowCount() - 1);
 }
 
-void ClientTable::AppendRows(const ClientTable& other) {
-    const int first = GetRowCount();
-    const int count = other.GetRowCount();
+void ClientTable::AppendRows(std::size_t count, int threads,
+                             const std::function<Cells(std::size_t, CellScratch&)>& cellsOf) {
     if (count == 0) {
         return;
     }
-    // Grows as push_back would, so that many small pastes stay linear.
-    const std::size_t needed = m_rows.size() + static_cast<std::size_t>(count);
-    if (needed > m_rows.capacity()) {
-        m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
+    const std::size_t first = m_rows.size();
+    m_rows.resize(first + count);
+    m_selected.resize(first + count, 0);
+    Row* rows = m_rows.data() + first;
+    // The rows' sizes at once, then their places one after another (a bump of a pointer each),
+    // then their texts at once.
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
+        CellScratch scratch;
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint32_t size = 0;
+            for (const std::string_view cell : cellsOf(i, scratch)) {
+                size += static_cast<std::uint32_t>(cell.size());
+            }
+            rows[i].end[kCellCount - 1] = size;
+        }
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+        rows[i].data = Allocate(rows[i].Size());
     }
-    for (int row = 0; row < count; ++row) {
-        m_rows.push_back(MakeRow(other.RowCells(row)));
-    }
-    m_selected.resize(m_rows.size(), 0);
-    Notify(ChangeKind::RowsInserted, first, GetRowCount() - 1);
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
+        CellScratch scratch;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Cells cells = cellsOf(i, scratch);
+            char* data = rows[i].data;
+            std::uint32_t offset = 0;
+            for (int c = 0; c < kCellCount; ++c) {
+                if (!cells[c].empty()) {
+                    std::memcpy(data + offset, cells[c].data(), cells[c].size());
+                }
+                offset += static_cast<std::uint32_t>(cells[c].size());
+                rows[i].end[c] = offset;
+            }
+        }
+    });
+    Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
 }
 
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {
@@ -253,6 +285,14 @@ bool ClientTable::IsRowSelected(int row) const {
     return row >= 0 && row < GetRowCount() && m_selected[row] != 0;
 }
 
+int ClientTable::NextSelectedRow(int from) const {
+    if (from < 0 || from >= GetRowCount()) {
+        return -1;
+    }
+    const auto at = std::find(m_selected.begin() + from, m_selected.end(), 1);
+    return at == m_selected.end() ? -1 : static_cast<int>(at - m_selected.begin());
+}
+
 void ClientTable::SetRowSelected(int row, bool selected) {
     if (row < 0 || row >= GetRowCount() || (m_selected[row] != 0) == selected) {
         return;
@@ -279,15 +319,16 @@ void ClientTable::AddColumn(int column, std::string_view heading, int width) {
     Notify(ChangeKind::Columns, 0, -1);
 }
 
-void ClientTable::ReorderRows(const std::vector<int>& order) {
+void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
     if (m_capture != nullptr) {
         m_capture->order = order;
     }
-    std::vector<Row> rows;
-    rows.reserve(m_rows.size());
-    for (const int from : order) {
-        rows.push_back(m_rows[from]);
-    }
+    std::vector<Row> rows(order.size());
+    ForEachPart(order.size(), threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            rows[i] = m_rows[order[i]];
+        }
+    });
     m_rows = std::move(rows);
     if (!m_rows.empty()) {
         Notify(ChangeKind::CellsChanged, 0, GetRowCount() - 1);
@@ -298,6 +339,7 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_rows = std::exchange(other.m_rows, {});
     m_selected = std::exchange(other.m_selected, {});
     m_blocks = std::exchange(other.m_blocks, {});
+    m_lastBlockSize = std::exchange(other.m_lastBlockSize, 0);
     m_free = std::exchange(other.m_free, nullptr);
     m_freeSize = std::exchange(other.m_freeSize, 0);
     m_usedBytes = std::exchange(other.m_usedBytes, 0);

@@ -47,14 +47,24 @@ public:
     std::string GetCellText(int row, int column) const;
     // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
+    // The row's five texts back to back, and where cell k ends in them: a scan over every cell
+    // of a million rows looks at each row once. The row must exist; valid as CellView is.
+    std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
+    std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
     // The row's five cells without a copy, likewise.
     StoredRows::Cells RowCells(int row) const;
     // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
     void AppendRow(const std::array<std::string_view, kCellCount>& cells);
-    // Appends copies of all of other's rows, unselected, as one insertion.
-    void AppendRows(const ClientTable& other);
+    using Cells = std::array<std::string_view, kCellCount>;
+    // Room for cells that a row source renders on the fly, such as numbers.
+    using CellScratch = std::array<char, 48>;
+    // Appends count rows at once, row i holding cellsOf(i, scratch). cellsOf is called twice for
+    // each row (to measure, then to copy), from up to threads threads at once, and must give the
+    // same cells each time.
+    void AppendRows(std::size_t count, int threads,
+                    const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
     bool SetCellText(int row, int column, std::string_view text);
     // All five cells of the row at once; false for a row that does not exist.
     bool ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells);
@@ -73,6 +83,9 @@ public:
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;
+    // The first selected row at or after from; -1 when there is none. Quick over a million rows
+    // with few marks.
+    int NextSelectedRow(int from) const;
     // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
     void SetRowSelected(int row, bool selected);
 
@@ -83,8 +96,9 @@ public:
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     const Column& GetColumn(int column) const { return m_columns.at(column); }
 
-    // Moves rows so that new row k is old row order[k]; marks stay with their positions.
-    void ReorderRows(const std::vector<int>& order);
+    // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
+    // rows are gathered by up to threads threads.
+    void ReorderRows(const std::vector<int>& order, int threads = 1);
     // Takes rows, columns and mode from other, which is left empty; one Reset notification.
     void ReplaceWith(ClientTable& other);
 
@@ -128,7 +142,7 @@ public:
 
 private:
     struct Row {
-        const char* data = nullptr; // the five texts back to back, in m_blocks
+        char* data = nullptr; // the five texts back to back, in m_blocks
         std::array<std::uint32_t, kCellCount> end{};
         std::uint32_t Size() const { return end[kCellCount - 1]; }
     };
@@ -154,6 +168,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_free = nullptr; // the unused end of the last block
     std::size_t m_freeSize = 0;
+    std::size_t m_lastBlockSize = 0; // the size the last block would have had without a big row
     std::size_t m_usedBytes = 0;
     std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;

@@ -16,31 +16,6 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-char32_t CharOf(unsigned char byte) {
-    if (byte < 0x80) {
-        return byte;
-    }
-    if (byte < 0xC0) {
-        return kHigh[byte - 0x80];
-    }
-    return 0x0410 + (byte - 0xC0);
-}
-
-std::optional<unsigned char> ByteOf(char32_t c) {
-    if (c < 0x80) {
-        return static_cast<unsigned char>(c);
-    }
-    if (c >= 0x0410 && c <= 0x044F) {
-        return static_cast<unsigned char>(0xC0 + (c - 0x0410));
-    }
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == c) {
-            return static_cast<unsigned char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
-
 // Decodes one UTF-8 sequence at text[pos], advancing pos; empty on malformed input.
 std::optional<char32_t> NextChar(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -91,6 +66,40 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
+char32_t Cp1251Char(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte < 0xC0) {
+        return kHigh[byte - 0x80];
+    }
+    return 0x0410 + (byte - 0xC0);
+}
+
+std::optional<unsigned char> Cp1251Byte(char32_t c) {
+    if (c < 0x80) {
+        return static_cast<unsigned char>(c);
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        return static_cast<unsigned char>(0xC0 + (c - 0x0410));
+    }
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if (kHigh[i] == c) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!NextChar(text, pos)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Cp1251ToUtf8(std::string_view cp1251) {
     // Every byte's UTF-8 form, made once: a listing converts a hundred million bytes.
     struct Utf8Bytes {
@@ -101,7 +110,7 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
         std::array<Utf8Bytes, 256> table{};
         for (int byte = 0; byte < 256; ++byte) {
             std::string utf8;
-            AppendUtf8(utf8, CharOf(static_cast<unsigned char>(byte)));
+            AppendUtf8(utf8, Cp1251Char(static_cast<unsigned char>(byte)));
             std::copy(utf8.begin(), utf8.end(), table[byte].bytes.begin());
             table[byte].size = utf8.size();
         }
@@ -132,7 +141,7 @@ bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
     static const std::array<std::int16_t, 0x800> kTwoByte = [] {
         std::array<std::int16_t, 0x800> table{};
         for (char32_t c = 0; c < 0x800; ++c) {
-            const auto byte = ByteOf(c);
+            const auto byte = Cp1251Byte(c);
             table[c] = byte ? static_cast<std::int16_t>(*byte) : std::int16_t{-1};
         }
         return table;
@@ -162,7 +171,7 @@ bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
         if (!c) {
             return false;
         }
-        const auto byte = ByteOf(*c);
+        const auto byte = Cp1251Byte(*c);
         if (!byte) {
             return false;
         }

@@ -14,3 +14,11 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
 // The same into out, whose storage is reused; false (out unspecified) where the above is empty.
 bool Utf8ToCp1251(std::string_view utf8, std::string& out);
+
+// The same one character at a time: the character a byte stands for, and the byte of a
+// character, empty where Windows-1251 has none.
+char32_t Cp1251Char(unsigned char byte);
+std::optional<unsigned char> Cp1251Byte(char32_t c);
+
+// True when the text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);

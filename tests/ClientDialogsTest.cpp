@@ -1,4 +1,5 @@
 #include "ClientTable.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -124,6 +126,19 @@ void TypeClient(const QStringList& fields) {
     }
 }
 
+// Every command with every case, for tables that hold for more than one command.
+template <class Case>
+std::vector<std::pair<int, Case>> Product(std::initializer_list<int> commands,
+                                          const Case (&cases)[5]) {
+    std::vector<std::pair<int, Case>> all;
+    for (const int command : commands) {
+        for (const Case& c : cases) {
+            all.emplace_back(command, c);
+        }
+    }
+    return all;
+}
+
 const char* const kInputFields[] = {"IDC_CLIENT_NUMBER", "IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL",
                                     "IDC_CLIENT_ACCOUNT", "IDC_CLIENT_DATE"};
 
@@ -212,7 +227,11 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
         {"IDC_CLIENT_DATE", "2147483648",
          "Дата заключения договора должна быть целым числом от 0 до 2147483647."},
     };
-    for (const Case& c : cases) {
+    // The edit refuses what the add refuses, at the same field with the same message.
+    AddClients(Table(), {{"3", "Орлов", "Тула", "1", "2"}});
+    Table().SelectRow(0);
+    const ClientRows before = RowsOf(Table());
+    for (const auto& [command, c] : Product({ID_CLIENT_INPUT, ID_CLIENT_EDIT}, cases)) {
         m_answerer.boxes.clear();
         QStringList typed = {"5", "Петров", "Омск", "100", "2020"};
         for (int i = 0; i < 5; ++i) {
@@ -220,7 +239,10 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
                 typed[i] = c.badText;
             }
         }
-        RunDialog(ID_CLIENT_INPUT, [&](QDialog& dialog) {
+        RunDialog(command, [&](QDialog& dialog) {
+            for (const char* name : kInputFields) {
+                Field(dialog, name)->clear();
+            }
             TypeClient(typed);
             EXPECT_TRUE(dialog.isVisible()) << c.badField;
             for (int i = 0; i < 5; ++i) {
@@ -236,8 +258,9 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
         EXPECT_EQ(box.buttonCount, 1);
         EXPECT_EQ(box.owner, "IDD_CLIENT_INPUT");
         EXPECT_TRUE(box.focused);
-        EXPECT_EQ(Table().GetRowCount(), 0) << c.badField;
+        EXPECT_EQ(RowsOf(Table()), before) << c.badField;
     }
+    EXPECT_FALSE(Document().UndoStack().canUndo());
     EXPECT_FALSE(Document().IsModified());
 }
 
@@ -408,7 +431,11 @@ TEST_F(ClientDialogsTest, TheSecondButtonAndTheCloseBoxEndTheDialogs) {
             QTest::mouseClick(dialog.findChild<QPushButton*>("IDCANCEL"), Qt::LeftButton);
         },
     };
-    for (const int command : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH}) {
+    AddClients(Table(), {{"3", "Орлов", "Тула", "1", "2"}});
+    Table().SelectRow(0);
+    const ClientRows before = RowsOf(Table());
+    for (const int command :
+         {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT}) {
         for (const auto& way : ways) {
             EXPECT_TRUE(RunDialog(command, [&](QDialog& dialog) {
                 Type("5");
@@ -417,7 +444,81 @@ TEST_F(ClientDialogsTest, TheSecondButtonAndTheCloseBoxEndTheDialogs) {
         }
     }
     EXPECT_TRUE(m_answerer.boxes.empty());
-    EXPECT_EQ(Table().GetRowCount(), 0);
+    EXPECT_EQ(RowsOf(Table()), before);
+    EXPECT_FALSE(Document().UndoStack().canUndo());
+}
+
+TEST_F(ClientDialogsTest, EditShowsTheRowAndSavesItInPlace) {
+    AddClients(Table(), {{"5", "Орлов", "Тула", "1", "2"},
+                         {"7", "Петров Пётр", "Омск, а/я 3", "100", "2020"},
+                         {"9", "Сидоров", "", "0", "0"}});
+    Table().SelectRow(1);
+    Table().SelectRow(2);
+    m_app.GetView()->setCurrentIndex(m_app.GetView()->model()->index(1, 0));
+    Table().SelectRow(2); // setting the current row selected it alone
+    const bool ended = RunDialog(ID_CLIENT_EDIT, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Изменение информации о клиенте");
+        EXPECT_EQ(dialog.property("templateId").toInt(), IDD_CLIENT_INPUT);
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        EXPECT_TRUE(labels.contains("Измените информацию о клиенте"))
+            << labels.join('|').toStdString();
+        auto* save = dialog.findChild<QPushButton*>("IDOK");
+        EXPECT_EQ(save->text(), "Сохранить");
+        EXPECT_TRUE(save->isDefault());
+        EXPECT_EQ(dialog.findChild<QPushButton*>("IDCANCEL")->text(), "Отмена");
+        const QStringList shown = {"7", "Петров Пётр", "Омск, а/я 3", "100", "2020"};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Field(dialog, kInputFields[i])->text(), shown[i]) << kInputFields[i];
+        }
+        EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
+        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->selectedText(), "7");
+        Press(Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Type("Петрова Анна");
+        Press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(RowsOf(Table()), (ClientRows{{"5", "Орлов", "Тула", "1", "2"},
+                                           {"7", "Петрова Анна", "Омск, а/я 3", "100", "2020"},
+                                           {"9", "Сидоров", "", "0", "0"}}));
+    EXPECT_EQ(MarksOf(Table()), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(Frame()->Action(ID_EDIT_UNDO)->text(), "&Отменить изменение клиента 7");
+    EXPECT_TRUE(m_answerer.boxes.empty());
+}
+
+TEST_F(ClientDialogsTest, F4EnterAndADoubleClickEditTheRow) {
+    AddClients(Table(), {{"5", "Орлов", "Тула", "1", "2"}});
+    CQuendoView& view = *m_app.GetView();
+    EXPECT_FALSE(Frame()->Action(ID_CLIENT_EDIT)->isEnabled());
+    const QModelIndex name = view.model()->index(0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.visualRect(name).isValid(); }));
+    const QPoint row = view.visualRect(name).center();
+    const std::function<void()> ways[] = {
+        [&] {
+            // The events of a real double click: press, release, double click, release.
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row);
+            QMouseEvent twice(QEvent::MouseButtonDblClick, row, view.viewport()->mapToGlobal(row),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &twice);
+        },
+        [] { Press(Qt::Key_F4); },
+        [&] {
+            view.setFocus();
+            Press(Qt::Key_Return);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        QString field;
+        DriveModalDialog(ways[i], [&](QDialog& dialog) {
+            field = Field(dialog, "IDC_CLIENT_NAME")->text();
+            dialog.reject();
+        });
+        EXPECT_EQ(field, "Орлов") << i;
+        EXPECT_TRUE(Table().IsRowSelected(0));
+    }
 }
 
 TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
@@ -426,11 +527,12 @@ TEST_F(ClientDialogsTest, KeysF1F2F3OpenTheirDialogs) {
         {Qt::Key_F2, "IDD_CLIENT_DELETE"},
         {Qt::Key_F3, "IDD_CLIENT_SEARCH"},
     };
-    for (const auto& [key, name] : keys) {
+    for (const auto& entry : keys) {
+        const Qt::Key key = entry.first;
         QString opened;
         DriveModalDialog([&] { Press(key); },
                          [&](QDialog& dialog) { opened = dialog.objectName(); });
-        EXPECT_EQ(opened, name);
+        EXPECT_EQ(opened, entry.second);
     }
 }
 

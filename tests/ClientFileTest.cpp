@@ -241,6 +241,38 @@ TEST(ClientFile, StoreThenLoadKeepsFittingTextsAndNormalisesNumbers) {
                                   {"5", std::string(99, 'N'), std::string(31, 'P'), "0", "8"}}));
 }
 
+// Enough records for a load to take them in rounds decoded by several threads (where there are
+// several processors), with a round cut short at the end; the rows must be those of the records,
+// in order, whether the size is known or not.
+TEST(ClientFile, ABigFileLoadsInOrderAndStoresBackTheSameBytes) {
+    constexpr int kCount = 20011;
+    std::string file = Le32(kCount);
+    std::vector<Cells> expected;
+    for (int i = 0; i < kCount; ++i) {
+        const std::int32_t number = i % 7 == 0 ? INT32_MIN + i : i * 7919;
+        const std::string name =
+            i % 5 == 0 ? "" : "name " + std::to_string(i) + std::string(i % 90, 'x');
+        const std::string postal = "p" + std::to_string(i % 1000);
+        file += Record(number, name, postal, -i, i % 3);
+        expected.push_back(
+            {std::to_string(number), name, postal, std::to_string(-i), std::to_string(i % 3)});
+    }
+    for (const bool knownSize : {true, false}) {
+        ClientTable table;
+        MemoryReader memory(file);
+        StreamReader stream(file, 100000);
+        ASSERT_EQ(LoadClients(knownSize ? static_cast<ClientArchive&>(memory) : stream, table),
+                  std::nullopt);
+        ASSERT_EQ(CellsOf(table), expected) << knownSize;
+        EXPECT_EQ(Stored(table), file);
+    }
+    ClientTable table;
+    MemoryReader cut(std::string_view(file).substr(0, file.size() - 1));
+    const ClientFileError error = LoadClients(cut, table);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(std::to_string(kCount - 1)), std::string::npos) << *error;
+}
+
 TEST(ClientFile, StoreFailsWheneverAWriteFails) {
     ClientTable table;
     for (int i = 0; i < 10000; ++i) {
@@ -276,3 +308,35 @@ TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
 }
 
 } // namespace
+
+// qdo reads a mapped file's records in place: it must accept and refuse what a load does, with
+// the same words, and see the same records.
+TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
+    const std::string one = Record(1, "a", "b", 2, 3);
+    const std::string files[] = {
+        "",
+        "\x01\x00",
+        Le32(0),
+        Le32(-1) + one,
+        Le32(1) + one,
+        Le32(2) + one + one + "xy",
+        Le32(3) + one + one,
+        Le32(1) + one.substr(0, 100),
+    };
+    for (const std::string& file : files) {
+        MemoryReader reader(file);
+        ClientTable table;
+        const ClientFileError loaded = LoadClients(reader, table);
+        const unsigned char* records = nullptr;
+        std::size_t count = 99;
+        EXPECT_EQ(ViewClientImage(file, records, count), loaded) << file.size();
+        if (loaded) {
+            continue;
+        }
+        ASSERT_EQ(count, static_cast<std::size_t>(table.GetRowCount())) << file.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(records) + i * 144, 144),
+                      file.substr(4 + i * 144, 144));
+        }
+    }
+}

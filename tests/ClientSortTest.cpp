@@ -181,6 +181,34 @@ TEST(ClientSort, MatchesTheExchangeProcedureOnALargerTable) {
     }
 }
 
+// Big enough tables that every thread gets parts to count and buckets to sort; each must
+// come out cell for cell as the one-thread sort leaves it.
+TEST(ClientSort, AnyNumberOfThreadsGivesTheOneThreadResult) {
+    std::mt19937 random(31);
+    for (const int count : {2, 50, 9000, 30000}) {
+        for (const bool prefixes : {false, true}) {
+            const std::vector<Cells> rows = RandomRows(random, count, prefixes);
+            // A numeric column and a text column; the other three share their code.
+            for (const int column : {0, 1}) {
+                ClientTable single;
+                AppendRows(single, rows);
+                single.SelectRow(count / 2);
+                SortByColumn(single, column, 1);
+                const std::vector<Cells> expected = CellsOf(single);
+                for (const int threads : {2, 3, 8}) {
+                    ClientTable table;
+                    AppendRows(table, rows);
+                    table.SelectRow(count / 2);
+                    SortByColumn(table, column, threads);
+                    ASSERT_EQ(CellsOf(table), expected)
+                        << count << " rows, column " << column << ", " << threads << " threads";
+                    ASSERT_EQ(MarksOf(table), MarksOf(single));
+                }
+            }
+        }
+    }
+}
+
 TEST(ClientSort, KnownOrders) {
     struct Case {
         int column;

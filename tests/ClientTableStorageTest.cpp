@@ -127,4 +127,34 @@ TEST(ClientTableStorage, MarksStayWithPositionsAndReplaceMovesEverything) {
     EXPECT_EQ(source.CellView(0, 4), "d");
 }
 
+// Rows appended at once by several threads land in order, each whole, after the rows there
+// were, with one notification for all of them.
+TEST(ClientTableStorage, AppendRowsGivesWhatAppendRowGivesOnAnyThreadCount) {
+    std::mt19937 random(11);
+    std::vector<Cells> model(5000);
+    for (Cells& cells : model) {
+        for (std::string& cell : cells) {
+            cell = std::bernoulli_distribution(0.2)(random) ? "" : Text(random);
+        }
+    }
+    for (const int threads : {1, 3, 8}) {
+        ClientTable table;
+        table.AppendRow({"first", "", "", "", ""});
+        std::vector<ClientTable::Change> changes;
+        table.SetObserver([&](const ClientTable::Change& change) { changes.push_back(change); });
+        table.AppendRows(model.size() - 1, threads,
+                         [&](std::size_t i, ClientTable::CellScratch&) -> ClientTable::Cells {
+                             const Cells& cells = model[i + 1];
+                             return {cells[0], cells[1], cells[2], cells[3], cells[4]};
+                         });
+        std::vector<Cells> want = model;
+        want[0] = {"first", "", "", "", ""};
+        ExpectSame(table, want, threads);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].kind, ClientTable::ChangeKind::RowsInserted);
+        EXPECT_EQ(changes[0].first, 1);
+        EXPECT_EQ(changes[0].last, static_cast<int>(model.size()) - 1);
+    }
+}
+
 } // namespace

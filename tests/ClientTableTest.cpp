@@ -106,6 +106,20 @@ TEST(ClientTable, SelectRowOnlyAddsOneMark) {
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, true}));
 }
 
+TEST(ClientTable, NextSelectedRowFindsEachMarkInTurn) {
+    ClientTable table;
+    AppendRows(table, std::vector<Cells>(5, {"", "", "", "", ""}));
+    EXPECT_EQ(table.NextSelectedRow(0), -1);
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, -1}, {-1, -1}};
+    for (const auto& [from, next] : cases) {
+        EXPECT_EQ(table.NextSelectedRow(from), next) << from;
+    }
+    table.SetRowSelected(4, false);
+    EXPECT_EQ(table.NextSelectedRow(2), -1);
+}
+
 TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     ClientTable table;
     table.InsertRow(1, "5");
@@ -162,24 +176,6 @@ TEST(ClientTable, EachChangeNotifiesAfterwards) {
                                         "Columns 0..-1", "Columns 0..-1", "RowsRemoved 0..1"}));
 }
 
-TEST(ClientTable, AppendRowsCopiesAnotherTablesRowsUnselectedInOneInsertion) {
-    ClientTable table;
-    AppendRows(table, {{"1", "a", "b", "2", "3"}});
-    table.SelectRow(0);
-    ClientTable other;
-    AppendRows(other, {{"7", "x", "y", "8", "9"}, {"5", "", "z", "", ""}});
-    other.SelectRow(1);
-    Recorder recorder(table);
-    table.AppendRows(other);
-    table.AppendRows(ClientTable()); // nothing to add: no notification
-    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 1..2"}));
-    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"1", "7", "5"}));
-    EXPECT_EQ(table.GetCellText(2, 2), "z");
-    EXPECT_TRUE(table.IsRowSelected(0));
-    EXPECT_FALSE(table.IsRowSelected(2));
-    EXPECT_EQ(other.GetRowCount(), 2);
-}
-
 TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     ClientTable table;
     for (const char* number : {"5", "5", "7", "5", "8", "5", "5"}) {
@@ -198,6 +194,56 @@ TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     recorder.changes.clear();
     EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return false; }), 0);
     EXPECT_TRUE(recorder.changes.empty());
+}
+
+TEST(ClientTable, RowsACaptureTookOutGoBackWithTheirBytesAndMarks) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "p", "10", "0"},
+                       {"2", "bb", "", "", ""},
+                       {"3", "c", "q", "30", "3"},
+                       {"4", "", "", "", ""},
+                       {"5", "e", "r", "007", "5"}});
+    table.SelectRow(1);
+    table.SelectRow(4);
+    const std::vector<Cells> cells = CellsOf(table);
+    const std::vector<bool> marks = MarksOf(table);
+
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        EXPECT_EQ(table.DeleteRows({0, 1, 4}), 3);
+    }
+    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"3", "4"}));
+    ASSERT_EQ(capture.removed.Positions(), (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(capture.removed.Cell(2, 3), "007");
+
+    Recorder recorder(table);
+    table.InsertRows(capture.removed);
+    EXPECT_EQ(CellsOf(table), cells);
+    EXPECT_EQ(MarksOf(table), marks);
+    // The view hears of each run, then of the marks that came back.
+    EXPECT_EQ(recorder.changes,
+              (std::vector<std::string>{"RowsInserted 0..1", "RowsInserted 4..4",
+                                        "SelectionChanged 1..1", "SelectionChanged 4..4"}));
+}
+
+TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {
+    ClientTable table;
+    AppendRows(table, {{"9", "b", "", "007", "1"}, {"1", "a", "", "2", "2"}});
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(table, capture);
+        SortByColumn(table, 0); // row 0 travels down: its numbers are rewritten one by one
+    }
+    EXPECT_EQ(capture.order, (std::vector<int>{1, 0}));
+    ASSERT_EQ(capture.replaced.Count(), 1);
+    EXPECT_EQ(capture.replaced.Position(0), 0);
+    EXPECT_EQ(capture.replaced.Cell(0, 3), "007");
+    EXPECT_EQ(table.GetCellText(1, 3), "7");
+
+    table.ReplaceRow(0, {"8", "x", "y", "1", "2"});
+    EXPECT_EQ(capture.replaced.Count(), 1); // no capture any more
+    EXPECT_EQ(table.GetCellText(0, 2), "y");
 }
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {

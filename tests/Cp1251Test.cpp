@@ -32,3 +32,16 @@ TEST(Cp1251, RefusesWhatItCannotHold) {
         Utf8ToCp1251("Иванов И.И., ул. Ленина"),
         std::string("\xC8\xE2\xE0\xED\xEE\xE2 \xC8.\xC8., \xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0"));
 }
+
+TEST(Cp1251, TellsUtf8FromOtherBytes) {
+    for (const char* text : {"", "abc", "Иванов И.И.", "日本", "😀", "\x7F"}) {
+        EXPECT_TRUE(IsUtf8(text)) << text;
+    }
+    // Cut short, overlong, a surrogate, past U+10FFFF, a lone continuation byte, Windows-1251.
+    for (const char* text : {"\xD0", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                             "a\x80"
+                             "b",
+                             "\xC8\xE2\xE0\xED\xEE\xE2"}) {
+        EXPECT_FALSE(IsUtf8(text)) << text;
+    }
+}

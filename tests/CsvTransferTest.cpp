@@ -10,6 +10,7 @@
 #include "app/Quendo.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
 #include "view/QuendoView.h"
 
 #include <QClipboard>
@@ -209,11 +210,47 @@ TEST_F(CsvTransferTest, ExportWritesEachChoiceOfEncodingSeparatorAndHeaderAndRea
     EXPECT_EQ(m_csv.shownOnlyOffers.at(0), false);
 }
 
+TEST_F(CsvTransferTest, UnderAFilterExportOffersOnlyTheShownRowsAndCopyTakesOnlySelectedShownOnes) {
+    OpenExisting();
+    AddClients(Doc(), kImported);
+    View().Model().SetFilterText("б.б.");
+    ASSERT_EQ(View().Model().rowCount(), 1);
+    const QString out = m_home.Path("out.csv");
+    for (const bool shownOnly : {true, false}) {
+        CsvExportChoice choice;
+        choice.path = out;
+        choice.options.encoding = CsvOutEncoding::Utf8;
+        choice.options.header = false;
+        choice.shownOnly = shownOnly;
+        m_csv.exportChoices.push_back(choice);
+        Trigger(ID_FILE_EXPORT_CSV);
+        EXPECT_EQ(m_csv.shownOnlyOffers.back(), true);
+        ClientTable back;
+        ReadCsv(ReadBytes(out), {}, back);
+        EXPECT_EQ(RowsOf(back),
+                  shownOnly ? ClientRows{kImported[1]} : Joined(kExisting, kImported));
+    }
+
+    // Every row is marked, but only the shown one is copied.
+    for (int row = 0; row < Table().GetRowCount(); ++row) {
+        Table().SetRowSelected(row, true);
+    }
+    Trigger(ID_EDIT_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "3\tБорисов Б.Б.\tУфа\t300\t20030303\r\n");
+
+    // A pasted row the filter does not match is added, and hidden.
+    QGuiApplication::clipboard()->setText("8;Жуков Ж.Ж.;Омск;800;20080808\n");
+    Trigger(ID_EDIT_PASTE);
+    EXPECT_EQ(Table().GetRowCount(), 4);
+    EXPECT_EQ(View().Model().rowCount(), 1);
+}
+
 TEST_F(CsvTransferTest, ExportThatIsCancelledOrFailsLeavesNoFileAndTheOldOneAsItWas) {
     OpenExisting();
     ClientTable many;
     ReadCsv(ManyRows(), {}, many);
-    Table().AppendRows(many);
+    Doc().AppendClients(many, "импорт");
     const QString out = m_home.Path("out.csv");
     WriteBytes(out, "old");
     CsvExportChoice choice;

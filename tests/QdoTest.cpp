@@ -21,11 +21,91 @@ TEST_F(QdoTest, ListPrintsHeadingsThenEscapedUtf8Rows) {
     EXPECT_EQ(result.err, "");
 }
 
+// Enough clients for the list to be escaped and converted in blocks by several threads (where
+// there are several processors): the lines still come in the file's order.
+TEST_F(QdoTest, ABigListKeepsTheOrderOfTheFile) {
+    std::vector<std::string> records;
+    std::string expected = kHeadings;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = i % 3 == 0 ? "a\tb" + std::to_string(i) : "n" + std::to_string(i);
+        records.push_back(Record(i, name, i % 2 == 0 ? kLenina : "", -i, 7));
+        expected += std::to_string(i) + "\t" + (i % 3 == 0 ? "a\\tb" + std::to_string(i) : name) +
+                    "\t" + (i % 2 == 0 ? "ул. Ленина 5" : "") + "\t" + std::to_string(-i) + "\t7\n";
+    }
+    WriteBytes(Path("a.qdo"), ClientFile(records));
+    const Result result = Run({"list", Path("a.qdo")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == expected) << "the list differs from the file's clients";
+}
+
 TEST_F(QdoTest, ListOfAnEmptyFileIsTheHeadingsAlone) {
     WriteBytes(Path("a.qdo"), "");
     const Result result = Run({"list", Path("a.qdo")});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kHeadings);
+}
+
+TEST_F(QdoTest, FilterPrintsTheMatchingClientsAsListDoes) {
+    const std::string bytes =
+        ClientFile({Record(12, kIvanov, kLenina, 100, 1999), Record(-5, "a\\b\tc\nd\re", "", 0, -7),
+                    Record(199, "\xA8\xEB\xEA\xE8\xED", "", 0, 2001)});
+    WriteBytes(Path("a.qdo"), bytes);
+    const std::string ivanov = "12\tИванов И.И.\tул. Ленина 5\t100\t1999\n";
+    const std::string escaped = "-5\ta\\\\b\\tc\\nd\\re\t\t0\t-7\n";
+    const std::string yolkin = "199\tЁлкин\t\t0\t2001\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"иванов"}, kHeadings + ivanov}, {{"ИВАНОВ", "ленина 19"}, kHeadings + ivanov},
+        {{"ЕЛКИН"}, kHeadings + yolkin},  {{"199"}, kHeadings + ivanov + yolkin},
+        {{"b\tc"}, kHeadings + escaped},  {{"", " "}, Run({"list", Path("a.qdo")}).out},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"filter", Path("a.qdo")};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 0) << c.words[0];
+        EXPECT_EQ(result.out, c.out) << c.words[0];
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(ReadBytes(Path("a.qdo")), bytes);
+    EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
+}
+
+// As find(1) and grep do: nothing matched is status 1 with nothing printed.
+TEST_F(QdoTest, FilterWithNoMatchIsStatusOneAndPrintsNothing) {
+    WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina, 100, 1999)}));
+    WriteBytes(Path("empty.qdo"), "");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"filter", Path("a.qdo"), "петров"},
+          {"filter", Path("a.qdo"), "иванов", "петров"},
+          {"filter", Path("a.qdo"), "нов.ул"},
+          {"filter", Path("a.qdo"), "日本"},
+          {"filter", Path("empty.qdo"), ""}}) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 1) << args[2];
+        EXPECT_EQ(result.out + result.err, "") << args[2];
+    }
+}
+
+TEST_F(QdoTest, FilterOfTextThatIsNotUtf8IsWrongUsage) {
+    WriteBytes(Path("a.qdo"), ClientFile({Record(12, kIvanov, kLenina, 100, 1999)}));
+    const Result result = Run({"filter", Path("a.qdo"), "ok", kIvanov});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("qdo: текст отбора не в кодировке UTF-8\nИспользование:", 0), 0u)
+        << result.err;
+}
+
+TEST_F(QdoTest, FilterOfAFolderIsAReadFailure) {
+    const Result result = Run({"filter", Dir().string(), "a"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(
+        result.err.rfind("qdo: " + Dir().string() + ": Не удалось прочитать файл клиентов", 0), 0u)
+        << result.err;
 }
 
 TEST_F(QdoTest, SortWritesToTheOutputAndLeavesTheSource) {
@@ -146,6 +226,7 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
+    EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -170,6 +251,8 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"add", file, "1", "a", "b", "2", "3", "4"},
         {"delete", file},
         {"find", file, "1", "2"},
+        {"filter", file},
+        {"filter"},
         {"--version", "x"},
         {"--wait"},
         {"--wait", "1"},
@@ -205,7 +288,8 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
               {"sort", Path("a.qdo"), "0"},
               {"add", Path("a.qdo"), "1", "a", "b", "2", "3"},
               {"delete", Path("a.qdo"), "1"},
-              {"find", Path("a.qdo"), "1"}}) {
+              {"find", Path("a.qdo"), "1"},
+              {"filter", Path("a.qdo"), "a"}}) {
             const Result result = Run(args);
             EXPECT_EQ(result.status, 1) << args[0];
             EXPECT_EQ(result.out, "") << args[0];
@@ -219,7 +303,8 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", missing},
                                                  {"sort", missing, "0"},
                                                  {"delete", missing, "1"},
-                                                 {"find", missing, "1"}}) {
+                                                 {"find", missing, "1"},
+                                                 {"filter", missing, "a"}}) {
         const Result result = Run(args);
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
@@ -320,8 +405,9 @@ TEST_F(QdoTest, AReadOnlyFolderKeepsTheOldFile) {
 
 TEST_F(QdoTest, AFullOutputIsAFailure) {
     WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0)}));
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list", Path("a.qdo")}, {"find", Path("a.qdo"), "5"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", Path("a.qdo")},
+                                                 {"find", Path("a.qdo"), "5"},
+                                                 {"filter", Path("a.qdo"), "a"}}) {
         const Result result = Run(args, {.stdoutPath = "/dev/full"});
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_NE(result.err.find("не удалось вывести"), std::string::npos) << result.err;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real quendo in a private X server (see WithXvfb.sh) with real key presses and clicks:
-# Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, the menu
-# ends the program; a missing file on the command line gives the error box and status 1; the
+# Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, a filter
+# typed after Ctrl+F narrows the list and Ctrl+P prints only the clients shown to a PDF file, the
+# menu ends the program; a missing file on the command line gives the error box and status 1; the
 # menu's CSV import adds a spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves.
 # Then runs the lock-key tests, which need a real X server.
 set -euo pipefail
@@ -69,6 +70,31 @@ xdotool key ctrl+s
 wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
+
+# Cyrillic keys into the filter line, then the print dialog's own choice with no printer set up:
+# a PDF file in the home folder.
+xdotool key ctrl+f
+sleep 0.3
+xdotool type --delay 50 "омск"
+sleep 0.3
+xdotool key ctrl+p
+wait_for_window "^(Печать|Print)"
+xdotool search --name "^(Печать|Print)" windowfocus --sync
+sleep 0.5
+xdotool key Return
+pdf=$HOME/print.pdf
+for _ in $(seq 100); do
+    [ -s "$pdf" ] && break
+    sleep 0.1
+done
+[ -s "$pdf" ] || fail "nothing printed to $pdf"
+sleep 0.5
+printed=$(pdftotext -layout "$pdf" -)
+grep -q "Борисов Б.Б." <<<"$printed" || fail "the shown client is not printed: $printed"
+grep -q "Отбор: «омск»" <<<"$printed" || fail "the page header does not name the filter: $printed"
+! grep -q "Яковлев\|Алексеев" <<<"$printed" || fail "hidden clients printed: $printed"
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+xdotool key Escape
 
 # Файл, then Выход, by their mnemonics.
 xdotool key alt+Cyrillic_ef

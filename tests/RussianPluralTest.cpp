@@ -1,5 +1,4 @@
 #include "RussianPlural.h"
-#include "ClientCount.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +22,5 @@ TEST(RussianPlural, FormFollowsTheLastTwoDigits) {
                  {1000000, "1000000 клиентов"}};
     for (const auto& c : cases) {
         EXPECT_EQ(CountOf(c.count, forms), c.text);
-    }
-}
-
-TEST(RussianPlural, ClientCountsAfterANumberAndInAGenitivePhrase) {
-    const struct {
-        long long count;
-        const char* alone;
-        const char* genitive;
-    } cases[] = {{1, "1 клиент", "1 клиента"},    {3, "3 клиента", "3 клиентов"},
-                 {5, "5 клиентов", "5 клиентов"}, {11, "11 клиентов", "11 клиентов"},
-                 {21, "21 клиент", "21 клиента"}, {0, "0 клиентов", "0 клиентов"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(ClientCount(c.count), c.alone);
-        EXPECT_EQ(ClientCountGenitive(c.count), c.genitive);
     }
 }

@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "document/QuendoDoc.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,29 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     EXPECT_NEAR((*ratios)[0], 300.0 / 50, 0.1);
     EXPECT_NEAR((*ratios)[1], 70.0 / 50, 0.05);
     ExpectDocumentUntouched(4);
+}
+
+// With a filter on, only the shown clients reach the paper, and the header names the filter.
+TEST_F(ViewPrintingTest, PrintsOnlyTheShownRows) {
+    AddClients(20);
+    WatchDocument();
+    m_pView->GetFilterLine()->setText("ян 9");
+    const QString pdf = m_dir.filePath("shown.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, pdf);
+    ASSERT_TRUE(m_pView->PrintList(printer));
+
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Без имени +Отбор: «ян 9»")))
+        << pages[0].toStdString();
+    QStringList printed;
+    auto names = QRegularExpression("Громов Ян (\\d+)").globalMatch(pages[0]);
+    while (names.hasNext()) {
+        printed << names.next().captured(1);
+    }
+    EXPECT_EQ(printed, QStringList({"9", "19"}));
+    ExpectDocumentUntouched(20);
 }
 
 TEST_F(ViewPrintingTest, PreviewShowsThePages) {

@@ -130,7 +130,9 @@ bool CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     m_statusBar = statusBar();
     // The message pane: a temporary message (a prompt) covers it while there is one.
-    m_statusBar->addWidget(new QLabel(kReady, m_statusBar), 1);
+    m_messagePane = new QLabel(kReady, m_statusBar);
+    m_messagePane->setObjectName("MessagePane");
+    m_statusBar->addWidget(m_messagePane, 1);
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
@@ -171,6 +173,10 @@ QLabel* CMainFrame::IndicatorPane(int id) const {
         }
     }
     return nullptr;
+}
+
+void CMainFrame::SetIdleMessage(const QString& text) {
+    m_messagePane->setText(text.isEmpty() ? QString(kReady) : text);
 }
 
 void CMainFrame::UpdateIndicators() {

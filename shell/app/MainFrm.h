@@ -42,6 +42,8 @@ public:
 
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* IndicatorPane(int id) const;
+    // What the message pane shows when no message covers it; empty: "Ready".
+    void SetIdleMessage(const QString& text);
     void UpdateIndicators();
 
 protected:
@@ -59,6 +61,7 @@ private:
     QMap<int, QAction*> m_actions;
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, kRecentFileLimit> m_recentActions{};
+    QLabel* m_messagePane = nullptr;
     std::array<QLabel*, 3> m_indicators{};
     std::function<bool()> m_canClose;
 };

@@ -11,6 +11,7 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
@@ -43,8 +45,15 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     if (m_pMainFrame->OnCreate() != 0) {
         return false;
     }
-    m_pView = new CQuendoView(*m_pDocument, m_pMainFrame.get());
-    m_pMainFrame->setCentralWidget(m_pView);
+    // The filter line above the list.
+    auto* pane = new QWidget(m_pMainFrame.get());
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pView = new CQuendoView(*m_pDocument, pane);
+    layout->addWidget(m_pView->GetFilterLine());
+    layout->addWidget(m_pView);
+    m_pMainFrame->setCentralWidget(pane);
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
@@ -65,6 +74,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
+    connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
     ConnectEditCommands();
     UpdateRecentFileMenu();
 

@@ -4,6 +4,7 @@
 #include "ClientCount.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 #include "Resource.h"
 #include "document/ClientDialogFactory.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
+constexpr int kRowsPerAppendThread = 1 << 16;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
@@ -140,8 +142,14 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
         return;
     }
     const int first = m_table.GetRowCount();
-    // Straight from table to table: a million imported rows take no copy in between.
-    m_table.AppendRows(rows);
+    // Straight from table to table, on several threads: a million imported rows take no copy in
+    // between.
+    const int count = rows.GetRowCount();
+    m_table.AppendRows(static_cast<std::size_t>(count),
+                       std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
+                       [&](std::size_t row, ClientTable::CellScratch&) {
+                           return rows.RowCells(static_cast<int>(row));
+                       });
     std::vector<int> positions(static_cast<std::size_t>(rows.GetRowCount()));
     std::iota(positions.begin(), positions.end(), first);
     Push(new RowsStep(m_table, stepName, std::move(positions)));
@@ -201,8 +209,9 @@ int CQuendoDoc::DeleteSelectedClients() {
         ClientTable::Capturing capturing(m_table, capture);
         m_table.DeleteRows(rows);
     }
-    PushRemoved(capture);
+    // Before the step, so that a notice about the history stays on top of it.
     emit StatusMessage(QString("Удалено клиентов: %1").arg(rows.size()), kNoticeMilliseconds);
+    PushRemoved(capture);
     return static_cast<int>(rows.size());
 }
 

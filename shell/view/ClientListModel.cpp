@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 
+#include <algorithm>
+
 ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_rowCount(table.GetRowCount()),
       m_columnCount(table.GetColumnCount()) {}
@@ -9,14 +11,15 @@ ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
 // The tree view asks for every row's index on each layout; skipping the generic checks, which
 // go through three virtual calls, keeps an insertion into a million rows quick.
 QModelIndex ClientListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount) {
+    if (parent.isValid() || row < 0 || row >= ShownCount() || column < 0 ||
+        column >= m_columnCount) {
         return QModelIndex();
     }
     return createIndex(row, column);
 }
 
 int ClientListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : ShownCount();
 }
 
 int ClientListModel::columnCount(const QModelIndex& parent) const {
@@ -24,6 +27,9 @@ int ClientListModel::columnCount(const QModelIndex& parent) const {
 }
 
 int ClientListModel::TableRow(int row) const {
+    if (m_match) {
+        return row >= 0 && row < ShownCount() ? m_shown[row] : -1;
+    }
     if (m_shift == 0 || row < m_shiftFrom) {
         return row;
     }
@@ -66,15 +72,108 @@ Qt::ItemFlags ClientListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+int ClientListModel::ModelRow(int tableRow) const {
+    if (!m_match) {
+        return tableRow >= 0 && tableRow < m_rowCount ? tableRow : -1;
+    }
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), tableRow);
+    return at != m_shown.end() && *at == tableRow ? static_cast<int>(at - m_shown.begin()) : -1;
+}
+
+std::vector<int> ClientListModel::ShownRows() const {
+    if (m_match) {
+        return m_shown;
+    }
+    std::vector<int> rows(static_cast<std::size_t>(m_rowCount));
+    for (int row = 0; row < m_rowCount; ++row) {
+        rows[row] = row;
+    }
+    return rows;
+}
+
 void ClientListModel::Reset() {
+    emit ShownRowsAboutToChange();
     beginResetModel();
     m_rowCount = m_table.GetRowCount();
     m_columnCount = m_table.GetColumnCount();
+    if (m_match) {
+        m_shown = MatchingRows(m_table, *m_match);
+    }
     endResetModel();
+    emit ShownRowsChanged();
+}
+
+template <class Change> void ClientListModel::ChangeShownRows(Change change) {
+    emit ShownRowsAboutToChange();
+    // The header keeps its columns through a vertical change.
+    emit layoutAboutToBeChanged({}, VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> tableRows(before.size());
+    std::transform(before.begin(), before.end(), tableRows.begin(),
+                   [this](const QModelIndex& index) { return TableRow(index.row()); });
+    change();
+    m_rowCount = m_table.GetRowCount();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = ModelRow(tableRows[i]);
+        after << (row < 0 ? QModelIndex() : createIndex(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, VerticalSortHint);
+    emit ShownRowsChanged();
+}
+
+void ClientListModel::SetFilterText(const std::string& text) {
+    if (text == m_filterText) {
+        return;
+    }
+    ClientMatch match(text);
+    const bool narrow = m_match && Extends(m_filterText, text);
+    m_filterText = text;
+    if (match.MatchesAll() && !m_match) {
+        return;
+    }
+    ChangeShownRows([&] {
+        if (match.MatchesAll()) {
+            m_match.reset();
+            m_shown = std::vector<int>(); // gives the memory back
+        } else if (narrow) {
+            KeepMatchingRows(m_table, match, m_shown);
+            m_match = std::move(match);
+        } else {
+            m_shown = MatchingRows(m_table, match);
+            m_match = std::move(match);
+        }
+    });
+}
+
+void ClientListModel::Refilter() {
+    if (m_match) {
+        ChangeShownRows([this] { m_shown = MatchingRows(m_table, *m_match); });
+    }
+}
+
+void ClientListModel::OnFilteredChange(const ClientTable::Change& change) {
+    using Kind = ClientTable::ChangeKind;
+    if (change.kind == Kind::CellsChanged && change.first == change.last) {
+        // An edited row stays shown, matching or not, until the filter text changes.
+        const int row = ModelRow(change.first);
+        if (row >= 0 && m_columnCount > 0) {
+            emit dataChanged(index(row, 0), index(row, m_columnCount - 1), {Qt::DisplayRole});
+        }
+    } else if (change.kind == Kind::RowsInserted || change.kind == Kind::RowsRemoved ||
+               change.kind == Kind::CellsChanged) {
+        Refilter();
+    }
 }
 
 void ClientListModel::OnTableChange(const ClientTable::Change& change) {
     using Kind = ClientTable::ChangeKind;
+    if (m_match && change.kind != Kind::Columns && change.kind != Kind::Reset) {
+        OnFilteredChange(change);
+        return;
+    }
     const int count = change.last - change.first + 1;
     switch (change.kind) {
     case Kind::RowsInserted:

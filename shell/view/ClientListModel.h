@@ -1,12 +1,21 @@
 #pragma once
 
+#include "ClientMatch.h"
 #include "ClientTable.h"
 
 #include <QAbstractTableModel>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 // The client table as Qt's views see it. The table tells of a change after it has happened, so
 // the model keeps the row and column counts the view last heard of, and while a row insertion
 // or removal is being announced it still shows the rows as they were.
+//
+// With a filter on, the model shows only the matching rows, held as their positions in the table
+// in table order; the table itself stays whole. After a change to the rows the filter applies
+// again, except that an edited row stays shown until the filter text changes.
 class ClientListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -28,10 +37,34 @@ public:
     // While rows are being announced as inserted or removed: the table has already changed.
     bool IsAnnouncingRows() const { return m_shift != 0; }
 
-private:
-    void Reset();
+    // UTF-8, as typed; a text with no words shows every row. A text that extends the last one
+    // only looks again at the rows shown now.
+    void SetFilterText(const std::string& text);
+    const std::string& FilterText() const { return m_filterText; }
+    bool IsFiltered() const { return m_match.has_value(); }
     // The table row that model row shows; -1 for a row the table no longer has.
     int TableRow(int row) const;
+    // The model row showing that table row; -1 when it is hidden.
+    int ModelRow(int tableRow) const;
+    // The table positions of the rows shown, in order: every row when no filter is on.
+    std::vector<int> ShownRows() const;
+    // Matches the whole table again: after the rows have changed in a way the model cannot follow
+    // row by row, such as an undo.
+    void Refilter();
+
+signals:
+    // Around every change of which rows are shown; the selection is not kept across it.
+    void ShownRowsAboutToChange();
+    void ShownRowsChanged();
+
+private:
+    void Reset();
+    // Shows these rows (nullopt: every row) in one layout change.
+    // Runs change, which updates which rows are shown, inside one layout change that keeps every
+    // persistent index on its table row (or drops it, when that row is hidden now).
+    template <class Change> void ChangeShownRows(Change change);
+    void OnFilteredChange(const ClientTable::Change& change);
+    int ShownCount() const { return m_match ? static_cast<int>(m_shown.size()) : m_rowCount; }
 
     ClientTable& m_table;
     int m_rowCount = 0;
@@ -40,4 +73,7 @@ private:
     int m_shiftFrom = 0;
     int m_shift = 0;
     int m_goneLast = -1;
+    std::string m_filterText;
+    std::optional<ClientMatch> m_match; // none: every row shown
+    std::vector<int> m_shown;           // with a match: the table rows shown
 };

@@ -127,7 +127,7 @@ bool ClientListPrinter::Print(QPagedPaintDevice& device) const {
                                          QFontMetrics(boldFont, &device), m_widths, m_headings);
     painter.setPen(QPen(Qt::black, std::max(1, layout.lineHeight / 16)));
 
-    const int rowCount = m_table.GetRowCount();
+    const int rowCount = m_rows ? static_cast<int>(m_rows->size()) : m_table.GetRowCount();
     const int pageCount = std::max(1, (rowCount + layout.rowsPerPage - 1) / layout.rowsPerPage);
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0 && !device.newPage()) {
@@ -149,7 +149,8 @@ bool ClientListPrinter::Print(QPagedPaintDevice& device) const {
 
         painter.setFont(plainFont);
         const int endRow = std::min(rowCount, (page + 1) * layout.rowsPerPage);
-        for (int row = page * layout.rowsPerPage; row < endRow; ++row) {
+        for (int line = page * layout.rowsPerPage; line < endRow; ++line) {
+            const int row = m_rows ? (*m_rows)[line] : line;
             for (int column = 0; column < kColumnCount; ++column) {
                 const std::string text = Cp1251ToUtf8(m_table.CellView(row, column));
                 DrawElided(painter, CellRect(layout, column, top), QString::fromStdString(text));

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class ClientTable;
 class QPagedPaintDevice;
@@ -19,6 +21,9 @@ public:
     ClientListPrinter(const ClientTable& table, const QStringList& headings, const Widths& widths,
                       const QString& windowTitle, const QString& documentTitle);
 
+    // Prints only these rows (table positions, in order) instead of every row.
+    void SetRows(std::vector<int> rows) { m_rows = std::move(rows); }
+
     // Paints every page onto a fresh device; false when the device cannot be painted on.
     bool Print(QPagedPaintDevice& device) const;
 
@@ -28,4 +33,5 @@ private:
     Widths m_widths;
     QString m_windowTitle;
     QString m_documentTitle;
+    std::optional<std::vector<int>> m_rows;
 };

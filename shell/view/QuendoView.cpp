@@ -8,6 +8,7 @@
 #include "view/ClientClipboard.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/FilterLine.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,7 +23,8 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTreeView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)), m_csv(document) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)),
+      m_csv(document) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -48,6 +50,24 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
+
+    m_pFilterLine->hide();
+    connect(m_pModel, &ClientListModel::ShownRowsAboutToChange, this, [this] {
+        // The marks stay; the selection is made again from them once the rows are shown.
+        m_bSyncingSelection = true;
+        selectionModel()->clearSelection();
+        m_bSyncingSelection = false;
+    });
+    connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
+        SelectMarkedRows();
+        emit FilterStatusChanged(FilterStatus());
+    });
+    connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_pModel->SetFilterText(text.toStdString());
+        scrollToTop();
+    });
+    connect(m_pFilterLine, &FilterLine::Dismissed, this, &CQuendoView::OnFilterDismissed);
+    connect(m_pFilterLine, &FilterLine::LeftDown, this, [this] { setFocus(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::SelectionMarksChanged);
     connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
@@ -109,12 +129,45 @@ int CQuendoView::EditRow() const {
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
             {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
+            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
             {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
-            // Every row: the list shows them all.
-            {ID_FILE_EXPORT_CSV, [this] { m_csv.Export(nullptr); }},
+            {ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); }},
             {ID_EDIT_COPY, [this] { OnEditCopy(); }},
             {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
             {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
+}
+
+FilterLine* CQuendoView::GetFilterLine() const {
+    return m_pFilterLine;
+}
+
+void CQuendoView::OnClientFilter() {
+    m_pFilterLine->show();
+    m_pFilterLine->setFocus(Qt::ShortcutFocusReason);
+    m_pFilterLine->selectAll();
+}
+
+void CQuendoView::OnFilterDismissed() {
+    m_pFilterLine->hide();
+    setFocus();
+}
+
+QString CQuendoView::FilterStatus() const {
+    if (!m_pModel->IsFiltered()) {
+        return QString();
+    }
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+}
+
+std::vector<int> CQuendoView::ShownRows() const {
+    return m_pModel->ShownRows();
+}
+
+std::vector<int> CQuendoView::SelectedShownRows() const {
+    std::vector<int> rows = ShownRows();
+    const ClientTable& table = GetListCtrl();
+    std::erase_if(rows, [&](int row) { return !table.IsRowSelected(row); });
+    return rows;
 }
 
 bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
@@ -124,8 +177,14 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
         widths[column] = header()->sectionSize(column);
     }
-    const ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle,
-                                    m_document.GetTitle());
+    QString title = m_document.GetTitle();
+    if (m_pModel->IsFiltered()) {
+        title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
+    }
+    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    if (m_pModel->IsFiltered()) {
+        printer.SetRows(ShownRows());
+    }
     return printer.Print(device);
 }
 
@@ -146,18 +205,17 @@ void CQuendoView::OnFilePrintPreview() {
     preview.exec();
 }
 
+void CQuendoView::OnFileExportCsv() {
+    // "только показанные" is offered only while a filter hides some rows.
+    const std::vector<int> shown = m_pModel->IsFiltered() ? ShownRows() : std::vector<int>();
+    m_csv.Export(m_pModel->IsFiltered() ? &shown : nullptr);
+}
+
 void CQuendoView::OnEditCopy() {
-    std::vector<int> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            rows.push_back(row);
-        }
+    const std::vector<int> rows = SelectedShownRows();
+    if (!rows.empty()) {
+        QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(GetListCtrl(), rows));
     }
-    if (rows.empty()) {
-        return;
-    }
-    std::sort(rows.begin(), rows.end());
-    QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(GetListCtrl(), rows));
 }
 
 void CQuendoView::OnEditPaste() {
@@ -197,9 +255,13 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     const ClientTable& table = GetListCtrl();
     m_bSyncingSelection = true;
     for (int row = first; row <= last; ++row) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
         const auto command =
             table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-        selectionModel()->select(m_pModel->index(row, 0), command | QItemSelectionModel::Rows);
+        selectionModel()->select(m_pModel->index(shown, 0), command | QItemSelectionModel::Rows);
     }
     m_bSyncingSelection = false;
 }
@@ -215,9 +277,40 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
-                table.SetRowSelected(row, mark);
+                table.SetRowSelected(m_pModel->TableRow(row), mark);
             }
         }
     }
+    m_bSyncingSelection = false;
+}
+
+void CQuendoView::SelectMarkedRows() {
+    const ClientTable& table = GetListCtrl();
+    // Runs of marked rows that are shown next to each other, found mark by mark.
+    QItemSelection marked;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            marked.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, 0));
+        }
+    };
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue;
+        }
+        if (shown != runLast + 1 || runFirst < 0) {
+            endRun();
+            runFirst = shown;
+        }
+        runLast = shown;
+    }
+    endRun();
+    if (marked.isEmpty()) {
+        return;
+    }
+    m_bSyncingSelection = true;
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }

@@ -3,6 +3,7 @@
 #include "CommandTable.h"
 #include "document/CsvTransfer.h"
 
+#include <QPointer>
 #include <QTreeView>
 
 #include <vector>
@@ -10,12 +11,14 @@
 class CQuendoDoc;
 class ClientListModel;
 class ClientTable;
+class FilterLine;
 class QItemSelection;
 class QPagedPaintDevice;
 class QPrinter;
 
 // The one view of the document: the client list in five columns. The rows' selected marks and
-// the list's selection are the same thing, kept in step both ways.
+// the list's selection are the same thing, kept in step both ways; a row hidden by the filter
+// keeps its mark.
 class CQuendoView : public QTreeView {
     Q_OBJECT
 
@@ -37,20 +40,35 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview, CSV import and export, copy, paste and select all.
+    // Print, print preview, the filter, CSV import and export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
+
+    // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
+    // it above the list.
+    FilterLine* GetFilterLine() const;
+    // Shows the filter line and gives it the keyboard.
+    void OnClientFilter();
+    // "Показано N из M" while a filter is on; empty otherwise.
+    QString FilterStatus() const;
+    // The table positions of the rows shown, in order, and of those of them that are selected:
+    // what copying, exporting the shown rows, editing and deleting the selected ones act on.
+    std::vector<int> ShownRows() const;
+    std::vector<int> SelectedShownRows() const;
     // The list as it looks now (headings, order, column widths) onto the device's pages; false
     // when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;
     void OnFilePrint();
     void OnFilePrintPreview();
-    // The selected rows, in the list's order, onto the clipboard.
+    // Every row, or only the shown ones when the user asks so under a filter.
+    void OnFileExportCsv();
+    // The selected shown rows, in the list's order, onto the clipboard.
     void OnEditCopy();
     // The clipboard's rows appended, after the checks an import makes.
     void OnEditPaste();
     void OnEditSelectAll();
 
 signals:
+    void FilterStatusChanged(const QString& status);
     // Rows became selected or not; whether any is may have changed.
     void SelectionMarksChanged();
 
@@ -64,9 +82,13 @@ private:
     void ApplyColumnWidths();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // The list's selection made again from the shown rows' marks.
+    void SelectMarkedRows();
+    void OnFilterDismissed();
 
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
+    QPointer<FilterLine> m_pFilterLine;
     CsvTransfer m_csv;
     bool m_bSyncingSelection = false;
 };

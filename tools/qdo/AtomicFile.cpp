@@ -11,6 +11,10 @@
 
 namespace {
 
+// Written bytes are handed to the disk in pieces of this size while the rest is still being
+// written, so that the flush before the rename waits only for the last piece.
+constexpr std::uint64_t kFlushAhead = std::uint64_t{8} << 20;
+
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -117,6 +121,14 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         }
         bytes += put;
         size -= static_cast<std::size_t>(put);
+        m_written += static_cast<std::uint64_t>(put);
+    }
+    if (m_written - m_flushed >= kFlushAhead) {
+        // Only a start: the write-out proceeds while we go on. A failure here shows up again in
+        // the fsync of Commit, which alone decides.
+        sync_file_range(m_fd, static_cast<off_t>(m_flushed),
+                        static_cast<off_t>(m_written - m_flushed), SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_written;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 // Why a system call failed, in the user's language where the system speaks it.
@@ -70,6 +71,8 @@ private:
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_flushed = 0; // the bytes whose write-out has been started
     mode_t m_mode = 0;
     ClientFileError m_error;
 };

@@ -1,17 +1,19 @@
 #include "ClientList.h"
 
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// Lines are gathered in Windows-1251 and converted a block at a time: a million clients make
-// five million cells, too many for a conversion and a write each.
 constexpr std::size_t kBlockBytes = 1 << 20;
+// A whole table is escaped and converted a block of rows per thread.
+constexpr int kRowsPerBlock = 8192;
 
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
 void AppendEscaped(std::string& out, std::string_view cell) {
@@ -44,39 +46,75 @@ void AppendEscaped(std::string& out, std::string_view cell) {
     }
 }
 
-template <typename CellOf> void AppendLine(std::string& out, CellOf cellOf) {
+void AppendLine(std::string& out, const ClientListWriter::Cells& cells) {
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
         if (column > 0) {
             out += '\t';
         }
-        AppendEscaped(out, cellOf(column));
+        AppendEscaped(out, cells[column]);
     }
     out += '\n';
 }
 
-bool Flush(std::string& block, std::FILE* out) {
-    const std::string utf8 = Cp1251ToUtf8(block);
-    block.clear();
-    return std::fwrite(utf8.data(), 1, utf8.size(), out) == utf8.size();
+ClientListWriter::Cells RowCells(const ClientTable& table, int row) {
+    return {table.CellView(row, 0), table.CellView(row, 1), table.CellView(row, 2),
+            table.CellView(row, 3), table.CellView(row, 4)};
 }
 
 } // namespace
 
+ClientListWriter::ClientListWriter(std::FILE* out) : m_out(out) {
+    m_block.reserve(kBlockBytes + 4096);
+}
+
+bool ClientListWriter::AddLine(const Cells& cells) {
+    AppendLine(m_block, cells);
+    return m_block.size() < kBlockBytes || Flush();
+}
+
+bool ClientListWriter::Flush() {
+    const std::string utf8 = Cp1251ToUtf8(m_block);
+    m_block.clear();
+    return std::fwrite(utf8.data(), 1, utf8.size(), m_out) == utf8.size();
+}
+
+bool ClientListWriter::Finish() {
+    return Flush() && std::fflush(m_out) == 0;
+}
+
 bool WriteClientList(const ClientTable& table, std::FILE* out) {
-    std::string block;
-    block.reserve(kBlockBytes + 4096);
-    AppendLine(block, [&](int column) -> std::string_view {
-        if (column >= table.GetColumnCount()) {
-            return {};
-        }
-        return table.GetColumn(column).heading;
-    });
+    ClientListWriter writer(out);
+    ClientListWriter::Cells headings;
+    for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
+         ++column) {
+        headings[column] = table.GetColumn(column).heading;
+    }
+    if (!writer.AddLine(headings) || !writer.Finish()) {
+        return false;
+    }
+    // Rounds of blocks of rows, each block escaped and converted by a thread of its own, then
+    // written in order.
     const int count = table.GetRowCount();
-    for (int row = 0; row < count; ++row) {
-        AppendLine(block, [&](int column) { return table.CellView(row, column); });
-        if (block.size() >= kBlockBytes && !Flush(block, out)) {
-            return false;
+    const int threads = std::clamp(count / kRowsPerBlock, 1, WorkerCount());
+    const int roundRows = kRowsPerBlock * threads;
+    std::vector<std::string> utf8(static_cast<std::size_t>(threads));
+    for (int first = 0; first < count; first += roundRows) {
+        const int rows = std::min(roundRows, count - first);
+        const int parts = std::min(threads, (rows + kRowsPerBlock - 1) / kRowsPerBlock);
+        ForEachPart(static_cast<std::size_t>(rows), parts,
+                    [&](int part, std::size_t begin, std::size_t end) {
+                        std::string lines;
+                        for (std::size_t i = begin; i < end; ++i) {
+                            AppendLine(lines, RowCells(table, first + static_cast<int>(i)));
+                        }
+                        utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
+                    });
+        for (int part = 0; part < parts; ++part) {
+            const std::string& text = utf8[static_cast<std::size_t>(part)];
+            if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+                return false;
+            }
         }
     }
-    return Flush(block, out) && std::fflush(out) == 0;
+    return std::fflush(out) == 0;
 }

@@ -1,10 +1,32 @@
 #pragma once
 
+#include "ClientTable.h"
+
+#include <array>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
-class ClientTable;
+// Lines of five tab-separated cells, written to out in UTF-8, with a backslash, tab, line feed
+// and carriage return inside a cell written as \\, \t, \n and \r. Lines are gathered in
+// Windows-1251 and converted a block at a time: a million clients make five million cells, too
+// many for a conversion and a write each.
+class ClientListWriter {
+public:
+    using Cells = std::array<std::string_view, ClientTable::kCellCount>;
 
-// The headings, then one line per row: five tab-separated cells in UTF-8, with a backslash,
-// tab, line feed and carriage return inside a cell written as \\, \t, \n and \r. False when
-// out refuses the bytes.
+    explicit ClientListWriter(std::FILE* out);
+    // Windows-1251 cells. False when out has refused the bytes.
+    bool AddLine(const Cells& cells);
+    // Writes what is left and flushes out; false when out refused any of it.
+    bool Finish();
+
+private:
+    bool Flush();
+
+    std::FILE* m_out;
+    std::string m_block;
+};
+
+// The headings, then one line per row. False when out refuses the bytes.
 bool WriteClientList(const ClientTable& table, std::FILE* out);

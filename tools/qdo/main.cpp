@@ -3,11 +3,15 @@
 #include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientList.h"
+#include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "Filter.h"
 #include "ImportExport.h"
+
+#include <malloc.h>
 
 #include <cerrno>
 #include <clocale>
@@ -33,6 +37,8 @@ constexpr char kUsage[] =
     "                                 добавить клиента; нет файла - он будет создан\n"
     "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
+    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
     "                                 0 - не ждать)\n"
@@ -215,6 +221,33 @@ int Find(const Args& args) {
     return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
 }
 
+int Filter(const Args& args) {
+    if (args.size() < 2) {
+        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
+    }
+    const auto text = FilterText(Args(args.begin() + 1, args.end()));
+    if (!text) {
+        return UsageError("текст отбора не в кодировке UTF-8");
+    }
+    ClientFileLock lock;
+    if (!LockForCommand(lock, args[0], LockMode::Shared)) {
+        return kExitFailed;
+    }
+    std::string message;
+    switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
+    case FilterOutcome::Matched:
+        return kExitOk;
+    case FilterOutcome::NoneMatched:
+        return kExitFailed;
+    case FilterOutcome::FileFailed:
+        FileError(args[0], message);
+        return kExitFailed;
+    case FilterOutcome::OutputFailed:
+        break;
+    }
+    return OutputFailed();
+}
+
 const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create);
@@ -241,7 +274,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"export", Export}, {"import", Import},
+    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
 };
 
 } // namespace
@@ -252,6 +285,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Fixed thresholds: every big temporary array (read rounds, sort keys) gets memory of its
+    // own, given back when freed, and smaller ones (list blocks) reuse the heap without handing
+    // it back and faulting it in again. glibc would otherwise raise its threshold after the first
+    // big one and keep the later ones' memory: the peak grew by a round's buffer.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     int first = 1;
     if (argc > 1 && std::string_view(argv[1]) == "--wait") {
         const auto wait = argc > 2 ? ParseLockWait(argv[2]) : std::nullopt;

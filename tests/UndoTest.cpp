@@ -1,0 +1,218 @@
+#include "ClientTable.h"
+#include "Cp1251.h"
+#include "FieldHost.h"
+#include "Resource.h"
+#include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/QuendoDoc.h"
+#include "view/QuendoView.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QStatusBar>
+#include <QUndoStack>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every cell's bytes and every row's mark, in order: what an undo must give back exactly.
+std::vector<std::string> Snapshot(const ClientTable& table) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        std::string line = table.IsRowSelected(row) ? "*" : " ";
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            line += table.GetCellText(row, column);
+            line += '|';
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+FieldHost Fields(const std::vector<std::string>& texts) {
+    FieldHost host;
+    const int ids[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
+                       IDC_CLIENT_DATE};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        host.fields[ids[i]] = texts[i];
+    }
+    return host;
+}
+
+class UndoTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // "007" is no number a file gives back; only the seed's own table commands make one.
+        AddClients(Table(), {{"5", "Борисов", "Уфа", "007", "1999"},
+                             {"9", "алексеев", "Омск", "3", "2001"},
+                             {"5", "Васильев", "Тверь", "1", "0"},
+                             {"007", "Абрамов", "Сочи", "12", "2024"}});
+        Table().SelectRow(1);
+        Table().SelectRow(3);
+        Doc().SetModifiedFlag(false);
+    }
+
+    QUndoStack& Stack() const { return Doc().UndoStack(); }
+    QString StatusText() const { return Frame().statusBar()->currentMessage(); }
+};
+
+TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
+    struct Case {
+        const char* step; // as the Undo item names it
+        std::function<void()> change;
+    };
+    const Case cases[] = {{"ввод клиента 17",
+                           [&] {
+                               FieldHost host = Fields({"17", "Новиков", "Сочи", "900", "2009"});
+                               Doc().AddClient(host);
+                           }},
+                          {"удаление 2 клиентов",
+                           [&] {
+                               FieldHost host = Fields({"5"});
+                               Doc().DeleteClient(host);
+                           }},
+                          {"удаление 2 клиентов", [&] { Doc().DeleteSelectedClients(); }},
+                          {"изменение клиента 8",
+                           [&] {
+                               FieldHost host = Fields({"8", "Алексеев", "Омск", "3", "2001"});
+                               Doc().EditClient(1, host);
+                           }},
+                          {"сортировку по «№ Клиента»", [&] { Doc().SortClients(0); }},
+                          {"сортировку по «ФИО Клиента»", [&] { Doc().SortClients(1); }},
+                          {"сортировку по «Расчётный счёт»", [&] { Doc().SortClients(3); }},
+                          {"импорт 2 клиентов", [&] {
+                               Doc().AppendClients({{"1", "a", "", "", ""}, {"2", "b", "", "", ""}},
+                                                   "импорт 2 клиентов");
+                           }}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = Snapshot(Table());
+        c.change();
+        const std::vector<std::string> after = Snapshot(Table());
+        ASSERT_NE(after, before) << c.step;
+        ASSERT_EQ(Stack().count(), 1) << c.step;
+        EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), QString("&Отменить ") + c.step);
+        EXPECT_TRUE(Doc().IsModified()) << c.step;
+
+        Frame().Action(ID_EDIT_UNDO)->trigger();
+        EXPECT_EQ(Snapshot(Table()), before) << c.step;
+        EXPECT_FALSE(Doc().IsModified()) << c.step;
+        EXPECT_EQ(Frame().Action(ID_EDIT_REDO)->text(), QString("Пов&торить ") + c.step);
+        EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled()) << c.step;
+
+        Frame().Action(ID_EDIT_REDO)->trigger();
+        EXPECT_EQ(Snapshot(Table()), after) << c.step;
+        Stack().undo();
+        Stack().clear();
+    }
+}
+
+TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
+    Doc().DeleteSelectedClients();
+    EXPECT_FALSE(View().selectionModel()->hasSelection());
+    Stack().undo();
+    const QModelIndexList rows = View().selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].row() + rows[1].row(), 1 + 3);
+}
+
+TEST_F(UndoTest, ChangesThatChangeNothingAreNoStep) {
+    FieldHost nobody = Fields({"404"});
+    Doc().DeleteClient(nobody);
+    FieldHost same = Fields({"9", "алексеев", "Омск", "3", "2001"});
+    Doc().EditClient(1, same);
+    Doc().SortClients(4);
+    Doc().SortClients(4); // sorted already
+    ASSERT_EQ(Stack().count(), 1);
+    Stack().undo();
+    Table().SelectRow(0); // a mark alone is no change to undo
+    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(UndoTest, DeleteSelectedAfterASortTakesTheRowsShown) {
+    Doc().SortClients(1); // marks stay with positions: rows 1 and 3 are now Борисов, алексеев
+    EXPECT_EQ(Doc().DeleteSelectedClients(), 2);
+    EXPECT_EQ(RowsOf(Table()), (ClientRows{{"007", "Абрамов", "Сочи", "12", "2024"},
+                                           {"5", "Васильев", "Тверь", "1", "0"}}));
+    EXPECT_EQ(StatusText(), "Удалено клиентов: 2");
+    EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), "&Отменить удаление 2 клиентов");
+}
+
+TEST_F(UndoTest, TheCleanPointIsTheStateLastSaved) {
+    FieldHost host = Fields({"17"});
+    Doc().AddClient(host);
+    m_prompts.saveNames.push_back(m_home.Path("a.qdo"));
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_FALSE(Frame().isWindowModified());
+    Stack().undo();
+    EXPECT_TRUE(Frame().isWindowModified());
+    Stack().redo();
+    EXPECT_FALSE(Frame().isWindowModified());
+    EXPECT_TRUE(Frame().close()); // nothing to ask
+    EXPECT_TRUE(m_prompts.questions.isEmpty());
+}
+
+TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
+    const QString file = MakeFile("b.qdo", {{"1", "Абрамов", "", "0", "0"}});
+    Doc().SortClients(1);
+    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    ASSERT_TRUE(App().OpenDocumentFile(file));
+    EXPECT_FALSE(Stack().canUndo());
+    Doc().SortClients(1); // one row: nothing to sort
+    FieldHost host = Fields({"2"});
+    Doc().AddClient(host);
+    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    App().OnFileNew();
+    EXPECT_FALSE(Stack().canUndo());
+    EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
+    EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), "&Отменить");
+}
+
+TEST_F(UndoTest, ADuplicateNumberIsNoticedAndStillAdded) {
+    FieldHost host = Fields({"9", "Новиков"});
+    ASSERT_TRUE(Doc().AddClient(host));
+    EXPECT_EQ(Table().GetRowCount(), 5);
+    EXPECT_EQ(StatusText(), "Внимание: номер 9 уже есть у клиента в строке 2");
+    FieldHost edit = Fields({"7", "Абрамов"});
+    Doc().EditClient(0, edit); // "007" in row 4 is the same number
+    EXPECT_EQ(StatusText(), "Внимание: номер 7 уже есть у клиента в строке 4");
+}
+
+TEST_F(UndoTest, AStepAsBigAsTheTableClearsTheHistory) {
+    FieldHost host = Fields({"17"});
+    Doc().AddClient(host);
+    {
+        ClientTable::Batch batch(Table());
+        for (int i = 0; i < 40000; ++i) {
+            Table().AppendRow({std::to_string(i), "Иванов Иван Иванович", "Москва", "1", "2"});
+            Table().SelectRow(Table().GetRowCount() - 1);
+        }
+    }
+    Doc().DeleteSelectedClients();
+    EXPECT_EQ(Table().GetRowCount(), 3);
+    EXPECT_FALSE(Stack().canUndo());
+    EXPECT_EQ(StatusText(), "История отмены очищена: не хватает памяти");
+    EXPECT_TRUE(Doc().IsModified());
+
+    // A small step afterwards is kept again.
+    Table().SelectRow(0);
+    Doc().DeleteSelectedClients();
+    EXPECT_TRUE(Stack().canUndo());
+}
+
+TEST_F(UndoTest, EditAndDeleteSelectedFollowTheSelection) {
+    EXPECT_TRUE(Frame().Action(ID_CLIENT_EDIT)->isEnabled());
+    View().clearSelection();
+    EXPECT_FALSE(Frame().Action(ID_CLIENT_EDIT)->isEnabled());
+    EXPECT_FALSE(Frame().Action(ID_CLIENT_DELETE_SELECTED)->isEnabled());
+    Table().SelectRow(2);
+    EXPECT_TRUE(Frame().Action(ID_CLIENT_DELETE_SELECTED)->isEnabled());
+    EXPECT_EQ(View().EditRow(), 2);
+}
+
+} // namespace

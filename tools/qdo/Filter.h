@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ClientMatch;
+
+// The words of all the texts together; empty when one of them is not UTF-8.
+std::optional<std::string> FilterText(const std::vector<std::string>& texts);
+
+enum class FilterOutcome { Matched, NoneMatched, FileFailed, OutputFailed };
+
+// Writes the headings and the clients of the file that match to out, as qdo list writes them,
+// or nothing at all when none does. The file is read straight from its records, never loaded
+// into a table, and not changed. FileFailed: message says why, in Russian. OutputFailed: errno
+// is the write's.
+FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& match, std::FILE* out,
+                                  std::string& message);

@@ -242,6 +242,43 @@ protected:
     }
 };
 
+// Presses Cancel on the first progress box that shows, and notes its label and owner.
+class BoxCanceller {
+public:
+    BoxCanceller() {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(widget);
+                if (box != nullptr && box->isVisible()) {
+                    m_poll.stop();
+                    label = box->labelText();
+                    owner = box->parentWidget();
+                    box->findChild<QPushButton*>()->click();
+                    return;
+                }
+            }
+        });
+        m_poll.start();
+    }
+    QString label;
+    QWidget* owner = nullptr;
+
+private:
+    QTimer m_poll;
+};
+
+// Goes on until cancelled, or gives up after a minute; true when it was cancelled.
+bool LongWork(const WorkProgress& progress) {
+    for (int i = 0; i < 60000; ++i) {
+        if (!progress(i, 60000)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST_F(CsvDialogsTest, ProgressBoxShowsOnlyForLongWorkAndItsCancelStopsTheWork) {
     BoxWatch watch;
     bool ran = false;
@@ -250,34 +287,32 @@ TEST_F(CsvDialogsTest, ProgressBoxShowsOnlyForLongWorkAndItsCancelStopsTheWork) 
     EXPECT_TRUE(ran);
     EXPECT_EQ(watch.shown, 0);
 
-    // Long work: it goes on until the box's Cancel is pressed, or gives up after a minute.
-    QString label;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QProgressDialog*>(widget);
-            if (box != nullptr && box->isVisible()) {
-                poll.stop();
-                label = box->labelText();
-                box->findChild<QPushButton*>()->click();
-            }
-        }
-    });
-    poll.start();
+    BoxCanceller person;
     bool cancelled = false;
-    RunWithProgressBox(&Frame(), "Запись файла CSV...", [&](const WorkProgress& progress) {
-        for (int i = 0; i < 60000; ++i) {
-            if (!progress(i, 60000)) {
-                cancelled = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    RunWithProgressBox(&Frame(), "Запись файла CSV...",
+                       [&](const WorkProgress& progress) { cancelled = LongWork(progress); });
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(label, "Запись файла CSV...");
+    EXPECT_EQ(person.label, "Запись файла CSV...");
     EXPECT_EQ(watch.shown, 1);
+}
+
+TEST_F(CsvDialogsTest, ProgressBoxOfAReadingAgainIsOverThePreviewSoItCanBeCancelled) {
+    CsvShellDialogs dialogs(Frame(), View());
+    bool cancelled = false;
+    DriveModalDialog(
+        [&] {
+            QDialog preview(&Frame());
+            preview.setModal(true);
+            preview.exec();
+        },
+        [&](QDialog& preview) {
+            BoxCanceller person;
+            dialogs.RunWithProgress("Чтение файла CSV...", [&](const WorkProgress& progress) {
+                cancelled = LongWork(progress);
+            });
+            EXPECT_EQ(person.owner, &preview);
+        });
+    EXPECT_TRUE(cancelled);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "view/ClientListModel.h"
 #include "view/QuendoView.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 QString CsvShellDialogs::GetImportFileName() {
@@ -40,5 +41,7 @@ bool CsvShellDialogs::RunImportPreview(CsvImport& import) {
 }
 
 void CsvShellDialogs::RunWithProgress(const QString& label, const Work& work) {
-    RunWithProgressBox(&m_owner, label, work);
+    // Over the preview when it reads again: a box under a modal dialog could not be cancelled.
+    QWidget* modal = QApplication::activeModalWidget();
+    RunWithProgressBox(modal != nullptr ? modal : &m_owner, label, work);
 }

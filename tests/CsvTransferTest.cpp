@@ -324,6 +324,7 @@ TEST_F(CsvTransferTest, PasteWithBadRowsAsksFirstAndAddsOnlyTheGoodOnes) {
         Trigger(ID_EDIT_PASTE);
     }
     EXPECT_EQ(m_csv.previews, 2);
+    EXPECT_EQ(m_csv.labels.value(0), "Чтение вставляемых строк...");
     EXPECT_EQ(RowsOf(Table()),
               Joined(kExisting, {{"7", "Яковлев Я.Я.", "Омск", "700", "20070707"},
                                  {"3", "Борисов Б.Б.", "Уфа", "300", "20030303"}}));

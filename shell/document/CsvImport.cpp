@@ -49,7 +49,8 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     // while this one runs.
     auto rows = std::make_unique<ClientTable>();
     CsvReport report;
-    dialogs.RunWithProgress("Чтение файла CSV...", [&](const WorkProgress& progress) {
+    const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
+    dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
         CsvReadOptions options;
         options.encoding = m_isText ? CsvEncoding::Utf8 : encoding;
         options.separator = separator;

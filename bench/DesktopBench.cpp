@@ -1,10 +1,12 @@
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
 // file through the document until the view has painted its first rows, clicks the name heading
 // until the sorted rows are painted, scrolls, and adds, deletes and finds a client, each until
-// the view has painted the change; then types a filter into the filter line with key presses,
-// each key until the narrowed list is painted; then exports every client to CSV, imports that
-// file until its preview is painted, and adds its rows until the list is painted. Prints one
-// "name value" line per figure.
+// the view has painted the change; then edits a client and deletes one and a thousand selected
+// ones, and undoes and redoes each step; then types a filter into the filter line with key
+// presses, each key until the narrowed list is painted; then saves the list to a new file
+// (locked, synced to disk and renamed into place); then exports every client to CSV, imports
+// that file until its preview is painted, and adds its rows until the list is painted. Prints
+// one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -13,6 +15,7 @@
 #include "app/Quendo.h"
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
+#include "document/ClientSteps.h"
 #include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
@@ -20,12 +23,15 @@
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -176,7 +182,18 @@ bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
     Print("filter_every_client_until_painted_ms", type(","));
     const bool everyShown = model.rowCount() == all;
     escape();
-    return firstShown < all && narrowed < firstShown && allBack && everyShown;
+    // A long paste: 10 000 characters of words and spaces, by Ctrl+V.
+    QString pasted;
+    while (pasted.size() < 10000) {
+        pasted += QString::fromUtf8("ив ан ов ");
+    }
+    QGuiApplication::clipboard()->setText(pasted.left(10000));
+    view.OnClientFilter();
+    Print("filter_long_paste_until_painted_ms",
+          UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier); }));
+    const bool pastedWhole = line.text().size() == 10000 && model.rowCount() < all;
+    escape();
+    return firstShown < all && narrowed < firstShown && allBack && everyShown && pastedWhole;
 }
 
 } // namespace
@@ -224,6 +241,13 @@ int main(int argc, char** argv) {
     Print("name_click_until_painted_ms", UntilPainted(watch, [&] {
               QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, nameHeading);
           }));
+    CQuendoDoc& document = *app.GetDocument();
+    QUndoStack& history = document.UndoStack();
+    std::printf("sort_history_kib %zu\n",
+                static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
+    // Undone and made again, so that the rest runs on the sorted rows.
+    Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
+    Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));
 
     QScrollBar& scroll = *view.verticalScrollBar();
     std::vector<double> scrolls;
@@ -239,23 +263,60 @@ int main(int argc, char** argv) {
                    {IDC_CLIENT_POSTAL, "101000, Москва, Мира 1-1"},
                    {IDC_CLIENT_ACCOUNT, "1000001"},
                    {IDC_CLIENT_DATE, "2024"}};
-    Print("add_until_painted_ms", UntilPainted(watch, [&] { AddClient(table, host); }));
+    Print("add_until_painted_ms", UntilPainted(watch, [&] { document.AddClient(host); }));
     const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
     host.fields[IDC_CLIENT_NUMBER] = middle;
     Print("search_until_painted_ms", UntilPainted(watch, [&] { SearchClient(table, host); }));
     const int found = host.messages;
     const int before = table.GetRowCount();
     host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("delete_until_painted_ms", UntilPainted(watch, [&] { DeleteClient(table, host); }));
+    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(host); }));
     if (found == 0 || table.GetRowCount() != before - found) {
         std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
                      middle.c_str());
         return 1;
     }
+
+    // Each step, its undo and its redo; the rows shown are the top ones, the changed ones
+    // lie in the middle of the list and below.
+    const auto undoAndRedo = [&](const char* step) {
+        Print((std::string("undo_") + step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { history.undo(); }));
+        Print((std::string("redo_") + step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { history.redo(); }));
+    };
+    int count = table.GetRowCount();
+    host.fields[IDC_CLIENT_NUMBER] = "77";
+    host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
+    Print("edit_until_painted_ms",
+          UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
+    undoAndRedo("edit");
+    for (const int selected : {1, 1000}) {
+        count = table.GetRowCount();
+        view.clearSelection();
+        for (int i = 0; i < selected; ++i) {
+            table.SelectRow(count / 2 + i * (count / 2 / selected));
+        }
+        const std::string step = "delete_" + std::to_string(selected) + "_selected";
+        Print((step + "_until_painted_ms").c_str(),
+              UntilPainted(watch, [&] { document.DeleteSelectedClients(); }));
+        if (table.GetRowCount() != count - selected) {
+            std::fprintf(stderr, "desktop_bench: удалено не %d клиентов\n", selected);
+            return 1;
+        }
+        undoAndRedo(step.c_str());
+    }
     if (!MeasureFilter(view, watch)) {
         std::fprintf(stderr, "desktop_bench: отбор показал не те строки\n");
         return 1;
     }
+    QElapsedTimer save;
+    save.start();
+    if (!app.GetDocument()->DoSave(home.path() + "/saved.qdo")) {
+        std::fprintf(stderr, "desktop_bench: список не сохранён\n");
+        return 1;
+    }
+    Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
 
     QTemporaryDir csvFolder;
     BenchCsvDialogs csv(*app.GetMainFrame(), csvFolder.filePath("clients.csv"));

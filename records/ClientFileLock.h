@@ -38,6 +38,8 @@ public:
     // Releases the lock. A file the lock created that is still the one it created is removed,
     // since a command that saved has renamed a new file over it.
     void Unlock();
+    // Whether the lock held now is on a file this lock created.
+    bool CreatedFile() const { return !m_created.empty(); }
 
 private:
     int m_fd = -1;

@@ -191,9 +191,10 @@ int ClientTable::DeleteRowsWhere(const std::function<bool(std::string_view)>& te
 
 int ClientTable::DeleteRows(const std::vector<int>& rows) {
     const int count = GetRowCount();
-    int kept = 0;
+    // Rows above the first one to go stay where they are.
+    int kept = rows.empty() ? count : rows.front();
     std::size_t next = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = kept; i < count; ++i) {
         if (next < rows.size() && rows[next] == i) {
             ++next;
             CaptureRemoved(i);
@@ -221,10 +222,11 @@ void ClientTable::InsertRows(const StoredRows& rows) {
     const int total = GetRowCount() + added;
     m_rows.resize(total);
     m_selected.resize(total);
-    // From the end down, each old row moves once to its final place.
+    // From the end down, each old row moves once to its final place; rows above the first new
+    // one stay.
     int from = total - added - 1;
-    std::vector<int> marked;
-    for (int to = total - 1, next = added - 1; to >= 0; --to) {
+    std::vector<int> marked; // descending
+    for (int to = total - 1, next = added - 1; next >= 0; --to) {
         if (next >= 0 && rows.Position(next) == to) {
             m_rows[to] = MakeRow(rows.Row(next));
             m_selected[to] = rows.IsSelected(next) ? 1 : 0;
@@ -239,8 +241,9 @@ void ClientTable::InsertRows(const StoredRows& rows) {
         }
     }
     NotifyRuns(ChangeKind::RowsInserted, rows.Positions());
-    std::reverse(marked.begin(), marked.end());
-    NotifyRuns(ChangeKind::SelectionChanged, marked);
+    if (!marked.empty()) {
+        Notify(ChangeKind::SelectionChanged, marked.back(), marked.front());
+    }
 }
 
 void ClientTable::DeleteAllRows() {

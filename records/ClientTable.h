@@ -47,12 +47,12 @@ public:
     std::string GetCellText(int row, int column) const;
     // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
+    // The row's five cells without a copy, likewise.
+    StoredRows::Cells RowCells(int row) const;
     // The row's five texts back to back, and where cell k ends in them: a scan over every cell
     // of a million rows looks at each row once. The row must exist; valid as CellView is.
     std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
     std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
-    // The row's five cells without a copy, likewise.
-    StoredRows::Cells RowCells(int row) const;
     // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
@@ -72,7 +72,8 @@ public:
     // Removes the rows at these positions, ascending and distinct; returns how many went.
     int DeleteRows(const std::vector<int>& rows);
     // Puts rows back where their positions say, ascending positions in the table they make,
-    // with their marks: the reverse of the delete that took them.
+    // with their marks: the reverse of the delete that took them. One SelectionChanged covers
+    // the marks that came back.
     void InsertRows(const StoredRows& rows);
     // Removes every row whose column-0 text satisfies the test; returns how many went.
     int DeleteRowsWhere(const std::function<bool(std::string_view number)>& test);

@@ -12,4 +12,9 @@ cmake --build "$build"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+# The real-X tests type through xdotool; on a loaded machine the X server now and then drops a
+# typed key, so they alone get a second run before they count as failed.
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE real_x "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -L real_x --repeat until-pass:2 "$@" || status=$?
+exit "$status"

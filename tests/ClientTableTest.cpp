@@ -221,10 +221,9 @@ TEST(ClientTable, RowsACaptureTookOutGoBackWithTheirBytesAndMarks) {
     table.InsertRows(capture.removed);
     EXPECT_EQ(CellsOf(table), cells);
     EXPECT_EQ(MarksOf(table), marks);
-    // The view hears of each run, then of the marks that came back.
-    EXPECT_EQ(recorder.changes,
-              (std::vector<std::string>{"RowsInserted 0..1", "RowsInserted 4..4",
-                                        "SelectionChanged 1..1", "SelectionChanged 4..4"}));
+    // The view hears of each run, then once of the rows whose marks came back.
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 0..1", "RowsInserted 4..4",
+                                                          "SelectionChanged 1..4"}));
 }
 
 TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {

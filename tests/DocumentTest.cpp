@@ -33,6 +33,10 @@ public:
         questions.append(question);
         return answer;
     }
+    int AskChoice(const QString& question, const QStringList& choices) override {
+        questions.append(question);
+        return static_cast<int>(choices.size()) - 1;
+    }
     void ShowError(const QString& text) override { errors.append(text); }
 
     Answer answer = Answer::Cancel;

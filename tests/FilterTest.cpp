@@ -49,6 +49,14 @@ void Type(QWidget* widget, const QString& text) {
     }
 }
 
+std::vector<std::string> Column(const ClientRows& rows, int column) {
+    std::vector<std::string> cells;
+    for (const auto& row : rows) {
+        cells.push_back(row[column]);
+    }
+    return cells;
+}
+
 class FilterTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -264,6 +272,46 @@ TEST_F(FilterTest, HiddenRowsKeepTheirMarksAndSelectAllLeavesThemAlone) {
     for (int row = 0; row < Table().GetRowCount(); ++row) {
         EXPECT_EQ(ShownSelected(row), row == 1 || row == 3) << row;
     }
+}
+
+TEST_F(FilterTest, EditAndDeleteSelectedActOnTheShownSelectedRows) {
+    Table().SelectRow(1); // Сидоров, hidden by the filter below
+    Filter("омск");
+    EXPECT_EQ(View().EditRow(), -1) << "only a hidden row is selected";
+    View().selectionModel()->select(Model().index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(View().EditRow(), 3); // Ёлкин
+    View().selectionModel()->select(Model().index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    View().selectionModel()->setCurrentIndex(Model().index(1, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(View().EditRow(), 3) << "the current row first";
+
+    Trigger(ID_CLIENT_DELETE_SELECTED);
+    EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"2", "3", "5"}));
+    EXPECT_TRUE(Table().IsRowSelected(0)) << "the hidden client stays, and keeps its mark";
+    EXPECT_TRUE(ShownNumbers().empty());
+    EXPECT_EQ(Status(), "Показано 0 из 3");
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_TRUE(ShownSelected(0));
+    EXPECT_TRUE(ShownSelected(1));
+}
+
+TEST_F(FilterTest, UndoAndRedoApplyTheFilterAgain) {
+    Filter("омск");
+    FilledHost moving({{IDC_CLIENT_NUMBER, "4"},
+                       {IDC_CLIENT_NAME, "Ёлкин Семён"},
+                       {IDC_CLIENT_POSTAL, "Тула"},
+                       {IDC_CLIENT_ACCOUNT, "40500"},
+                       {IDC_CLIENT_DATE, "1987"}});
+    ASSERT_TRUE(Doc().EditClient(3, moving));
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"})) << "an edited row stays";
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(Model().index(1, 2).data().toString(), "Омск");
+    Trigger(ID_EDIT_REDO);
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Status(), "Показано 1 из 5");
 }
 
 TEST_F(FilterTest, AnOpenedFileIsFilteredToo) {

@@ -124,10 +124,14 @@ deb) # BUILD VERSION
     [ -f "$deb" ] || fail "no $deb among: $(ls "$scratch/out")"
     dpkg -x "$deb" "$scratch/root"
     [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $2" ] || fail "qdo --version from the package"
-    dpkg-deb -f "$deb" Depends | grep -qE '(^|, )libqt6widgets6' || fail "Depends names no Qt 6"
+    # Read into variables first: grep -q stops reading early, and under pipefail the writer's
+    # broken pipe would fail the check.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    description=$(dpkg-deb -f "$deb" Description)
+    grep -qE '(^|, )libqt6widgets6' <<<"$depends" || fail "Depends names no Qt 6"
     [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "no section"
-    dpkg-deb -f "$deb" Description | grep -q 'картотека клиентов' || fail "no Russian description"
-    dpkg-deb -f "$deb" Description | grep -q "card index" || fail "no English description"
+    grep -q 'картотека клиентов' <<<"$description" || fail "no Russian description"
+    grep -q "card index" <<<"$description" || fail "no English description"
     controls=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sort | paste -sd' ')
     [ "$controls" = "./control ./md5sums" ] || fail "control files: $controls"
     # The places whose triggers refresh the MIME, desktop, icon and manual databases.

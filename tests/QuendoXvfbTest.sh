@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real quendo in a private X server (see WithXvfb.sh) with real key presses and clicks:
-# Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, a filter
-# typed after Ctrl+F narrows the list and Ctrl+P prints only the clients shown to a PDF file, the
-# menu ends the program; a missing file on the command line gives the error box and status 1; the
-# menu's CSV import adds a spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves.
+# Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, F4 edits a
+# name, Del deletes a row and Ctrl+Z brings it back, a filter typed after Ctrl+F narrows the list
+# and Ctrl+P prints only the clients shown to a PDF file, the menu ends the program; a missing
+# file on the command line gives the error box and status 1; the menu's CSV import adds a
+# spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves.
 # Then runs the lock-key tests, which need a real X server.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
@@ -71,6 +72,36 @@ wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
 
+# A Russian user's keyboard, so that xdotool types Cyrillic without remapping keys.
+setxkbmap -layout us,ru
+# The first row lies just below the heading: a click there selects it, F4 edits it.
+xdotool mousemove 100 $((y + 25)) click 1
+sleep 0.3
+xdotool key F4
+wait_for_window "^Изменение информации о клиенте$"
+xdotool search --name "^Изменение информации о клиенте$" windowfocus --sync
+sleep 0.3
+xdotool key Tab ctrl+a
+xdotool type --delay 40 "Андреев Ан."
+xdotool key Return
+wait_for_name "clients.qdo* - Список клиентов фирмы"
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+# The next row down, deleted with Del and saved; then Ctrl+Z brings it back, saved again.
+xdotool key Down Delete ctrl+s
+wait_for_name "clients.qdo - Список клиентов фирмы"
+names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
+[ "$names" = "Андреев Ан.,Яковлев Я.Я.," ] || fail "after edit and Del: $names"
+xdotool key ctrl+z
+wait_for_name "clients.qdo* - Список клиентов фирмы"
+xdotool key ctrl+s
+wait_for_name "clients.qdo - Список клиентов фирмы"
+expected=$work/expected.qdo
+"$qdo" add "$expected" 20 "Андреев Ан." "Уфа" 200 20020202
+"$qdo" add "$expected" 10 "Борисов Б.Б." "Омск" 100 20010101
+"$qdo" add "$expected" 30 "Яковлев Я.Я." "Тверь" 300 20030303
+cmp "$expected" "$clients" || fail "the file after Ctrl+Z is not the edited list"
+# Back to the one layout: the mnemonics below are typed by remapping a key.
+setxkbmap -layout us
 # Cyrillic keys into the filter line, then the print dialog's own choice with no printer set up:
 # a PDF file in the home folder.
 xdotool key ctrl+f
@@ -92,7 +123,7 @@ sleep 0.5
 printed=$(pdftotext -layout "$pdf" -)
 grep -q "Борисов Б.Б." <<<"$printed" || fail "the shown client is not printed: $printed"
 grep -q "Отбор: «омск»" <<<"$printed" || fail "the page header does not name the filter: $printed"
-! grep -q "Яковлев\|Алексеев" <<<"$printed" || fail "hidden clients printed: $printed"
+! grep -q "Яковлев\|Андреев" <<<"$printed" || fail "hidden clients printed: $printed"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key Escape
 

@@ -77,6 +77,9 @@ QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
 
 ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     questions.append(question);
+    if (asked) {
+        asked();
+    }
     if (answers.empty()) {
         Unexpected("question");
         return Answer::Cancel;
@@ -84,6 +87,23 @@ ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     const Answer answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+int ScriptedPrompts::AskChoice(const QString& question, const QStringList& offered) {
+    questions.append(question);
+    if (asked) {
+        asked();
+    }
+    const int cancel = static_cast<int>(offered.size()) - 1;
+    if (choices.empty()) {
+        Unexpected("choice");
+        return cancel;
+    }
+    const QString choice = choices.front();
+    choices.pop_front();
+    const auto index = offered.indexOf(choice);
+    EXPECT_GE(index, 0) << choice.toStdString() << " not offered";
+    return index >= 0 ? static_cast<int>(index) : cancel;
 }
 
 void ScriptedPrompts::ShowError(const QString& text) {
@@ -190,6 +210,7 @@ void ShellTest::TearDown() {
     EXPECT_TRUE(m_prompts.openNames.empty()) << "an open dialog that never came";
     EXPECT_TRUE(m_prompts.saveNames.empty()) << "a save dialog that never came";
     EXPECT_TRUE(m_prompts.answers.empty()) << "a question that was never asked";
+    EXPECT_TRUE(m_prompts.choices.empty()) << "a choice that was never offered";
 }
 
 CQuendoDoc& ShellTest::Doc() const {

@@ -33,12 +33,17 @@ public:
     QString GetOpenFileName() override;
     QString GetSaveFileName(const QString& suggested) override;
     Answer AskYesNoCancel(const QString& question) override;
+    int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     std::deque<Answer> answers;
-    QStringList questions;
+    // The choices to take, by their texts; each must be among those offered.
+    std::deque<QString> choices;
+    // Called with each question asked, before it is answered.
+    std::function<void()> asked;
+    QStringList questions; // of both kinds, in order
     QStringList suggestions;
     QStringList errors;
 };

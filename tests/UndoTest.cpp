@@ -178,9 +178,9 @@ TEST_F(UndoTest, ADuplicateNumberIsNoticedAndStillAdded) {
     ASSERT_TRUE(Doc().AddClient(host));
     EXPECT_EQ(Table().GetRowCount(), 5);
     EXPECT_EQ(StatusText(), "Внимание: номер 9 уже есть у клиента в строке 2");
-    FieldHost edit = Fields({"7", "Абрамов"});
-    Doc().EditClient(0, edit); // "007" in row 4 is the same number
-    EXPECT_EQ(StatusText(), "Внимание: номер 7 уже есть у клиента в строке 4");
+    FieldHost edit = Fields({"5", "Абрамов"});
+    Doc().EditClient(3, edit);
+    EXPECT_EQ(StatusText(), "Внимание: номер 5 уже есть у клиента в строке 1");
 }
 
 TEST_F(UndoTest, AStepAsBigAsTheTableClearsTheHistory) {

@@ -11,6 +11,8 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
+#include "view/ClientListModel.h"
+#include "view/DiskChangeBar.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
@@ -45,15 +47,19 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     if (m_pMainFrame->OnCreate() != 0) {
         return false;
     }
-    // The filter line above the list.
-    auto* pane = new QWidget(m_pMainFrame.get());
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_pView = new CQuendoView(*m_pDocument, pane);
-    layout->addWidget(m_pView->GetFilterLine());
-    layout->addWidget(m_pView);
-    m_pMainFrame->setCentralWidget(pane);
+    // The list, with the bar that tells of a change on disk and the filter line above it.
+    auto* panel = new QWidget(m_pMainFrame.get());
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pDiskBar = new DiskChangeBar(*m_pDocument, panel);
+    m_pView = new CQuendoView(*m_pDocument, panel);
+    column->addWidget(m_pDiskBar);
+    column->addWidget(m_pView->GetFilterLine());
+    column->addWidget(m_pView);
+    panel->setFocusProxy(m_pView);
+    m_pMainFrame->setCentralWidget(panel);
+    connect(m_pDiskBar, &DiskChangeBar::ReloadRequested, this, &CQuendoApp::OnReloadDocument);
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
@@ -75,6 +81,11 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
     connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
+    // The filter applies again after an undo or redo, and the selection commands act on the
+    // shown rows only.
+    connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),
+            &ClientListModel::Refilter);
+    m_pDocument->SetVisibleSelection([this] { return m_pView->SelectedShownRows(); });
     ConnectEditCommands();
     UpdateRecentFileMenu();
 
@@ -130,6 +141,7 @@ void CQuendoApp::ExitInstance() {
     SetApplicationPrompts(nullptr);
     if (m_pDocument) {
         m_pDocument->SetClientDialogs(nullptr);
+        m_pDocument->SetVisibleSelection(nullptr);
     }
     if (m_pView != nullptr) {
         m_pView->Csv().SetDialogs(nullptr);
@@ -137,6 +149,7 @@ void CQuendoApp::ExitInstance() {
     m_pDialogs.reset();
     m_pCsvDialogs.reset();
     m_pView = nullptr;
+    m_pDiskBar = nullptr;
     m_pMainFrame.reset();
     m_pDocument.reset();
 }
@@ -171,13 +184,32 @@ void CQuendoApp::OnFileOpen() {
 }
 
 bool CQuendoApp::OpenDocumentFile(const QString& path) {
-    if (!m_pDocument->SaveModified() || !m_pDocument->OnOpenDocument(path)) {
+    return m_pDocument->SaveModified() && LoadDocumentFile(path);
+}
+
+bool CQuendoApp::LoadDocumentFile(const QString& path) {
+    if (!m_pDocument->OnOpenDocument(path)) {
         return false;
     }
     m_pDocument->SetPathName(path);
     m_pView->OnInitialUpdate();
     m_pDocument->SetModifiedFlag(false);
     return true;
+}
+
+void CQuendoApp::OnReloadDocument() {
+    const QString path = m_pDocument->GetPathName();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (m_pDocument->IsModified()) {
+        const QString question = QString("Загрузить «%1» заново? Ваши изменения будут потеряны.")
+                                     .arg(m_pDocument->GetTitle());
+        if (Prompts().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
+            return;
+        }
+    }
+    LoadDocumentFile(path);
 }
 
 void CQuendoApp::OnOpenRecentFile(int index) {

@@ -11,6 +11,7 @@ class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
 class CsvShellDialogs;
+class DiskChangeBar;
 class ShellDialogs;
 struct CommandLineInfo;
 
@@ -32,17 +33,23 @@ public:
     CQuendoDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CQuendoView* GetView() const { return m_pView; }
+    DiskChangeBar* GetDiskChangeBar() const { return m_pDiskBar; }
     const QStringList& RecentFiles() const { return m_recentFiles.Paths(); }
 
     void OnFileNew();
     void OnFileOpen();
     // Opened as Open does, without the dialog; false when it was not (cancelled or failed).
     bool OpenDocumentFile(const QString& path);
+    // Opens the document's file again, as another program left it; asks first when that would
+    // throw away changes.
+    void OnReloadDocument();
     void OnOpenRecentFile(int index);
     void OnAppAbout();
 
 private:
     bool ProcessShellCommand(const CommandLineInfo& info);
+    // Open without the unsaved-changes question.
+    bool LoadDocumentFile(const QString& path);
     // Undo and Redo follow the document's history, edit and delete-selected the selection, the
     // status bar the document's notices.
     void ConnectEditCommands();
@@ -56,4 +63,5 @@ private:
     std::unique_ptr<ShellDialogs> m_pDialogs;
     std::unique_ptr<CsvShellDialogs> m_pCsvDialogs;
     CQuendoView* m_pView = nullptr;
+    DiskChangeBar* m_pDiskBar = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -45,6 +46,24 @@ ShellPrompts::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
     default:
         return Answer::Cancel;
     }
+}
+
+int ShellDialogs::AskChoice(const QString& question, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, &m_owner);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) {
+        const bool cancels = buttons.size() == choices.size() - 1;
+        buttons << box.addButton(choice,
+                                 cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    // Enter and Escape both take the choice that changes nothing.
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.constLast()));
+        box.setEscapeButton(buttons.constLast());
+    }
+    box.exec();
+    const auto chosen = buttons.indexOf(box.clickedButton());
+    return static_cast<int>(chosen >= 0 ? chosen : choices.size() - 1);
 }
 
 void ShellDialogs::ShowError(const QString& text) {

@@ -15,6 +15,7 @@ public:
     QString GetOpenFileName() override;
     QString GetSaveFileName(const QString& suggested) override;
     Answer AskYesNoCancel(const QString& question) override;
+    int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
 
     void RunClientDialog(Kind kind) override;

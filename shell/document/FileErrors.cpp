@@ -1,5 +1,7 @@
 #include "document/FileErrors.h"
 
+#include "ClientFileLock.h"
+
 #include <QFileDevice>
 #include <QFileInfo>
 
@@ -25,6 +27,20 @@ QString FailureReason(int error, const QFileDevice& device) {
 
 QString MissingFileReason() {
     return "Такого файла нет.";
+}
+
+QString LockFailureReason(const QString& path, const LockFailure& failure) {
+    switch (failure.kind) {
+    case LockFailure::Kind::Busy:
+        return QString("Файл «%1» занят другой программой.").arg(path);
+    case LockFailure::Kind::Refused:
+        return QString("Файл «%1» не удаётся заблокировать: %2")
+            .arg(path, SystemErrorText(failure.error));
+    case LockFailure::Kind::NotOpened:
+    case LockFailure::Kind::NotCreated:
+        break;
+    }
+    return SystemErrorText(failure.error);
 }
 
 QString SystemErrorText(int error) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFileDevice;
+struct LockFailure;
 
 // Russian messages for failed file operations; each names the file and the reason.
 QString OpenErrorText(const QString& path, const QString& reason);
@@ -12,3 +13,5 @@ QString SaveErrorText(const QString& path, const QString& reason);
 QString FailureReason(int error, const QFileDevice& device);
 QString SystemErrorText(int error);
 QString MissingFileReason();
+// Why the file's lock was not had, in the words qdo uses.
+QString LockFailureReason(const QString& path, const LockFailure& failure);

@@ -1,7 +1,9 @@
 #include "document/QuendoDoc.h"
 
+#include "AtomicFile.h"
 #include "ClientCommands.h"
 #include "ClientCount.h"
+#include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
 #include "ClientWorkers.h"
@@ -10,13 +12,13 @@
 #include "document/ClientDialogFactory.h"
 #include "document/ClientSteps.h"
 #include "document/DeviceArchive.h"
+#include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
 #include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,18 +31,27 @@ constexpr int kUndoLimit = 100;
 constexpr int kRowsPerAppendThread = 1 << 16;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
+// How many rows ahead a scan asks for the texts it is about to compare.
+constexpr int kScanAhead = 16;
 
 QString FromCp1251(std::string_view text) {
     return QString::fromStdString(Cp1251ToUtf8(text));
 }
 
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
+
 } // namespace
 
-CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent) {
+CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent), m_pWatcher(new FileChangeWatcher(this)) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
     m_undoStack.setUndoLimit(kUndoLimit);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit ModifiedChanged(!clean); });
+    connect(m_pWatcher, &FileChangeWatcher::Touched, this, &CQuendoDoc::CheckDisk);
 }
 
 CQuendoDoc::~CQuendoDoc() {
@@ -115,10 +126,11 @@ void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
 
 void CQuendoDoc::NoticeDuplicateNumber(int row) {
     const std::string_view number = m_table.CellView(row, 0);
-    const std::int32_t value = TextToNumber(number);
     const int count = m_table.GetRowCount();
     for (int other = 0; other < count; ++other) {
-        if (other != row && TextToNumber(m_table.CellView(other, 0)) == value) {
+        // After a sort the rows' texts lie anywhere in memory; ask for them well ahead.
+        m_table.PrefetchRow(other + kScanAhead);
+        if (other != row && m_table.CellView(other, 0) == number) {
             emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
                                    .arg(FromCp1251(number))
                                    .arg(other + 1),
@@ -196,8 +208,11 @@ bool CQuendoDoc::EditClient(int row, ClientCommandHost& host) {
 
 int CQuendoDoc::DeleteSelectedClients() {
     std::vector<int> rows;
-    for (int row = 0; row < m_table.GetRowCount(); ++row) {
-        if (m_table.IsRowSelected(row)) {
+    if (m_visibleSelection) {
+        rows = m_visibleSelection();
+    } else {
+        for (int row = m_table.NextSelectedRow(0); row >= 0;
+             row = m_table.NextSelectedRow(row + 1)) {
             rows.push_back(row);
         }
     }
@@ -237,21 +252,29 @@ ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
 bool CQuendoDoc::OnNewDocument() {
     m_undoStack.clear();
     SetPathName(QString());
+    Remember(QString(), std::nullopt);
     return true;
 }
 
 bool CQuendoDoc::OnOpenDocument(const QString& path) {
     QFile file(path);
     const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    ClientFileLock lock;
+    std::optional<FileIdentity> identity;
     QString reason;
     errno = 0;
     if (!info.exists()) {
         reason = MissingFileReason();
     } else if (info.isDir()) {
         reason = SystemErrorText(EISDIR);
+    } else if (const LockOutcome failure =
+                   lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
+        reason = LockFailureReason(shown, *failure);
     } else if (!file.open(QIODevice::ReadOnly)) {
         reason = FailureReason(errno, file);
     } else {
+        identity = IdentityOfDescriptor(file.handle());
         DeviceArchive archive(file, false);
         m_bOpening = true;
         const ClientFileError error = SerializeClients(archive);
@@ -264,39 +287,91 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         }
     }
     if (!reason.isEmpty()) {
-        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), reason));
+        Prompts().ShowError(OpenErrorText(shown, reason));
         return false;
     }
+    Remember(path, identity);
     return true;
 }
 
 bool CQuendoDoc::OnSaveDocument(const QString& path) {
-    QSaveFile file(path);
-    QString reason;
+    return WriteFile(path) == SaveResult::Saved;
+}
+
+CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
     const QFileInfo info(path);
-    errno = 0;
     if (!info.absoluteDir().exists()) {
-        reason = QString("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath()));
-    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = FailureReason(errno, file);
-    } else {
-        DeviceArchive archive(file, true);
-        if (const ClientFileError error = SerializeClients(archive)) {
-            file.cancelWriting();
-            reason =
-                QString::fromStdString(*error) + ' ' + FailureReason(archive.LastErrno(), file);
-        } else {
-            errno = 0;
-            if (!file.commit()) {
-                reason = FailureReason(errno, file);
+        ShowSaveError(
+            path, QString("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath())));
+        return SaveResult::NotSaved;
+    }
+    const std::string target = LocalPath(path);
+    const bool ownFile = !m_diskPath.isEmpty() && info.absoluteFilePath() == m_diskPath;
+    // What may be replaced without asking: what this document read or wrote, or what the user
+    // has since agreed to save over.
+    std::optional<FileIdentity> replaceable = m_diskIdentity;
+    for (;;) {
+        ClientFileLock lock;
+        if (const LockOutcome failure = lock.Lock(target, LockMode::Exclusive, kLockWait,
+                                                  ClientFileLock::IfMissing::Create)) {
+            ShowSaveError(path, LockFailureReason(QDir::toNativeSeparators(path), *failure));
+            return SaveResult::NotSaved;
+        }
+        const std::optional<FileIdentity> onDisk = IdentityOfPath(target);
+        if (ownFile && !lock.CreatedFile() && onDisk != replaceable) {
+            // Nobody waits on the lock while the user thinks; it is taken and the file compared
+            // again after the answer.
+            lock.Unlock();
+            const QString question =
+                QString("Файл «%1» изменён другой программой после открытия. Сохранить поверх "
+                        "него?")
+                    .arg(QDir::toNativeSeparators(path));
+            switch (
+                Prompts().AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
+            case kSaveOver:
+                replaceable = onDisk;
+                continue;
+            case kSaveAs:
+                return SaveResult::SaveAsInstead;
+            default:
+                return SaveResult::NotSaved;
             }
         }
+        AtomicFileWriter file;
+        if (const ClientFileError error = SaveClientFile(file, target, m_table)) {
+            ShowSaveError(path, file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                                         : QString::fromStdString(*error));
+            return SaveResult::NotSaved;
+        }
+        Remember(path, file.Written());
+        return SaveResult::Saved;
     }
-    if (!reason.isEmpty()) {
-        Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
-        return false;
+}
+
+void CQuendoDoc::ShowSaveError(const QString& path, const QString& reason) {
+    Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
+}
+
+void CQuendoDoc::Remember(const QString& path, const std::optional<FileIdentity>& identity) {
+    m_diskPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_diskIdentity = identity;
+    m_noticedChange.reset();
+    m_pWatcher->Watch(m_diskPath);
+    emit DiskFileChanged(false);
+}
+
+void CQuendoDoc::CheckDisk() {
+    if (m_diskPath.isEmpty()) {
+        return;
     }
-    return true;
+    // A file that is gone has nothing to load; its return, or another file under its name, is
+    // a change like any other.
+    const std::optional<FileIdentity> onDisk = IdentityOfPath(LocalPath(m_diskPath));
+    if (!onDisk || onDisk == m_diskIdentity || onDisk == m_noticedChange) {
+        return;
+    }
+    m_noticedChange = onDisk;
+    emit DiskFileChanged(true);
 }
 
 bool CQuendoDoc::SaveModified() {
@@ -327,7 +402,12 @@ bool CQuendoDoc::DoSave(const QString& path) {
             name += kFileExtension;
         }
     }
-    if (!OnSaveDocument(name)) {
+    switch (WriteFile(name)) {
+    case SaveResult::Saved:
+        break;
+    case SaveResult::SaveAsInstead:
+        return DoSave(QString());
+    case SaveResult::NotSaved:
         return false;
     }
     SetPathName(name);
@@ -365,10 +445,12 @@ void CQuendoDoc::OnClientDeleteSelected() {
 
 void CQuendoDoc::OnEditUndo() {
     m_undoStack.undo();
+    emit HistoryStepped();
 }
 
 void CQuendoDoc::OnEditRedo() {
     m_undoStack.redo();
+    emit HistoryStepped();
 }
 
 void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {

@@ -3,6 +3,7 @@
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "CommandTable.h"
+#include "FileIdentity.h"
 #include "document/ClientDialogFactory.h"
 
 #include <QObject>
@@ -10,18 +11,26 @@
 #include <QUndoStack>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class ClientArchive;
 class ClientCommandHost;
 class ClientStep;
+class FileChangeWatcher;
 
 // The open client list: the one table, where it is kept on disk and whether it has changed since.
 class CQuendoDoc : public QObject {
     Q_OBJECT
 
 public:
+    // How long an open or a save waits for another program to let go of the file: a window
+    // that waits longer looks hung.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
+
     explicit CQuendoDoc(QObject* parent = nullptr);
     ~CQuendoDoc() override;
 
@@ -54,8 +63,13 @@ public:
     bool AddClient(ClientCommandHost& host);
     bool DeleteClient(ClientCommandHost& host);
     bool EditClient(int row, ClientCommandHost& host);
-    // The rows marked selected, at once; how many went.
+    // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
+    // The selected rows the user sees, ascending: a filter hides rows, which keep their marks.
+    // Without it the commands on the selection take every marked row.
+    void SetVisibleSelection(std::function<std::vector<int>()> rows) {
+        m_visibleSelection = std::move(rows);
+    }
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
 
@@ -63,9 +77,12 @@ public:
 
     // Forgets the path; the view's initial update empties the table.
     bool OnNewDocument();
-    // All or nothing: on failure the error is shown and the document stays as it was.
+    // All or nothing, under a shared lock: on failure the error is shown and the document stays
+    // as it was.
     bool OnOpenDocument(const QString& path);
-    // Through a temporary file: on failure the error is shown and the old file stays as it was.
+    // Through a temporary file, under an exclusive lock: on failure the error is shown and the
+    // old file stays as it was. A save over the file this document last read or wrote asks first
+    // when another program has changed it since.
     bool OnSaveDocument(const QString& path);
 
     // Asks whether to save a modified document; false when the user chose to stay.
@@ -91,10 +108,18 @@ signals:
     void ModifiedChanged(bool modified);
     // A file was opened or saved under this path.
     void FileUsed(const QString& path);
+    // After an undo or a redo, which may bring back rows the filter would hide.
+    void HistoryStepped();
     // A notice for the status bar, shown for that many milliseconds.
     void StatusMessage(const QString& text, int milliseconds);
+    // True when another program has changed the file since this document last read or wrote
+    // it, once for each new state of the file; false when an open, a save or New puts the
+    // document in step with the disk again.
+    void DiskFileChanged(bool changed);
 
 private:
+    enum class SaveResult { Saved, NotSaved, SaveAsInstead };
+
     void OnTableChange(const ClientTable::Change& change);
     void RunClientDialog(ClientDialogFactory::Kind kind);
     // Keeps the history within the memory rule, then records the step, already made.
@@ -103,10 +128,20 @@ private:
     void PushRemoved(ClientTable::Capture& capture);
     // The notice when another client has the number of the row just added or changed.
     void NoticeDuplicateNumber(int row);
+    SaveResult WriteFile(const QString& path);
+    void ShowSaveError(const QString& path, const QString& reason);
+    // The file the document is in step with from now on: watched, and compared before a save.
+    void Remember(const QString& path, const std::optional<FileIdentity>& identity);
+    void CheckDisk();
 
     ClientTable m_table;
     ClientDialogFactory* m_pDialogs = nullptr;
     QString m_pathName;
     QUndoStack m_undoStack;
+    std::function<std::vector<int>()> m_visibleSelection;
     bool m_bOpening = false;
+    QString m_diskPath;
+    std::optional<FileIdentity> m_diskIdentity;  // at this document's last open or save
+    std::optional<FileIdentity> m_noticedChange; // the outside change last told of
+    FileChangeWatcher* m_pWatcher;
 };

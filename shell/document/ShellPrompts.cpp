@@ -16,6 +16,10 @@ public:
         qCWarning(lcPrompts) << "no window to ask:" << question;
         return Answer::Cancel;
     }
+    int AskChoice(const QString& question, const QStringList& choices) override {
+        qCWarning(lcPrompts) << "no window to ask:" << question;
+        return static_cast<int>(choices.size()) - 1;
+    }
     void ShowError(const QString& text) override { qCWarning(lcPrompts) << text; }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every file dialog and question box of the file flow goes through here: the application
 // supplies the real dialogs, and tests can stand in for the user.
@@ -13,6 +14,8 @@ public:
     virtual QString GetOpenFileName() = 0;
     virtual QString GetSaveFileName(const QString& suggested) = 0;
     virtual Answer AskYesNoCancel(const QString& question) = 0;
+    // One of the choices, each a button; the last one cancels. The index of the one chosen.
+    virtual int AskChoice(const QString& question, const QStringList& choices) = 0;
     virtual void ShowError(const QString& text) = 0;
 };
 

@@ -162,10 +162,55 @@ void ClientListModel::OnFilteredChange(const ClientTable::Change& change) {
         if (row >= 0 && m_columnCount > 0) {
             emit dataChanged(index(row, 0), index(row, m_columnCount - 1), {Qt::DisplayRole});
         }
-    } else if (change.kind == Kind::RowsInserted || change.kind == Kind::RowsRemoved ||
-               change.kind == Kind::CellsChanged) {
-        Refilter();
+    } else if (change.kind == Kind::CellsChanged) {
+        Refilter(); // a sort, or many rows rewritten
+    } else if (change.kind == Kind::RowsInserted) {
+        InsertShown(change.first, change.last);
+    } else if (change.kind == Kind::RowsRemoved) {
+        RemoveShown(change.first, change.last);
     }
+}
+
+void ClientListModel::InsertShown(int first, int last) {
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), first);
+    const int modelFirst = static_cast<int>(at - m_shown.begin());
+    const int count = last - first + 1;
+    std::for_each(at, m_shown.end(), [count](int& row) { row += count; });
+    std::vector<int> added;
+    for (int row = first; row <= last; ++row) {
+        if (m_match->Matches(m_table, row)) {
+            added.push_back(row);
+        }
+    }
+    m_rowCount = m_table.GetRowCount();
+    if (!added.empty()) {
+        m_announcing = true;
+        beginInsertRows(QModelIndex(), modelFirst, modelFirst + static_cast<int>(added.size()) - 1);
+        m_announcing = false;
+        m_shown.insert(m_shown.begin() + modelFirst, added.begin(), added.end());
+        endInsertRows();
+    }
+    emit ShownRowsChanged();
+}
+
+void ClientListModel::RemoveShown(int first, int last) {
+    const auto gone = std::lower_bound(m_shown.begin(), m_shown.end(), first);
+    const auto kept = std::upper_bound(gone, m_shown.end(), last);
+    const int count = last - first + 1;
+    std::for_each(kept, m_shown.end(), [count](int& row) { row -= count; });
+    m_rowCount = m_table.GetRowCount();
+    if (gone != kept) {
+        const int modelFirst = static_cast<int>(gone - m_shown.begin());
+        const int modelLast = static_cast<int>(kept - m_shown.begin()) - 1;
+        // While the removal is announced the gone rows show nothing, the others their new rows.
+        std::fill(gone, kept, -1);
+        m_announcing = true;
+        beginRemoveRows(QModelIndex(), modelFirst, modelLast);
+        m_announcing = false;
+        m_shown.erase(m_shown.begin() + modelFirst, m_shown.begin() + modelLast + 1);
+        endRemoveRows();
+    }
+    emit ShownRowsChanged();
 }
 
 void ClientListModel::OnTableChange(const ClientTable::Change& change) {

@@ -14,8 +14,9 @@
 // or removal is being announced it still shows the rows as they were.
 //
 // With a filter on, the model shows only the matching rows, held as their positions in the table
-// in table order; the table itself stays whole. After a change to the rows the filter applies
-// again, except that an edited row stays shown until the filter text changes.
+// in table order; the table itself stays whole. Rows added are shown when they match, rows
+// removed go, and after a sort or a reload the whole table is matched again; an edited row stays
+// shown until the filter text changes.
 class ClientListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ public:
     // To be called for every change the table reports.
     void OnTableChange(const ClientTable::Change& change);
     // While rows are being announced as inserted or removed: the table has already changed.
-    bool IsAnnouncingRows() const { return m_shift != 0; }
+    bool IsAnnouncingRows() const { return m_shift != 0 || m_announcing; }
 
     // UTF-8, as typed; a text with no words shows every row. A text that extends the last one
     // only looks again at the rows shown now.
@@ -64,6 +65,10 @@ private:
     // persistent index on its table row (or drops it, when that row is hidden now).
     template <class Change> void ChangeShownRows(Change change);
     void OnFilteredChange(const ClientTable::Change& change);
+    // Rows inserted into or removed from the table while a filter is on: the shown rows move
+    // with them, the new ones shown when they match, without a scan of the rest.
+    void InsertShown(int first, int last);
+    void RemoveShown(int first, int last);
     int ShownCount() const { return m_match ? static_cast<int>(m_shown.size()) : m_rowCount; }
 
     ClientTable& m_table;
@@ -76,4 +81,5 @@ private:
     std::string m_filterText;
     std::optional<ClientMatch> m_match; // none: every row shown
     std::vector<int> m_shown;           // with a match: the table rows shown
+    bool m_announcing = false;
 };

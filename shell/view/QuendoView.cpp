@@ -114,16 +114,12 @@ void CQuendoView::OnColumnClick(int column) {
 
 int CQuendoView::EditRow() const {
     const ClientTable& table = GetListCtrl();
-    const int current = currentIndex().row();
+    const int current = m_pModel->TableRow(currentIndex().row());
     if (table.IsRowSelected(current)) {
         return current;
     }
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        if (table.IsRowSelected(row)) {
-            return row;
-        }
-    }
-    return -1;
+    const std::vector<int> selected = SelectedShownRows();
+    return selected.empty() ? -1 : selected.front();
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
@@ -164,9 +160,13 @@ std::vector<int> CQuendoView::ShownRows() const {
 }
 
 std::vector<int> CQuendoView::SelectedShownRows() const {
-    std::vector<int> rows = ShownRows();
     const ClientTable& table = GetListCtrl();
-    std::erase_if(rows, [&](int row) { return !table.IsRowSelected(row); });
+    std::vector<int> rows;
+    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
+        if (m_pModel->ModelRow(row) >= 0) {
+            rows.push_back(row);
+        }
+    }
     return rows;
 }
 
@@ -252,17 +252,30 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
     }
+    // One selection call for each kind of run: a call per row would repaint row by row.
     const ClientTable& table = GetListCtrl();
-    m_bSyncingSelection = true;
-    for (int row = first; row <= last; ++row) {
+    const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
+    QItemSelection marked;
+    QItemSelection unmarked;
+    for (int row = first; row <= last;) {
         const int shown = m_pModel->ModelRow(row);
         if (shown < 0) {
+            ++row; // hidden by the filter: its mark waits until it is shown again
             continue;
         }
-        const auto command =
-            table.IsRowSelected(row) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
-        selectionModel()->select(m_pModel->index(shown, 0), command | QItemSelectionModel::Rows);
+        const bool selected = table.IsRowSelected(row);
+        int end = row;
+        while (end < last && table.IsRowSelected(end + 1) == selected &&
+               m_pModel->ModelRow(end + 1) == shown + (end + 1 - row)) {
+            ++end;
+        }
+        (selected ? marked : unmarked)
+            .select(m_pModel->index(shown, 0), m_pModel->index(shown + end - row, lastColumn));
+        row = end + 1;
     }
+    m_bSyncingSelection = true;
+    selectionModel()->select(unmarked, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_bSyncingSelection = false;
 }
 

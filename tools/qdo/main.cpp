@@ -88,15 +88,7 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
 
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
-    ClientFileError error = file.Begin(path);
-    if (!error) {
-        if (const ClientFileError stored = StoreClients(table, file)) {
-            error = file.Failure().value_or(*stored);
-        } else {
-            error = file.Commit();
-        }
-    }
-    if (error) {
+    if (const ClientFileError error = SaveClientFile(file, path, table)) {
         FileError(path, *error);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "ClientArchive.h"
 #include "ClientFile.h"
+#include "FileIdentity.h"
 
 #include <sys/types.h>
 
@@ -58,8 +59,11 @@ public:
     // Flushes, takes the target's permission bits (a new file: 0666 less the umask) and renames
     // over the target. Empty on success; otherwise the first failure, with the target intact.
     ClientFileError Commit();
-    // The first failure so far, if any.
+    // The first failure so far, if any, and the errno behind it (0 when none is known).
     const ClientFileError& Failure() const { return m_error; }
+    int FailureErrno() const { return m_errno; }
+    // The file that a successful Commit put in place, as the target now names it.
+    const std::optional<FileIdentity>& Written() const { return m_committed; }
 
     bool IsStoring() const override { return true; }
     std::int64_t Read(void*, std::size_t) override { return -1; }
@@ -75,4 +79,11 @@ private:
     std::uint64_t m_flushed = 0; // the bytes whose write-out has been started
     mode_t m_mode = 0;
     ClientFileError m_error;
+    int m_errno = 0;
+    std::optional<FileIdentity> m_committed;
 };
+
+// Saves the table as a client file at path through writer. Empty on success; otherwise the first
+// failure, with the old file intact.
+ClientFileError SaveClientFile(AtomicFileWriter& writer, const std::string& path,
+                               const ClientTable& table);

@@ -145,6 +145,8 @@ ClientFileError AtomicFileWriter::Commit() {
         const int error = errno;
         return Fail("не удалось сбросить временный файл на диск", error);
     }
+    // A rename keeps the inode, size and time, so this is what the target will name.
+    const std::optional<FileIdentity> committed = IdentityOfDescriptor(m_fd);
     const int fd = m_fd;
     m_fd = -1;
     if (close(fd) != 0) {
@@ -156,6 +158,7 @@ ClientFileError AtomicFileWriter::Commit() {
         return Fail("не удалось заменить «" + m_target + "» временным файлом", error);
     }
     m_temp.clear();
+    m_committed = committed;
     // The new file is in place whatever this says; it only hurries the rename to the disk.
     const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -169,6 +172,7 @@ ClientFileError AtomicFileWriter::Fail(const std::string& what, int error) {
     Discard();
     if (!m_error) {
         m_error = "Файл клиентов не сохранён: " + what + ": " + SystemReason(error) + ".";
+        m_errno = error;
     }
     return m_error;
 }
@@ -182,4 +186,15 @@ void AtomicFileWriter::Discard() {
         unlink(m_temp.c_str());
         m_temp.clear();
     }
+}
+
+ClientFileError SaveClientFile(AtomicFileWriter& writer, const std::string& path,
+                               const ClientTable& table) {
+    if (ClientFileError error = writer.Begin(path)) {
+        return error;
+    }
+    if (const ClientFileError stored = StoreClients(table, writer)) {
+        return writer.Failure().value_or(*stored);
+    }
+    return writer.Commit();
 }

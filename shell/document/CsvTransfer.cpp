@@ -1,5 +1,6 @@
 #include "document/CsvTransfer.h"
 
+#include "AtomicFile.h"
 #include "ClientCount.h"
 #include "CsvWriter.h"
 #include "document/CsvDialogs.h"
@@ -9,10 +10,8 @@
 #include "document/ShellPrompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -80,41 +79,27 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
     const ClientTable& table = m_document.Table();
     ExportOutcome outcome = ExportOutcome::Failed;
     QString reason;
+    const std::string target = QFile::encodeName(choice->path).toStdString();
     m_pDialogs->RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
-        // Made, written and committed on the worker thread: a Qt file belongs to the thread
-        // that uses it.
-        QSaveFile file(choice->path);
-        errno = 0;
-        if (!QFileInfo(choice->path).absoluteDir().exists()) {
-            reason = QString("Папки «%1» нет.")
-                         .arg(QDir::toNativeSeparators(QFileInfo(choice->path).absolutePath()));
-            return;
-        }
-        if (!file.open(QIODevice::WriteOnly)) {
-            reason = FailureReason(errno, file);
-            return;
-        }
-        CsvWriteOptions options = choice->options;
-        options.progress = progress;
-        const CsvWriteResult result = WriteCsv(
-            table, options,
-            [&](std::string_view bytes) {
-                return file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                       static_cast<qint64>(bytes.size());
-            },
-            rows);
-        if (result != CsvWriteResult::Written) {
-            if (result == CsvWriteResult::Refused) {
-                reason = FailureReason(errno, file);
+        // The same durable save as a client file's: a cancel or a failure leaves the old file.
+        AtomicFileWriter file;
+        ClientFileError error = file.Begin(target);
+        if (!error) {
+            CsvWriteOptions options = choice->options;
+            options.progress = progress;
+            const CsvWriteResult result = WriteCsv(
+                table, options,
+                [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
+                rows);
+            if (result == CsvWriteResult::Cancelled) {
+                outcome = ExportOutcome::Cancelled;
+                return;
             }
-            file.cancelWriting();
-            outcome = result == CsvWriteResult::Cancelled ? ExportOutcome::Cancelled
-                                                          : ExportOutcome::Failed;
-            return;
+            error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
         }
-        errno = 0;
-        if (!file.commit()) {
-            reason = FailureReason(errno, file);
+        if (error) {
+            reason = file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                              : QString::fromStdString(*error);
             return;
         }
         outcome = ExportOutcome::Written;

@@ -153,6 +153,8 @@ csv=$work/from-spreadsheet.csv
 printf '%s\r\n' "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения договора" \
     "40;Григорьев Г.Г.;\"Пермь; Ленина 5\";400;20040404" "50;Дмитриев Д.Д.;Сочи;500;20050505" |
     iconv -f utf-8 -t cp1251 >"$csv"
+list_clients() { "$qdo" list "$clients" | tail -n +2 | cut -f1-3 | tr '\t\n' '|,'; }
+before=$(list_clients)
 "$quendo" "$clients" &
 quendo_pid=$!
 wait_for_name "clients.qdo - Список клиентов фирмы"
@@ -180,9 +182,10 @@ wait_for_name "clients.qdo* - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key ctrl+s
 wait_for_name "clients.qdo - Список клиентов фирмы"
-listed=$("$qdo" list "$clients" | tail -n +2 | cut -f1-3 | tr '\t\n' '|,')
-[ "$listed" = "20|Алексеев А.А.|Уфа,10|Борисов Б.Б.|Омск,30|Яковлев Я.Я.|Тверь,40|Григорьев Г.Г.|Пермь; Ленина 5,50|Дмитриев Д.Д.|Сочи," ] ||
-    fail "saved after the import: $listed"
+# The file's clients, then the good rows in file order.
+listed=$(list_clients)
+[ "$listed" = "${before}40|Григорьев Г.Г.|Пермь; Ленина 5,50|Дмитриев Д.Д.|Сочи," ] ||
+    fail "saved after the import: $listed (before it: $before)"
 xdotool key alt+Cyrillic_ef
 sleep 0.5
 xdotool key Cyrillic_yeru

@@ -160,6 +160,8 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
     std::map<int, int> runs;
     for (const int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY, ID_EDIT_PASTE,
                          ID_EDIT_SELECT_ALL, ID_CLIENT_DELETE_SELECTED}) {
+        // Only the count runs: the real paste would read the clipboard into a preview.
+        QObject::disconnect(Frame().Action(id), &QAction::triggered, nullptr, nullptr);
         Frame().Serve({id, [&runs, id] { ++runs[id]; }});
     }
     Trigger(ID_CLIENT_FILTER);

@@ -406,12 +406,6 @@ CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientT
     return report;
 }
 
-CsvReport ReadClipboardText(std::string_view utf8, ClientTable& goodRows) {
-    CsvReadOptions options;
-    options.encoding = CsvEncoding::Utf8;
-    return ReadCsv(utf8, options, goodRows);
-}
-
 std::string FieldCountReason(std::size_t expected, std::size_t found) {
     return CountOf(expected, {"поле", "поля", "полей"}) + " ожидалось, найдено " +
            std::to_string(found);

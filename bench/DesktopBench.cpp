@@ -4,14 +4,20 @@
 // the view has painted the change; then edits a client and deletes one and a thousand selected
 // ones, and undoes and redoes each step; then types a filter into the filter line with key
 // presses, each key until the narrowed list is painted; then saves the list to a new file
-// (locked, synced to disk and renamed into place). Prints one "name value" line per figure.
+// (locked, synced to disk and renamed into place); then exports every client to CSV, imports
+// that file until its preview is painted, and adds its rows until the list is painted. Prints
+// one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
 #include "FieldHost.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "dialogs/CsvPreviewDialog.h"
+#include "dialogs/ProgressBox.h"
 #include "document/ClientSteps.h"
+#include "document/CsvDialogs.h"
+#include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/FilterLine.h"
@@ -80,6 +86,42 @@ double Median(std::vector<double> values) {
 void Print(const char* name, double value) {
     std::printf("%s %.1f\n", name, value);
 }
+
+// The CSV dialogs answered at once: the file given, the default options, the real preview shown
+// until painted and accepted, and the real progress box.
+class BenchCsvDialogs : public CsvDialogs {
+public:
+    BenchCsvDialogs(QWidget& owner, QString csv) : m_owner(owner), m_csv(std::move(csv)) {}
+
+    QString GetImportFileName() override { return m_csv; }
+    std::optional<CsvExportChoice> GetExportChoice(const QString&, bool) override {
+        CsvExportChoice choice;
+        choice.path = m_csv;
+        return choice;
+    }
+    bool RunImportPreview(CsvImport& import) override {
+        CsvPreviewDialog dialog(import, *this, {"1", "2", "3", "4", "5"}, &m_owner);
+        PaintWatch watch(dialog);
+        dialog.show();
+        previewPaintedMs = watch.WaitForPaint(clock);
+        previewRows = import.Rows().GetRowCount();
+        acceptedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        return true;
+    }
+    void RunWithProgress(const QString& label, const Work& work) override {
+        RunWithProgressBox(&m_owner, label, work);
+    }
+
+    QElapsedTimer clock;
+    // Since clock started: the preview painted, and "Добавить" pressed.
+    double previewPaintedMs = -1;
+    double acceptedMs = 0;
+    int previewRows = 0;
+
+private:
+    QWidget& m_owner;
+    QString m_csv;
+};
 
 // Runs work, then waits for the paint that shows its result; milliseconds for both.
 template <class Work> double UntilPainted(PaintWatch& watch, Work work) {
@@ -276,6 +318,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
+
+    QTemporaryDir csvFolder;
+    BenchCsvDialogs csv(*app.GetMainFrame(), csvFolder.filePath("clients.csv"));
+    view.Csv().SetDialogs(&csv);
+    QElapsedTimer exportTimer;
+    exportTimer.start();
+    view.Csv().Export(nullptr);
+    Print("csv_export_ms", static_cast<double>(exportTimer.nsecsElapsed()) / 1e6);
+    const int clients = table.GetRowCount();
+    csv.clock.start();
+    view.Csv().Import();
+    const double painted = watch.WaitForPaint(csv.clock);
+    Print("csv_preview_until_painted_ms", csv.previewPaintedMs);
+    Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - csv.acceptedMs);
+    if (csv.previewRows != clients || table.GetRowCount() != 2 * clients) {
+        std::fprintf(stderr, "desktop_bench: импорт CSV дал %d клиентов из %d\n", csv.previewRows,
+                     clients);
+        return 1;
+    }
     app.ExitInstance();
     return 0;
 }

@@ -282,7 +282,9 @@ finds and deletes a client through the client commands, edits one, deletes 1 and
 rows and undoes and redoes each of these steps, each until the view has painted the result;
 then it types a filter into the filter line with key events ("и", then "в", "а", "н",
 Esc, ",", which every client holds, and a paste of 10 000 characters), each until the list is
-painted; then it saves the list under the file lock as Save As does.
+painted; then it saves the list under the file lock as Save As does; then it exports every
+client to CSV, imports that file until the preview is painted, and adds the rows until the list
+is painted, with the real preview and progress box.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
@@ -308,6 +310,9 @@ $(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
 $(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 40)
 | filter: a 10 000-character paste (no target; stays responsive) | $(desk filter_long_paste_until_painted_ms all) | | | $(desk filter_long_paste_until_painted_ms quarter) | | |
 $(d_row save_ms "save the list to a new file (locked, synced to disk)" 1500)
+$(d_row csv_export_ms "export every client to CSV (UTF-8 with a mark, \";\", a header)" 2000)
+$(d_row csv_preview_until_painted_ms "import that CSV until its preview is painted" 1000)
+$(d_row csv_import_until_painted_ms "add the previewed rows until the list is painted" 2000)
 
 | peak memory with the file open, sorted by name once and the sort undone | KiB | / file size | target | |
 |---|---|---|---|---|

@@ -4,6 +4,7 @@
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "RussianPlural.h"
 
 #include <algorithm>
 #include <array>
@@ -405,17 +406,7 @@ CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientT
     return report;
 }
 
-CsvReport ReadClipboardText(std::string_view utf8, ClientTable& goodRows) {
-    CsvReadOptions options;
-    options.encoding = CsvEncoding::Utf8;
-    return ReadCsv(utf8, options, goodRows);
-}
-
 std::string FieldCountReason(std::size_t expected, std::size_t found) {
-    const std::size_t tens = expected % 100;
-    const std::size_t ones = expected % 10;
-    const char* noun = (tens >= 11 && tens <= 14) || ones == 0 || ones >= 5 ? "полей"
-                       : ones == 1                                          ? "поле"
-                                                                            : "поля";
-    return std::to_string(expected) + " " + noun + " ожидалось, найдено " + std::to_string(found);
+    return CountOf(expected, {"поле", "поля", "полей"}) + " ожидалось, найдено " +
+           std::to_string(found);
 }

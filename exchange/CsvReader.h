@@ -52,8 +52,5 @@ struct CsvReport {
 // empty; after an error or a cancellation it is left empty.
 CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientTable& goodRows);
 
-// Clipboard text (UTF-8, tab- or CSV-separated) through the same reading and checks.
-CsvReport ReadClipboardText(std::string_view utf8, ClientTable& goodRows);
-
 // "5 полей ожидалось, найдено K" in the right grammatical forms.
 std::string FieldCountReason(std::size_t expected, std::size_t found);

@@ -259,11 +259,14 @@ TEST(CsvReaderTest, CancelledReadingKeepsNoRows) {
     EXPECT_EQ(rows.GetRowCount(), 0);
 }
 
-TEST(CsvReaderTest, ClipboardTextReadsTabsAndCommas) {
+// Pasted text is UTF-8, separated by tabs from a spreadsheet or by commas from elsewhere.
+TEST(CsvReaderTest, PastedTextReadsTabsAndCommas) {
+    CsvReadOptions utf8;
+    utf8.encoding = CsvEncoding::Utf8;
     ClientTable rows;
-    EXPECT_EQ(ReadClipboardText("1\tИванов\tb\t2\t3\n4\tc\td\t5\t6", rows).separator, '\t');
+    EXPECT_EQ(ReadCsv("1\tИванов\tb\t2\t3\n4\tc\td\t5\t6", utf8, rows).separator, '\t');
     ClientTable commas;
-    EXPECT_EQ(ReadClipboardText("1,\"a,b\",c,2,3\r\n", commas).badRowCount, 0u);
+    EXPECT_EQ(ReadCsv("1,\"a,b\",c,2,3\r\n", utf8, commas).badRowCount, 0u);
     EXPECT_EQ(CellsOf(rows),
               (std::vector<Cells>{{"1", Cp("Иванов"), "b", "2", "3"}, {"4", "c", "d", "5", "6"}}));
     EXPECT_EQ(CellsOf(commas), (std::vector<Cells>{{"1", "a,b", "c", "2", "3"}}));

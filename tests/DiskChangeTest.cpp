@@ -7,7 +7,9 @@
 #include "app/Quendo.h"
 #include "app/ShellDialogs.h"
 #include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
 #include "view/DiskChangeBar.h"
+#include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
 #include <QDialog>
@@ -184,6 +186,20 @@ TEST_F(DiskChangeTest, WithUnsavedChangesTheBarSaysSoAndTheReloadAsksFirst) {
     EXPECT_EQ(RowsOf(Table()), kOutside);
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Doc().UndoStack().canUndo()); // no step of the old list applies to these rows
+}
+
+TEST_F(DiskChangeTest, AReloadKeepsTheFilterAndAppliesItToTheNewClients) {
+    OpenAndType({});
+    Trigger(ID_CLIENT_FILTER);
+    TypeInto(View().GetFilterLine(), "псков");
+    ASSERT_EQ(View().Model().rowCount(), 0);
+    ChangeOutside(m_path, kOutside, Writer::Renames);
+    ASSERT_TRUE(WaitForBar());
+    Click("Загрузить заново");
+    EXPECT_EQ(RowsOf(Table()), kOutside);
+    EXPECT_EQ(View().GetFilterLine()->text(), "псков");
+    ASSERT_EQ(View().Model().rowCount(), 1);
+    EXPECT_EQ(View().Model().index(0, 1).data().toString(), "Егоров");
 }
 
 TEST_F(DiskChangeTest, OwnSaveRaisesNoBarAndALaterOutsideChangeStillDoes) {

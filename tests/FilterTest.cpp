@@ -42,13 +42,6 @@ private:
     std::map<int, std::string> m_fields;
 };
 
-// Each character as its own key press; QTest's keyClicks knows only ASCII.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 std::vector<std::string> Column(const ClientRows& rows, int column) {
     std::vector<std::string> cells;
     for (const auto& row : rows) {
@@ -72,7 +65,7 @@ protected:
     void Filter(const QString& text) const {
         Trigger(ID_CLIENT_FILTER);
         Line().clear();
-        Type(&Line(), text);
+        TypeInto(&Line(), text);
     }
     // The numbers of the clients the list shows, top to bottom.
     std::vector<std::string> ShownNumbers() const {
@@ -104,12 +97,12 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_TRUE(Line().isClearButtonEnabled());
     EXPECT_EQ(Status(), "Ready");
 
-    Type(&Line(), "и");
+    TypeInto(&Line(), "и");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(Status(), "Показано 4 из 5");
-    Type(&Line(), "ван");
+    TypeInto(&Line(), "ван");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "2", "3"}));
-    Type(&Line(), " омск");
+    TypeInto(&Line(), " омск");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1"}));
     EXPECT_EQ(Status(), "Показано 1 из 5");
     QTest::keyClick(&Line(), Qt::Key_Backspace);
@@ -150,7 +143,7 @@ TEST_F(FilterTest, NarrowingShowsWhatAFreshScanFinds) {
     const std::string text = "ив ов 40 1";
     std::string typed;
     for (const QChar c : QString::fromStdString(text)) {
-        Type(&Line(), QString(c));
+        TypeInto(&Line(), QString(c));
         typed = Line().text().toStdString();
         EXPECT_EQ(Model().ShownRows(), MatchingRows(Table(), ClientMatch(typed))) << typed;
     }
@@ -160,10 +153,12 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
     std::map<int, int> runs;
     for (const int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY, ID_EDIT_PASTE,
                          ID_EDIT_SELECT_ALL, ID_CLIENT_DELETE_SELECTED}) {
+        // Only the count runs: the real paste would read the clipboard into a preview.
+        QObject::disconnect(Frame().Action(id), &QAction::triggered, nullptr, nullptr);
         Frame().Serve({id, [&runs, id] { ++runs[id]; }});
     }
     Trigger(ID_CLIENT_FILTER);
-    Type(&Line(), "омск");
+    TypeInto(&Line(), "омск");
     QTest::keyClick(&Line(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Line().selectedText(), "омск");
     QTest::keyClick(&Line(), Qt::Key_C, Qt::ControlModifier);
@@ -245,7 +240,7 @@ TEST_F(FilterTest, AnEditedRowStaysShownAndSelectedUntilTheTextChanges) {
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "3", "5"}));
     EXPECT_EQ(Model().index(1, 3).data().toString(), "99999");
     EXPECT_TRUE(ShownSelected(1));
-    Type(&Line(), " ");
+    TypeInto(&Line(), " ");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "5"}));
     EXPECT_TRUE(Table().IsRowSelected(2)) << "hiding a row keeps its mark";
 }

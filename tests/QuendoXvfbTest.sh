@@ -3,7 +3,8 @@
 # Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, F4 edits a
 # name, Del deletes a row and Ctrl+Z brings it back, a filter typed after Ctrl+F narrows the list
 # and Ctrl+P prints only the clients shown to a PDF file, the menu ends the program; a missing
-# file on the command line gives the error box and status 1.
+# file on the command line gives the error box and status 1; the menu's CSV import adds a
+# spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves.
 # Then runs the lock-key tests, which need a real X server.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
@@ -146,6 +147,50 @@ status=0
 wait "$quendo_pid" || status=$?
 quendo_pid=
 [ "$status" -eq 1 ] || fail "a missing file ended with status $status, not 1"
+
+# A Russian spreadsheet's plain CSV: Windows-1251, ";", a header row.
+csv=$work/from-spreadsheet.csv
+printf '%s\r\n' "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения договора" \
+    "40;Григорьев Г.Г.;\"Пермь; Ленина 5\";400;20040404" "50;Дмитриев Д.Д.;Сочи;500;20050505" |
+    iconv -f utf-8 -t cp1251 >"$csv"
+list_clients() { "$qdo" list "$clients" | tail -n +2 | cut -f1-3 | tr '\t\n' '|,'; }
+before=$(list_clients)
+"$quendo" "$clients" &
+quendo_pid=$!
+wait_for_name "clients.qdo - Список клиентов фирмы"
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+# Файл, then Импорт из CSV, by their mnemonics.
+xdotool key alt+Cyrillic_ef
+sleep 0.5
+xdotool key Cyrillic_i
+wait_for_window "^Импорт из CSV$"
+xdotool search --name "^Импорт из CSV$" windowfocus --sync
+sleep 0.5
+xdotool type --delay 20 "$csv"
+for _ in 1 2 3 4 5; do
+    xdotool key Return
+    sleep 0.5
+    xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1 && break
+done
+wait_for_window "^Просмотр импорта$"
+xdotool search --name "^Просмотр импорта$" windowfocus --sync
+sleep 0.5
+# Enter is "Добавить".
+xdotool key Return
+wait_for_name "clients.qdo* - Список клиентов фирмы"
+# The dialogs have gone; with no window manager the keyboard goes back by hand.
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+xdotool key ctrl+s
+wait_for_name "clients.qdo - Список клиентов фирмы"
+# The file's clients, then the good rows in file order.
+listed=$(list_clients)
+[ "$listed" = "${before}40|Григорьев Г.Г.|Пермь; Ленина 5,50|Дмитриев Д.Д.|Сочи," ] ||
+    fail "saved after the import: $listed (before it: $before)"
+xdotool key alt+Cyrillic_ef
+sleep 0.5
+xdotool key Cyrillic_yeru
+wait "$quendo_pid" || fail "quendo ended with status $? after the import"
+quendo_pid=
 
 QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
 echo "PASS"

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -244,4 +245,10 @@ void ShellTest::Trigger(int command) const {
     ASSERT_NE(action, nullptr) << command;
     ASSERT_TRUE(action->isEnabled()) << command;
     action->trigger();
+}
+
+void TypeInto(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }

@@ -80,6 +80,8 @@ ClientRows RowsOf(const ClientTable& table);
 std::string ClientFileBytes(const ClientRows& rows);
 void WriteBytes(const QString& path, const std::string& bytes);
 std::string ReadBytes(const QString& path);
+// Each character as its own key press; QTest's keyClicks knows only ASCII.
+void TypeInto(QWidget* widget, const QString& text);
 
 // A test of the running program: fresh folders, scripted answers, and the program started as
 // with no arguments.

@@ -2,6 +2,7 @@
 
 #include "Resource.h"
 #include "app/CommandLine.h"
+#include "app/CsvShellDialogs.h"
 #include "app/MainFrm.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
@@ -62,6 +63,8 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
     SetApplicationPrompts(m_pDialogs.get());
     m_pDocument->SetClientDialogs(m_pDialogs.get());
+    m_pCsvDialogs = std::make_unique<CsvShellDialogs>(*m_pMainFrame, *m_pView);
+    m_pView->Csv().SetDialogs(m_pCsvDialogs.get());
 
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
@@ -140,7 +143,11 @@ void CQuendoApp::ExitInstance() {
         m_pDocument->SetClientDialogs(nullptr);
         m_pDocument->SetVisibleSelection(nullptr);
     }
+    if (m_pView != nullptr) {
+        m_pView->Csv().SetDialogs(nullptr);
+    }
     m_pDialogs.reset();
+    m_pCsvDialogs.reset();
     m_pView = nullptr;
     m_pDiskBar = nullptr;
     m_pMainFrame.reset();

@@ -10,6 +10,7 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
+class CsvShellDialogs;
 class DiskChangeBar;
 class ShellDialogs;
 struct CommandLineInfo;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<ShellDialogs> m_pDialogs;
+    std::unique_ptr<CsvShellDialogs> m_pCsvDialogs;
     CQuendoView* m_pView = nullptr;
     DiskChangeBar* m_pDiskBar = nullptr;
 };

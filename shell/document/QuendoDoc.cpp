@@ -6,6 +6,7 @@
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 #include "Resource.h"
 #include "document/ClientDialogFactory.h"
@@ -21,11 +22,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 
 namespace {
 
 constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
+constexpr int kRowsPerAppendThread = 1 << 16;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
@@ -136,17 +139,28 @@ void CQuendoDoc::NoticeDuplicateNumber(int row) {
 
 void CQuendoDoc::AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                                const QString& stepName) {
-    if (rows.empty()) {
+    ClientTable table;
+    for (const auto& cells : rows) {
+        table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    AppendClients(table, stepName);
+}
+
+void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName) {
+    if (rows.GetRowCount() == 0) {
         return;
     }
-    StoredRows added;
-    std::vector<int> positions;
-    positions.reserve(rows.size());
-    for (const auto& cells : rows) {
-        positions.push_back(m_table.GetRowCount() + added.Count());
-        added.Add(positions.back(), {cells[0], cells[1], cells[2], cells[3], cells[4]}, false);
-    }
-    m_table.InsertRows(added);
+    const int first = m_table.GetRowCount();
+    // Straight from table to table, on several threads: a million imported rows take no copy in
+    // between.
+    const int count = rows.GetRowCount();
+    m_table.AppendRows(static_cast<std::size_t>(count),
+                       std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
+                       [&](std::size_t row, ClientTable::CellScratch&) {
+                           return rows.RowCells(static_cast<int>(row));
+                       });
+    std::vector<int> positions(static_cast<std::size_t>(rows.GetRowCount()));
+    std::iota(positions.begin(), positions.end(), first);
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 

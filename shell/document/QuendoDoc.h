@@ -56,6 +56,8 @@ public:
     // Appends rows of five Windows-1251 cells as one step, e.g. "импорт 3 клиентов".
     void AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                        const QString& stepName);
+    // The same from another table's rows, copied in file order: what an import or paste read.
+    void AppendClients(const ClientTable& rows, const QString& stepName);
     // The input dialog's add, the delete dialog's delete by number, the edit dialog's save of
     // the row: the records commands run on the table, each change that came of it one step.
     bool AddClient(ClientCommandHost& host);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandTable.h"
+#include "document/CsvTransfer.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -34,6 +35,8 @@ public:
     ClientListModel& Model() const { return *m_pModel; }
     // The headings above the columns.
     QHeaderView* header() const { return horizontalHeader(); }
+    // CSV import, export and paste into the list.
+    CsvTransfer& Csv() { return m_csv; }
 
     // After every New and every Open: a fresh document gets the five empty columns; the rows a
     // load has just put in stay.
@@ -43,7 +46,7 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview and the filter.
+    // Print, print preview, the filter, CSV import and export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
 
     // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
@@ -62,6 +65,13 @@ public:
     bool PrintList(QPagedPaintDevice& device) const;
     void OnFilePrint();
     void OnFilePrintPreview();
+    // Every row, or only the shown ones when the user asks so under a filter.
+    void OnFileExportCsv();
+    // The selected shown rows, in the list's order, onto the clipboard.
+    void OnEditCopy();
+    // The clipboard's rows appended, after the checks an import makes.
+    void OnEditPaste();
+    void OnEditSelectAll();
 
 signals:
     void FilterStatusChanged(const QString& status);
@@ -88,5 +98,6 @@ private:
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
     QPointer<FilterLine> m_pFilterLine;
+    CsvTransfer m_csv;
     bool m_bSyncingSelection = false;
 };

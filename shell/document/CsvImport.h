@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ClientTable.h"
+#include "CsvReader.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CsvDialogs;
+
+// The bytes of one import (a file mapped into memory, or the clipboard's text) and the rows the
+// last complete reading of them gave.
+class CsvImport {
+public:
+    CsvImport();
+    ~CsvImport();
+    CsvImport(const CsvImport&) = delete;
+    CsvImport& operator=(const CsvImport&) = delete;
+
+    // Empty when the file is open for reading; otherwise the whole message, in Russian.
+    QString OpenFile(const QString& path);
+    // UTF-8 text; its encoding is then fixed.
+    void SetText(std::string utf8);
+    bool IsText() const { return m_isText; }
+    std::string_view Bytes() const { return m_bytes; }
+
+    // Reads all the bytes with these choices (Auto: detected) on another thread with a progress
+    // box. False when the user cancelled; the last reading is then kept.
+    bool Read(CsvEncoding encoding, char separator, CsvHeader header, CsvDialogs& dialogs);
+
+    const CsvReport& Report() const { return m_report; }
+    const ClientTable& Rows() const { return *m_rows; }
+
+private:
+    QFile m_file;
+    std::string m_text;
+    std::string_view m_bytes;
+    bool m_isText = false;
+    CsvReport m_report;
+    std::unique_ptr<ClientTable> m_rows;
+};

@@ -1,0 +1,110 @@
+#include "document/CsvTransfer.h"
+
+#include "AtomicFile.h"
+#include "ClientCount.h"
+#include "CsvWriter.h"
+#include "document/CsvDialogs.h"
+#include "document/CsvImport.h"
+#include "document/FileErrors.h"
+#include "document/QuendoDoc.h"
+#include "document/ShellPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+enum class ExportOutcome { Written, Cancelled, Failed };
+
+} // namespace
+
+void CsvTransfer::Import() {
+    if (m_pDialogs == nullptr) {
+        return;
+    }
+    const QString path = m_pDialogs->GetImportFileName();
+    if (path.isEmpty()) {
+        return;
+    }
+    CsvImport import;
+    if (const QString error = import.OpenFile(path); !error.isEmpty()) {
+        Prompts().ShowError(error);
+        return;
+    }
+    if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, *m_pDialogs)) {
+        AddRows(import, true, "импорт %1");
+    }
+}
+
+void CsvTransfer::Paste(std::string utf8) {
+    if (m_pDialogs == nullptr || utf8.empty()) {
+        return;
+    }
+    CsvImport import;
+    import.SetText(std::move(utf8));
+    if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, *m_pDialogs)) {
+        const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
+        AddRows(import, bad, "вставку %1");
+    }
+}
+
+void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName) {
+    if (askFirst && !m_pDialogs->RunImportPreview(import)) {
+        return;
+    }
+    if (!import.Report().error) {
+        const int count = import.Rows().GetRowCount();
+        m_document.AppendClients(import.Rows(), QString(stepName).arg(QString::fromStdString(
+                                                    ClientCountGenitive(count))));
+    }
+}
+
+void CsvTransfer::Export(const std::vector<int>* shownRows) {
+    if (m_pDialogs == nullptr) {
+        return;
+    }
+    // Beside the client file and named after it.
+    const QString path = m_document.GetPathName();
+    const QString suggested =
+        path.isEmpty()
+            ? m_document.GetTitle() + ".csv"
+            : QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".csv");
+    const std::optional<CsvExportChoice> choice =
+        m_pDialogs->GetExportChoice(suggested, shownRows != nullptr);
+    if (!choice) {
+        return;
+    }
+    const std::vector<int>* rows = choice->shownOnly ? shownRows : nullptr;
+    const ClientTable& table = m_document.Table();
+    ExportOutcome outcome = ExportOutcome::Failed;
+    QString reason;
+    const std::string target = QFile::encodeName(choice->path).toStdString();
+    m_pDialogs->RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
+        // The same durable save as a client file's: a cancel or a failure leaves the old file.
+        AtomicFileWriter file;
+        ClientFileError error = file.Begin(target);
+        if (!error) {
+            CsvWriteOptions options = choice->options;
+            options.progress = progress;
+            const CsvWriteResult result = WriteCsv(
+                table, options,
+                [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
+                rows);
+            if (result == CsvWriteResult::Cancelled) {
+                outcome = ExportOutcome::Cancelled;
+                return;
+            }
+            error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
+        }
+        if (error) {
+            reason = file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                              : QString::fromStdString(*error);
+            return;
+        }
+        outcome = ExportOutcome::Written;
+    });
+    if (outcome == ExportOutcome::Failed) {
+        Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(choice->path), reason));
+    }
+}

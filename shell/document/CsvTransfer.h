@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class CQuendoDoc;
+class CsvDialogs;
+class CsvImport;
+
+// CSV import, export and paste on the document's table. Every dialog goes through the supplied
+// CsvDialogs; without them the commands do nothing.
+class CsvTransfer {
+public:
+    explicit CsvTransfer(CQuendoDoc& document) : m_document(document) {}
+
+    void SetDialogs(CsvDialogs* dialogs) { m_pDialogs = dialogs; }
+
+    // Asks for a file, shows what it holds, and appends the good rows when the user agrees.
+    void Import();
+    // Asks for a file and its options and writes the clients there; shownRows, when given, are
+    // the rows a filter shows, in the order shown.
+    void Export(const std::vector<int>* shownRows);
+    // Appends the rows of clipboard text at once; a preview first only when some are bad.
+    void Paste(std::string utf8);
+
+private:
+    // stepName: the undo step's name, with %1 for the count.
+    void AddRows(CsvImport& import, bool askFirst, const char* stepName);
+
+    CQuendoDoc& m_document;
+    CsvDialogs* m_pDialogs = nullptr;
+};

@@ -1,0 +1,318 @@
+// The CSV dialogs on Qt's offscreen platform: the preview, the export's save dialog and the
+// progress box.
+#include "CsvTestSupport.h"
+#include "RecordsTestSupport.h"
+#include "ShellTestSupport.h"
+#include "app/CsvShellDialogs.h"
+#include "app/MainFrm.h"
+#include "dialogs/CsvPreviewDialog.h"
+#include "dialogs/ProgressBox.h"
+#include "document/CsvImport.h"
+#include "view/QuendoView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const QStringList kHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты", "Расчётный счёт",
+                               "Дата заключения договора"};
+
+std::string SpreadsheetCsv() {
+    return Cp("№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения "
+              "договора\r\n"
+              "7;Яковлев Я.Я.;\"Омск; Ленина 1\";700;20070707\r\n"
+              "5;Павлов П.П.;Сочи\r\n"
+              "3;Борисов Б.Б.;Уфа;300;20030303\r\n");
+}
+
+QStringList Items(const QListWidget& list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i) {
+        items << list.item(i)->text();
+    }
+    return items;
+}
+
+// The preview's parts, by the names the dialog gives them.
+struct PreviewParts {
+    explicit PreviewParts(QDialog& dialog)
+        : encoding(*dialog.findChild<QComboBox*>("encoding")),
+          separator(*dialog.findChild<QComboBox*>("separator")),
+          header(*dialog.findChild<QComboBox*>("header")),
+          rows(*dialog.findChild<QTableWidget*>("rows")),
+          count(*dialog.findChild<QLabel*>("count")), note(*dialog.findChild<QLabel*>("note")),
+          badRows(*dialog.findChild<QListWidget*>("badRows")) {}
+
+    QPushButton* Button(QDialog& dialog, const QString& text) const {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == text) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    QComboBox& encoding;
+    QComboBox& separator;
+    QComboBox& header;
+    QTableWidget& rows;
+    QLabel& count;
+    QLabel& note;
+    QListWidget& badRows;
+};
+
+class CsvDialogsTest : public ShellTest {
+protected:
+    // An import of these bytes, read as the command first reads it.
+    void Load(CsvImport& import, const std::string& bytes) {
+        const QString path = m_home.Path("in.csv");
+        WriteBytes(path, bytes);
+        ASSERT_EQ(import.OpenFile(path), QString());
+        ASSERT_TRUE(import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_csv));
+    }
+
+    ScriptedCsvDialogs m_csv;
+};
+
+TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceChanges) {
+    CsvImport import;
+    Load(import, SpreadsheetCsv());
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_EQ(parts.encoding.currentText(), "Windows-1251");
+    EXPECT_EQ(parts.separator.currentData().toInt(), ';');
+    EXPECT_EQ(parts.header.currentText(), "есть");
+    ASSERT_EQ(parts.rows.rowCount(), 2);
+    EXPECT_EQ(parts.rows.horizontalHeaderItem(2)->text(), "Постовые реквизиты");
+    EXPECT_EQ(parts.rows.item(0, 2)->text(), "Омск; Ленина 1");
+    EXPECT_EQ(parts.rows.item(1, 1)->text(), "Борисов Б.Б.");
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 2 клиента");
+    EXPECT_EQ(Items(parts.badRows), QStringList{"строка 3: 5 полей ожидалось, найдено 3"});
+    EXPECT_FALSE(parts.note.isVisibleTo(&dialog));
+    QPushButton* add = parts.Button(dialog, "Добавить");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+
+    // The header row read as a client: its number is no number.
+    parts.header.setCurrentIndex(parts.header.findText("нет"));
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 2 клиента");
+    EXPECT_EQ(Items(parts.badRows).value(0),
+              "строка 1: Номер клиента должен быть целым числом от 0 до 2147483647.");
+    EXPECT_EQ(parts.header.currentText(), "нет");
+
+    parts.encoding.setCurrentIndex(parts.encoding.findText("KOI8-R"));
+    ASSERT_EQ(parts.rows.rowCount(), 2);
+    EXPECT_NE(parts.rows.item(1, 1)->text(), "Борисов Б.Б.");
+    EXPECT_EQ(parts.encoding.currentText(), "KOI8-R");
+
+    parts.separator.setCurrentIndex(parts.separator.findData(','));
+    EXPECT_EQ(parts.rows.rowCount(), 0);
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 0 клиентов");
+    EXPECT_EQ(Items(parts.badRows).value(0), "строка 1: 5 полей ожидалось, найдено 1");
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(m_csv.labels.size(), 4);
+}
+
+TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheAccountNoteAndHowManyBadRowsAreLeftOut) {
+    std::string bytes;
+    for (int i = 0; i < 25; ++i) {
+        bytes += std::to_string(i) + ";a;b;1;2\n";
+    }
+    bytes += "9;a;b;40702810900000000001;2\n";
+    for (int i = 0; i < 1002; ++i) {
+        bytes += "x;a;b;1;2\n";
+    }
+    CsvImport import;
+    Load(import, bytes);
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_EQ(parts.rows.rowCount(), CsvPreviewDialog::kShownRows);
+    EXPECT_EQ(parts.rows.item(19, 0)->text(), "19");
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 25 клиентов");
+    EXPECT_TRUE(parts.note.isVisibleTo(&dialog));
+    EXPECT_TRUE(parts.note.text().contains("20 цифр")) << parts.note.text().toStdString();
+    const QStringList bad = Items(parts.badRows);
+    ASSERT_EQ(bad.size(), 1001);
+    EXPECT_TRUE(bad[0].startsWith("строка 26: Расчётный счёт")) << bad[0].toStdString();
+    EXPECT_EQ(bad.last(), "и ещё 3 строки с ошибками");
+}
+
+TEST_F(CsvDialogsTest, PreviewAddsWithAddOrEnterAndChangesNothingWithCancelOrEsc) {
+    CsvShellDialogs dialogs(Frame(), View());
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> person;
+        bool added;
+    };
+    const Case cases[] = {
+        {"Добавить", [](QDialog& d) { PreviewParts(d).Button(d, "Добавить")->click(); }, true},
+        {"Enter", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, true},
+        {"Отмена", [](QDialog& d) { PreviewParts(d).Button(d, "Отмена")->click(); }, false},
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+    };
+    CsvImport import;
+    Load(import, "1;Абрамов А.А.;Тверь;100;20000101\n");
+    for (const Case& c : cases) {
+        bool added = !c.added;
+        QString count;
+        const ModalRun run = DriveModalDialog([&] { added = dialogs.RunImportPreview(import); },
+                                              [&](QDialog& dialog) {
+                                                  count = PreviewParts(dialog).count.text();
+                                                  c.person(dialog);
+                                              });
+        EXPECT_TRUE(run.opened && !run.leftOpen) << c.name;
+        EXPECT_EQ(added, c.added) << c.name;
+        EXPECT_EQ(count, "Будет добавлен 1 клиент") << c.name;
+    }
+}
+
+TEST_F(CsvDialogsTest, PastedTextKeepsItsEncoding) {
+    CsvImport import;
+    import.SetText("1\tАбрамов А.А.\tТверь\t100\t20000101\n");
+    ASSERT_TRUE(import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_csv));
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_EQ(parts.encoding.currentText(), "UTF-8");
+    EXPECT_FALSE(parts.encoding.isEnabled());
+    EXPECT_EQ(parts.separator.currentData().toInt(), '\t');
+    EXPECT_EQ(parts.rows.item(0, 1)->text(), "Абрамов А.А.");
+}
+
+TEST_F(CsvDialogsTest, ExportDialogGivesTheFileAndItsOptionsAndOffersShownOnlyUnderAFilter) {
+    CsvShellDialogs dialogs(Frame(), View());
+    const QString path = m_home.Path("out.csv");
+    for (const bool filtered : {false, true}) {
+        std::optional<CsvExportChoice> choice;
+        bool offered = !filtered;
+        DriveModalDialog([&] { choice = dialogs.GetExportChoice(path, filtered); },
+                         [&](QDialog& dialog) {
+                             EXPECT_EQ(dialog.windowTitle(), "Экспорт в CSV");
+                             auto* shownOnly = dialog.findChild<QCheckBox*>("shownOnly");
+                             offered = shownOnly != nullptr;
+                             if (shownOnly != nullptr) {
+                                 shownOnly->setChecked(false);
+                             }
+                             auto* encoding = dialog.findChild<QComboBox*>("encoding");
+                             encoding->setCurrentIndex(encoding->findText("Windows-1251"));
+                             auto* separator = dialog.findChild<QComboBox*>("separator");
+                             separator->setCurrentIndex(separator->findData('\t'));
+                             dialog.findChild<QCheckBox*>("header")->setChecked(false);
+                             dialog.accept();
+                         });
+        EXPECT_EQ(offered, filtered);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->path, path);
+        EXPECT_EQ(choice->options.encoding, CsvOutEncoding::Cp1251);
+        EXPECT_EQ(choice->options.separator, '\t');
+        EXPECT_FALSE(choice->options.header);
+        EXPECT_FALSE(choice->shownOnly);
+    }
+    std::optional<CsvExportChoice> choice;
+    DriveModalDialog([&] { choice = dialogs.GetExportChoice(path, false); },
+                     [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(choice.has_value());
+}
+
+// Counts the progress boxes that show.
+class BoxWatch : public QObject {
+public:
+    BoxWatch() { qApp->installEventFilter(this); }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) != nullptr) {
+            ++shown;
+        }
+        return false;
+    }
+};
+
+// Presses Cancel on the first progress box that shows, and notes its label and owner.
+class BoxCanceller {
+public:
+    BoxCanceller() {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(widget);
+                if (box != nullptr && box->isVisible()) {
+                    m_poll.stop();
+                    label = box->labelText();
+                    owner = box->parentWidget();
+                    box->findChild<QPushButton*>()->click();
+                    return;
+                }
+            }
+        });
+        m_poll.start();
+    }
+    QString label;
+    QWidget* owner = nullptr;
+
+private:
+    QTimer m_poll;
+};
+
+// Goes on until cancelled, or gives up after a minute; true when it was cancelled.
+bool LongWork(const WorkProgress& progress) {
+    for (int i = 0; i < 60000; ++i) {
+        if (!progress(i, 60000)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(CsvDialogsTest, ProgressBoxShowsOnlyForLongWorkAndItsCancelStopsTheWork) {
+    BoxWatch watch;
+    bool ran = false;
+    RunWithProgressBox(&Frame(), "Чтение файла CSV...",
+                       [&](const WorkProgress& progress) { ran = progress(1, 1); });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(watch.shown, 0);
+
+    BoxCanceller person;
+    bool cancelled = false;
+    RunWithProgressBox(&Frame(), "Запись файла CSV...",
+                       [&](const WorkProgress& progress) { cancelled = LongWork(progress); });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(person.label, "Запись файла CSV...");
+    EXPECT_EQ(watch.shown, 1);
+}
+
+TEST_F(CsvDialogsTest, ProgressBoxOfAReadingAgainIsOverThePreviewSoItCanBeCancelled) {
+    CsvShellDialogs dialogs(Frame(), View());
+    bool cancelled = false;
+    DriveModalDialog(
+        [&] {
+            QDialog preview(&Frame());
+            preview.setModal(true);
+            preview.exec();
+        },
+        [&](QDialog& preview) {
+            BoxCanceller person;
+            dialogs.RunWithProgress("Чтение файла CSV...", [&](const WorkProgress& progress) {
+                cancelled = LongWork(progress);
+            });
+            EXPECT_EQ(person.owner, &preview);
+        });
+    EXPECT_TRUE(cancelled);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/CsvDialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+// Stands in for the user at the CSV dialogs: file names and export choices queued in advance,
+// the preview answered by a function, the work run here and then, cancelled when asked to.
+class ScriptedCsvDialogs : public CsvDialogs {
+public:
+    QString GetImportFileName() override;
+    std::optional<CsvExportChoice> GetExportChoice(const QString& suggested,
+                                                   bool offerShownOnly) override;
+    bool RunImportPreview(CsvImport& import) override;
+    void RunWithProgress(const QString& label, const Work& work) override;
+
+    std::deque<QString> importNames;
+    std::deque<CsvExportChoice> exportChoices;
+    QStringList exportSuggestions;
+    std::vector<bool> shownOnlyOffers;
+    // The answer to each preview; none: a preview fails the test.
+    std::function<bool(CsvImport&)> preview;
+    int previews = 0;
+    // The progress call that returns false (counting from 1); 0 never cancels.
+    int cancelAtCall = 0;
+    int progressCalls = 0;
+    QStringList labels;
+};

@@ -8,7 +8,7 @@ ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_rowCount(table.GetRowCount()),
       m_columnCount(table.GetColumnCount()) {}
 
-// The tree view asks for every row's index on each layout; skipping the generic checks, which
+// A view asks for many rows' indexes at once; skipping the generic checks, which
 // go through three virtual calls, keeps an insertion into a million rows quick.
 QModelIndex ClientListModel::index(int row, int column, const QModelIndex& parent) const {
     if (parent.isValid() || row < 0 || row >= ShownCount() || column < 0 ||

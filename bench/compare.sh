@@ -95,6 +95,8 @@ measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.
 measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
 measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
 measure iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
+# The export writes a file, so its baseline does too.
+measure iconv_file "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >'$work/iconv.out'"
 # Where qdo's time goes: a load with one scan (find of a number no client has), and the same
 # file saved by the durable floor.
 measure qdo_load "'$qdo' find '$work/all.qdo' -1 >/dev/null || true"
@@ -163,7 +165,7 @@ r_iconv=$(ratio qdo_list iconv)
 m_name=$(memory_ratio "$peak_name")
 m_number=$(memory_ratio "$peak_number")
 r_import=$(ratio qdo_import sqlite_import)
-r_export=$(ratio qdo_export iconv)
+r_export=$(ratio qdo_export iconv_file)
 m_import=$(memory_ratio "$peak_import_kb")
 g_name=$(ratio qdo_sort_name quarter_sort_name)
 g_number=$(ratio qdo_sort_number quarter_sort_number)
@@ -223,7 +225,7 @@ here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(m
 | \`qdo import NEW.qdo FILE.csv\` (UTF-8 with a mark, ";", a header; read, check, save) | $(ms qdo_import) |
 | \`sqlite3 NEW.db\` with \`.import\` of the same CSV | $(ms sqlite_import) |
 | \`qdo export FILE OUT.csv\` (UTF-8 with a mark, ";", a header, saved atomically) | $(ms qdo_export) |
-| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text | $(ms iconv) |
+| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text \`> OUT\` | $(ms iconv_file) |
 
 | ratio | figure | target | |
 |---|---|---|---|

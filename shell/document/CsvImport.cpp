@@ -17,10 +17,8 @@ QString CsvImport::OpenFile(const QString& path) {
     m_file.setFileName(path);
     QString reason;
     errno = 0;
-    if (!info.exists()) {
-        reason = MissingFileReason();
-    } else if (info.isDir()) {
-        reason = SystemErrorText(EISDIR);
+    if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
+        reason = notAFile;
     } else if (!m_file.open(QIODevice::ReadOnly)) {
         reason = FailureReason(errno, m_file);
     } else if (m_file.size() > 0) {

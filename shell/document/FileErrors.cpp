@@ -72,3 +72,10 @@ QString SystemErrorText(int error) {
             .arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
+
+QString NotAFileReason(const QFileInfo& info) {
+    if (!info.exists()) {
+        return MissingFileReason();
+    }
+    return info.isDir() ? SystemErrorText(EISDIR) : QString();
+}

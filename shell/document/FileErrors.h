@@ -3,6 +3,7 @@
 #include <QString>
 
 class QFileDevice;
+class QFileInfo;
 struct LockFailure;
 
 // Russian messages for failed file operations; each names the file and the reason.
@@ -13,5 +14,7 @@ QString SaveErrorText(const QString& path, const QString& reason);
 QString FailureReason(int error, const QFileDevice& device);
 QString SystemErrorText(int error);
 QString MissingFileReason();
+// Why info names nothing a file can be read from (it is missing, or a folder); empty otherwise.
+QString NotAFileReason(const QFileInfo& info);
 // Why the file's lock was not had, in the words qdo uses.
 QString LockFailureReason(const QString& path, const LockFailure& failure);

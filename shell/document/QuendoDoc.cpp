@@ -261,10 +261,8 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
     std::optional<FileIdentity> identity;
     QString reason;
     errno = 0;
-    if (!info.exists()) {
-        reason = MissingFileReason();
-    } else if (info.isDir()) {
-        reason = SystemErrorText(EISDIR);
+    if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
+        reason = notAFile;
     } else if (const LockOutcome failure =
                    lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
         reason = LockFailureReason(shown, *failure);

@@ -38,6 +38,23 @@ clients=$work/clients.qdo
 "$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
 
+# Types a path into the file dialog whose name matches $1 and presses Return until the check $3
+# (a command) holds: the dialog's completer may pop up late and take the first Return for itself.
+enter_path() {
+    wait_for_window "$1"
+    # Give the dialog the keyboard as a window manager would, once it has had a moment to set up.
+    xdotool search --name "$1" windowfocus --sync
+    sleep 0.5
+    xdotool type --delay 20 "$2"
+    for _ in 1 2 3 4 5; do
+        xdotool key Return
+        sleep 0.5
+        "$3" && break
+    done
+}
+opened() { [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ]; }
+previewed() { xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1; }
+
 "$quendo" &
 quendo_pid=$!
 wait_for_name "Без имени - Список клиентов фирмы"
@@ -45,17 +62,7 @@ wait_for_name "Без имени - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 
 xdotool key ctrl+o
-wait_for_window "^Открыть"
-# Give the dialog the keyboard as a window manager would, once it has had a moment to set up.
-xdotool search --name "^Открыть" windowfocus --sync
-sleep 0.5
-xdotool type --delay 20 "$clients"
-# The file dialog's completer may pop up late and take the first Return for itself.
-for _ in 1 2 3 4 5; do
-    xdotool key Return
-    sleep 0.5
-    [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ] && break
-done
+enter_path "^Открыть" "$clients" opened
 wait_for_name "clients.qdo - Список клиентов фирмы"
 
 # The heading row lies below the menu and the toolbar; go down the column of "ФИО Клиента"
@@ -163,15 +170,7 @@ xdotool search --name "Список клиентов фирмы" windowfocus --s
 xdotool key alt+Cyrillic_ef
 sleep 0.5
 xdotool key Cyrillic_i
-wait_for_window "^Импорт из CSV$"
-xdotool search --name "^Импорт из CSV$" windowfocus --sync
-sleep 0.5
-xdotool type --delay 20 "$csv"
-for _ in 1 2 3 4 5; do
-    xdotool key Return
-    sleep 0.5
-    xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1 && break
-done
+enter_path "^Импорт из CSV$" "$csv" previewed
 wait_for_window "^Просмотр импорта$"
 xdotool search --name "^Просмотр импорта$" windowfocus --sync
 sleep 0.5

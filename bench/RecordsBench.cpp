@@ -8,6 +8,8 @@
 #include "Cp1251.h"
 #include "FieldHost.h"
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -165,4 +167,16 @@ BENCHMARK(BM_Search)->Apply(SetSizes)->Complexity(benchmark::oN);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The heap as qdo sets it up (tools/qdo/main.cpp), so that the figures are the tool's: with
+    // glibc's own sliding threshold a loop of loads would reuse or fault in memory by chance.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

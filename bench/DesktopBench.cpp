@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     Print("open_until_painted_ms", open);
     std::printf("peak_after_open_kib %ld\n", PeakKib());
 
-    QHeaderView& header = *view.header();
+    QHeaderView& header = *view.horizontalHeader();
     const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,
                              header.height() / 2);
     Print("name_click_until_painted_ms", UntilPainted(watch, [&] {

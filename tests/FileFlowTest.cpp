@@ -47,8 +47,8 @@ const std::vector<std::string> kLoadedHeadings = {"№ Клиента", "ФИО 
 
 std::vector<int> SectionWidths(CQuendoView& view) {
     std::vector<int> widths;
-    for (int i = 0; i < view.header()->count(); ++i) {
-        widths.push_back(view.header()->sectionSize(i));
+    for (int i = 0; i < view.horizontalHeader()->count(); ++i) {
+        widths.push_back(view.horizontalHeader()->sectionSize(i));
     }
     return widths;
 }
@@ -341,7 +341,7 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
     const QString path = MakeFile("a.qdo", kFileA);
     ASSERT_TRUE(App().OpenDocumentFile(path));
     AddClients(Doc(), kAdded);
-    View().header()->resizeSection(1, 300);
+    View().horizontalHeader()->resizeSection(1, 300);
     const std::string twoRecords = ClientFileBytes(kFileB);
     struct Case {
         const char* name;
@@ -372,7 +372,7 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
         EXPECT_EQ(Headings(Table()), kLoadedHeadings) << c.name;
-        EXPECT_EQ(View().header()->sectionSize(1), 300) << c.name;
+        EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;
         EXPECT_EQ(Doc().GetPathName(), path) << c.name;
         EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
         EXPECT_TRUE(Doc().IsModified()) << c.name;
@@ -392,8 +392,8 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(g_bJustLoaded, 0);
 
-    View().header()->resizeSection(0, 200);
-    View().header()->resizeSection(4, 10);
+    View().horizontalHeader()->resizeSection(0, 200);
+    View().horizontalHeader()->resizeSection(4, 10);
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
     EXPECT_EQ(Headings(Table()), kNewHeadings);

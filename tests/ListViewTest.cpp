@@ -35,7 +35,7 @@ TEST_F(ListViewTest, IsAFlatReadOnlyListOfWholeRows) {
     EXPECT_FALSE(View().showGrid());
     EXPECT_FALSE(View().wordWrap());
     EXPECT_FALSE(View().tabKeyNavigation()) << "Tab leaves the list";
-    EXPECT_FALSE(View().header()->highlightSections());
+    EXPECT_FALSE(View().horizontalHeader()->highlightSections());
     EXPECT_EQ(View().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(View().selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(View().editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -87,7 +87,7 @@ TEST_F(ListViewTest, KeysMoveAsInAList) {
 
 TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
-    QHeaderView* header = View().header();
+    QHeaderView* header = View().horizontalHeader();
     const auto click = [&](int column) {
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},

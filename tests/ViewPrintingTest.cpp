@@ -69,7 +69,7 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
     AppendMarkerRow(m_pView->GetListCtrl());
     WatchDocument();
-    m_pView->header()->resizeSection(1, 300);
+    m_pView->horizontalHeader()->resizeSection(1, 300);
 
     const QString pdf = m_dir.filePath("view.pdf");
     QPrinter printer(QPrinter::HighResolution);

@@ -41,11 +41,11 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ApplyRowHeight();
-    header()->setHighlightSections(false);
-    header()->setStretchLastSection(false);
-    header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
-    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
         m_pModel->OnTableChange(change);
@@ -56,7 +56,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CQuendoView::ApplyColumnWidths);
     connect(m_pModel, &QAbstractItemModel::headerDataChanged, this,
             &CQuendoView::ApplyColumnWidths);
-    connect(header(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
 
@@ -212,7 +212,7 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
     ClientListPrinter::Widths widths{};
     for (int column = 0; column < ClientListPrinter::kColumnCount; ++column) {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
-        widths[column] = header()->sectionSize(column);
+        widths[column] = horizontalHeader()->sectionSize(column);
     }
     QString title = m_document.GetTitle();
     if (m_pModel->IsFiltered()) {
@@ -281,7 +281,7 @@ void CQuendoView::ApplyColumnWidths() {
     const ClientTable& table = GetListCtrl();
     const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
     for (int column = 0; column < count; ++column) {
-        header()->resizeSection(column, table.GetColumn(column).width);
+        horizontalHeader()->resizeSection(column, table.GetColumn(column).width);
     }
 }
 

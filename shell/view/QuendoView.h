@@ -33,8 +33,6 @@ public:
     CQuendoDoc* GetDocument() const { return &m_document; }
     ClientTable& GetListCtrl() const;
     ClientListModel& Model() const { return *m_pModel; }
-    // The headings above the columns.
-    QHeaderView* header() const { return horizontalHeader(); }
     // CSV import, export and paste into the list.
     CsvTransfer& Csv() { return m_csv; }
 

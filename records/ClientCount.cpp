@@ -2,21 +2,10 @@
 
 #include "RussianPlural.h"
 
-#include <cstdlib>
-
-namespace {
-
-std::string Counted(long long count, const PluralForms& forms) {
-    return std::to_string(count) + ' ' +
-           std::string(PluralForm(static_cast<std::uint64_t>(std::llabs(count)), forms));
+std::string ClientCount(std::uint64_t count) {
+    return CountOf(count, {"клиент", "клиента", "клиентов"});
 }
 
-} // namespace
-
-std::string ClientCount(long long count) {
-    return Counted(count, {"клиент", "клиента", "клиентов"});
-}
-
-std::string ClientCountGenitive(long long count) {
-    return Counted(count, {"клиента", "клиентов", "клиентов"});
+std::string ClientCountGenitive(std::uint64_t count) {
+    return CountOf(count, {"клиента", "клиентов", "клиентов"});
 }

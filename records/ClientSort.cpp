@@ -332,11 +332,12 @@ void NormaliseNumbers(ClientTable& table, int row) {
     }
 }
 
-} // namespace
-
+// How many threads SortByColumn uses for a table of that many rows.
 int SortThreads(int rows) {
     return std::clamp(rows / kRowsPerThread, 1, WorkerCount());
 }
+
+} // namespace
 
 void SortByColumn(ClientTable& table, int column) {
     SortByColumn(table, column, SortThreads(table.GetRowCount()));

@@ -8,5 +8,3 @@ class ClientTable;
 void SortByColumn(ClientTable& table, int column);
 // The same on up to threads threads; the result does not depend on how many.
 void SortByColumn(ClientTable& table, int column, int threads);
-// How many threads SortByColumn uses for a table of that many rows.
-int SortThreads(int rows);

@@ -18,6 +18,8 @@ constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 constexpr int kScanAhead = 16;
 // A table smaller than this is scanned faster by one thread than by several.
 constexpr std::size_t kParallelScanRows = std::size_t{1} << 16;
+// Rows each thread copies when one table's rows are appended to another.
+constexpr int kRowsPerAppendThread = 1 << 16;
 
 // The first four bytes of a number, A-Z folded, zeros past its end: two numbers equal but for
 // the case of ASCII letters have the same head.
@@ -155,6 +157,13 @@ void ClientTable::AppendRows(std::size_t count, int threads,
         }
     });
     Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
+}
+
+void ClientTable::AppendTable(const ClientTable& other) {
+    const int count = other.GetRowCount();
+    AppendRows(
+        static_cast<std::size_t>(count), std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
+        [&](std::size_t row, CellScratch&) { return other.RowCells(static_cast<int>(row)); });
 }
 
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {

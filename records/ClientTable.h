@@ -68,6 +68,8 @@ public:
     // same cells each time.
     void AppendRows(std::size_t count, int threads,
                     const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
+    // Appends a copy of every row of other, in order; a big table is copied on several threads.
+    void AppendTable(const ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
     // All five cells of the row at once; false for a row that does not exist.
     bool ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells);

@@ -1,5 +1,6 @@
 #include "dialogs/CsvPreviewDialog.h"
 
+#include "ClientCount.h"
 #include "Cp1251.h"
 #include "RussianPlural.h"
 #include "document/CsvImport.h"
@@ -32,9 +33,8 @@ void Choose(QComboBox& box, int value) {
 }
 
 QString CountText(int count) {
-    const PluralForms forms = {"клиент", "клиента", "клиентов"};
     const char* verb = PluralForm(count, {"добавлен", "добавлено", "добавлено"}).data();
-    return QString("Будет %1 %2").arg(verb).arg(QString::fromStdString(CountOf(count, forms)));
+    return QString("Будет %1 %2").arg(verb).arg(QString::fromStdString(ClientCount(count)));
 }
 
 } // namespace

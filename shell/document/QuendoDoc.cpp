@@ -6,7 +6,6 @@
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
-#include "ClientWorkers.h"
 #include "Cp1251.h"
 #include "Resource.h"
 #include "document/ClientDialogFactory.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
-constexpr int kRowsPerAppendThread = 1 << 16;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
@@ -151,14 +149,8 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
         return;
     }
     const int first = m_table.GetRowCount();
-    // Straight from table to table, on several threads: a million imported rows take no copy in
-    // between.
-    const int count = rows.GetRowCount();
-    m_table.AppendRows(static_cast<std::size_t>(count),
-                       std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
-                       [&](std::size_t row, ClientTable::CellScratch&) {
-                           return rows.RowCells(static_cast<int>(row));
-                       });
+    // Straight from table to table: a million imported rows take no copy in between.
+    m_table.AppendTable(rows);
     std::vector<int> positions(static_cast<std::size_t>(rows.GetRowCount()));
     std::iota(positions.begin(), positions.end(), first);
     Push(new RowsStep(m_table, stepName, std::move(positions)));

@@ -56,11 +56,6 @@ void AppendLine(std::string& out, const ClientListWriter::Cells& cells) {
     out += '\n';
 }
 
-ClientListWriter::Cells RowCells(const ClientTable& table, int row) {
-    return {table.CellView(row, 0), table.CellView(row, 1), table.CellView(row, 2),
-            table.CellView(row, 3), table.CellView(row, 4)};
-}
-
 } // namespace
 
 ClientListWriter::ClientListWriter(std::FILE* out) : m_out(out) {
@@ -105,7 +100,7 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, RowCells(table, first + static_cast<int>(i)));
+                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)));
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });

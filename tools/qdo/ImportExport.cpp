@@ -174,11 +174,7 @@ void Append(ClientTable& table, ClientTable& rows) {
         table.ReplaceWith(rows);
         return;
     }
-    table.ReserveRows(static_cast<std::size_t>(table.GetRowCount() + rows.GetRowCount()));
-    for (int row = 0; row < rows.GetRowCount(); ++row) {
-        table.AppendRow({rows.CellView(row, 0), rows.CellView(row, 1), rows.CellView(row, 2),
-                         rows.CellView(row, 3), rows.CellView(row, 4)});
-    }
+    table.AppendTable(rows);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -90,54 +89,8 @@ bool StartsWithUtf8Mark(std::string_view bytes) {
     return bytes.starts_with("\xEF\xBB\xBF");
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = at + bytes.size();
-    while (at < end) {
-        // Most of a Russian CSV file is ASCII: eight bytes at a time.
-        if (end - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                at += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = *at;
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        int extra;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (end - at <= extra) {
-            return false;
-        }
-        for (int i = 1; i <= extra; ++i) {
-            if ((at[i] & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((lead == 0xE0 && at[1] < 0xA0) || (lead == 0xED && at[1] >= 0xA0) ||
-            (lead == 0xF0 && at[1] < 0x90) || (lead == 0xF4 && at[1] >= 0x90)) {
-            return false;
-        }
-        at += extra + 1;
-    }
-    return true;
-}
-
 CsvEncoding DetectEncoding(std::string_view bytes) {
-    if (StartsWithUtf8Mark(bytes) || IsValidUtf8(bytes)) {
+    if (StartsWithUtf8Mark(bytes) || IsUtf8(bytes)) {
         return CsvEncoding::Utf8;
     }
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(

@@ -12,7 +12,6 @@ std::string_view EncodingName(CsvEncoding encoding);
 std::optional<CsvEncoding> EncodingByName(std::string_view name);
 
 bool StartsWithUtf8Mark(std::string_view bytes);
-bool IsValidUtf8(std::string_view bytes);
 // A UTF-8 mark means UTF-8, then valid UTF-8 means UTF-8; otherwise the detector's guess among
 // the three single-byte Cyrillic encodings, Windows-1251 for anything else.
 CsvEncoding DetectEncoding(std::string_view bytes);

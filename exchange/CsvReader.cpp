@@ -264,7 +264,7 @@ private:
         if (m_report.encoding == CsvEncoding::Utf8 && StartsWithUtf8Mark(m_bytes)) {
             m_bytes.remove_prefix(3);
         }
-        if (forced == CsvEncoding::Utf8 && !IsValidUtf8(m_bytes)) {
+        if (forced == CsvEncoding::Utf8 && !IsUtf8(m_bytes)) {
             m_report.error = kNotUtf8;
             return false;
         }

@@ -3,12 +3,11 @@
 #include "ClientPrefetch.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 
 #if defined(__SSE2__)
@@ -22,7 +21,6 @@ using Word = ClientMatch::Word;
 constexpr std::size_t kNone = std::string_view::npos;
 // Below this many rows per thread, starting a thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 1 << 16;
-constexpr unsigned kMaxThreads = 8;
 // Up to this many words, a word inside another one is dropped.
 constexpr std::size_t kWordsToCompare = 64;
 // How many rows ahead a scan asks for the texts it is about to read.
@@ -157,32 +155,20 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
     return words;
 }
 
-// Runs scan over the rows in chunks, one thread each, and packs what they kept. scan(begin, end,
-// out) writes the kept rows of [begin, end) to out[begin...] in order and returns how many;
+// Runs scan over the rows in chunks on the program's workers, and packs what they kept. scan(begin,
+// end, out) writes the kept rows of [begin, end) to out[begin...] in order and returns how many;
 // nothing it writes can overtake what it has yet to read when both are one vector.
 template <typename Scan>
 void ScanInChunks(std::size_t rows, int threads, std::vector<int>& out, Scan scan) {
     std::size_t chunks =
-        threads > 0 ? static_cast<std::size_t>(threads)
-                    : std::min<std::size_t>(std::thread::hardware_concurrency(), kMaxThreads);
+        threads > 0 ? static_cast<std::size_t>(threads) : static_cast<std::size_t>(WorkerCount());
     chunks = std::clamp<std::size_t>(std::min(chunks, threads > 0 ? rows : rows / kRowsPerThread),
                                      1, std::max<std::size_t>(rows, 1));
     std::vector<std::size_t> kept(chunks);
-    const auto run = [&](std::size_t chunk) {
-        kept[chunk] = scan(rows * chunk / chunks, rows * (chunk + 1) / chunks, out.data());
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
-        try {
-            workers.emplace_back(run, chunk);
-        } catch (const std::system_error&) {
-            run(chunk); // no thread to be had: this one does the chunk
-        }
-    }
-    run(0);
-    for (auto& worker : workers) {
-        worker.join();
-    }
+    // The same split as ForEachPart's, which the packing below relies on.
+    ForEachPart(rows, static_cast<int>(chunks), [&](int chunk, std::size_t begin, std::size_t end) {
+        kept[static_cast<std::size_t>(chunk)] = scan(begin, end, out.data());
+    });
     std::size_t packed = kept[0];
     for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
         std::memmove(out.data() + packed, out.data() + rows * chunk / chunks,

@@ -93,6 +93,15 @@ std::optional<unsigned char> Cp1251Byte(char32_t c) {
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        // Most of a Russian CSV file is ASCII: eight bytes at a time.
+        if (text.size() - pos >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + pos, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
         if (!NextChar(text, pos)) {
             return false;
         }

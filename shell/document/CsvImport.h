@@ -27,7 +27,6 @@ public:
     // UTF-8 text; its encoding is then fixed.
     void SetText(std::string utf8);
     bool IsText() const { return m_isText; }
-    std::string_view Bytes() const { return m_bytes; }
 
     // Reads all the bytes with these choices (Auto: detected) on another thread with a progress
     // box. False when the user cancelled; the last reading is then kept.

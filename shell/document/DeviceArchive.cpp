@@ -6,10 +6,9 @@
 
 #include <cerrno>
 
-DeviceArchive::DeviceArchive(QIODevice& device, bool storing)
-    : m_device(device), m_storing(storing) {
+DeviceArchive::DeviceArchive(QIODevice& device) : m_device(device) {
     const auto* file = qobject_cast<QFileDevice*>(&device);
-    if (!storing && file != nullptr && !file->isSequential()) {
+    if (file != nullptr && !file->isSequential()) {
         m_handle = file->handle();
     }
 }
@@ -17,21 +16,6 @@ DeviceArchive::DeviceArchive(QIODevice& device, bool storing)
 void DeviceArchive::NoteErrno(int error) {
     int none = 0;
     m_errno.compare_exchange_strong(none, error);
-}
-
-bool DeviceArchive::Write(const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        errno = 0;
-        const qint64 written = m_device.write(bytes, static_cast<qint64>(size));
-        if (written <= 0) {
-            NoteErrno(errno);
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::int64_t DeviceArchive::Read(void* data, std::size_t size) {

@@ -6,14 +6,14 @@
 
 class QIODevice;
 
-// The client file's byte stream over an open Qt device. Remembers the system's error number
-// of the first failure, for the message.
+// The client file's bytes for a load, over an open Qt device (saves go through the durable
+// save). Remembers the system's error number of the first failure, for the message.
 class DeviceArchive : public ClientArchive {
 public:
-    DeviceArchive(QIODevice& device, bool storing);
+    explicit DeviceArchive(QIODevice& device);
 
-    bool IsStoring() const override { return m_storing; }
-    bool Write(const void* data, std::size_t size) override;
+    bool IsStoring() const override { return false; }
+    bool Write(const void*, std::size_t) override { return false; }
     std::int64_t Read(void* data, std::size_t size) override;
     std::optional<std::uint64_t> Remaining() const override;
     bool CanReadAhead() const override;
@@ -25,7 +25,6 @@ private:
     void NoteErrno(int error);
 
     QIODevice& m_device;
-    bool m_storing;
     std::atomic<int> m_errno = 0; // read ahead by several threads
     int m_handle = -1;            // the file's descriptor, where reading ahead works
 };

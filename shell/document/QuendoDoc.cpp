@@ -262,7 +262,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         reason = FailureReason(errno, file);
     } else {
         identity = IdentityOfDescriptor(file.handle());
-        DeviceArchive archive(file, false);
+        DeviceArchive archive(file);
         m_bOpening = true;
         const ClientFileError error = SerializeClients(archive);
         m_bOpening = false;
@@ -279,10 +279,6 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
     }
     Remember(path, identity);
     return true;
-}
-
-bool CQuendoDoc::OnSaveDocument(const QString& path) {
-    return WriteFile(path) == SaveResult::Saved;
 }
 
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {

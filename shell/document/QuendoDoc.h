@@ -80,10 +80,6 @@ public:
     // All or nothing, under a shared lock: on failure the error is shown and the document stays
     // as it was.
     bool OnOpenDocument(const QString& path);
-    // Through a temporary file, under an exclusive lock: on failure the error is shown and the
-    // old file stays as it was. A save over the file this document last read or wrote asks first
-    // when another program has changed it since.
-    bool OnSaveDocument(const QString& path);
 
     // Asks whether to save a modified document; false when the user chose to stay.
     bool SaveModified();
@@ -128,6 +124,9 @@ private:
     void PushRemoved(ClientTable::Capture& capture);
     // The notice when another client has the number of the row just added or changed.
     void NoticeDuplicateNumber(int row);
+    // Through a temporary file, under an exclusive lock: on failure the error is shown and the
+    // old file stays as it was. A save over the file this document last read or wrote asks first
+    // when another program has changed it since.
     SaveResult WriteFile(const QString& path);
     void ShowSaveError(const QString& path, const QString& reason);
     // The file the document is in step with from now on: watched, and compared before a save.

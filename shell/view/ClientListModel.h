@@ -60,7 +60,6 @@ signals:
 
 private:
     void Reset();
-    // Shows these rows (nullopt: every row) in one layout change.
     // Runs change, which updates which rows are shown, inside one layout change that keeps every
     // persistent index on its table row (or drops it, when that row is hidden now).
     template <class Change> void ChangeShownRows(Change change);

@@ -34,14 +34,6 @@ bool WaitUntilActive(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-// Keys go where the keyboard focus is, as a person's do.
-void Type(const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
-    }
-}
-
 // A key that may open or close windows; like a person, the next key waits until a window is
 // active again.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -121,7 +113,7 @@ QLineEdit* Field(QWidget& dialog, const char* name) {
 // Each client's five fields typed one after another with Tab, then Enter.
 void TypeClient(const QStringList& fields) {
     for (int i = 0; i < fields.size(); ++i) {
-        Type(fields[i]);
+        TypeInto(nullptr, fields[i]);
         Press(i + 1 < fields.size() ? Qt::Key_Tab : Qt::Key_Return);
     }
 }
@@ -200,7 +192,7 @@ TEST_F(ClientDialogsTest, EnterInAnyInputFieldAddsTheClient) {
     for (int field = 0; field < 5; ++field) {
         RunDialog(ID_CLIENT_INPUT, [field](QDialog& dialog) {
             for (int i = 0; i < 5; ++i) {
-                Type("1");
+                TypeInto(nullptr, "1");
                 Press(Qt::Key_Tab);
             }
             Field(dialog, kInputFields[field])->setFocus();
@@ -269,11 +261,11 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
 TEST_F(ClientDialogsTest, TextFieldsTakeNoMoreThanAClientRecordHolds) {
     RunDialog(ID_CLIENT_INPUT, [](QDialog& dialog) {
         Press(Qt::Key_Tab);
-        Type(QString(120, QChar(u'Ж')));
+        TypeInto(nullptr, QString(120, QChar(u'Ж')));
         Press(Qt::Key_Tab);
-        Type(QString(40, QChar(u'я')));
+        TypeInto(nullptr, QString(40, QChar(u'я')));
         Press(Qt::Key_Tab);
-        Type("12345678901234567890");
+        TypeInto(nullptr, "12345678901234567890");
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_NAME")->text(), QString(99, QChar(u'Ж')));
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_POSTAL")->text(), QString(31, QChar(u'я')));
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_ACCOUNT")->text(), "12345678901234567890");
@@ -308,7 +300,7 @@ TEST_F(ClientDialogsTest, DeleteRemovesEveryClientOfTheNumberAndStaysOpen) {
     Document().SetModifiedFlag(false);
     const bool ended = RunDialog(ID_CLIENT_DELETE, [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Удаление информации о клиенте");
-        Type("5");
+        TypeInto(nullptr, "5");
         Press(Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
@@ -325,7 +317,7 @@ TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
     AddClients(Table(), {{"5", "a"}});
     Document().SetModifiedFlag(false);
     RunDialog(ID_CLIENT_DELETE, [](QDialog& dialog) {
-        Type("05");
+        TypeInto(nullptr, "05");
         Press(Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
@@ -345,7 +337,7 @@ TEST_F(ClientDialogsTest, SearchWithTwoMatchesReportsBothInRowOrderSelectsThemAn
                          {"5", "Сидоров", "Тула", "300", "2001"}});
     Document().SetModifiedFlag(false);
     const bool ended = RunDialog(ID_CLIENT_SEARCH, [](QDialog&) {
-        Type("5");
+        TypeInto(nullptr, "5");
         Press(Qt::Key_Return);
     });
     EXPECT_TRUE(ended);
@@ -372,13 +364,13 @@ TEST_F(ClientDialogsTest, SearchWithTwoMatchesReportsBothInRowOrderSelectsThemAn
 TEST_F(ClientDialogsTest, UnsuccessfulSearchStaysOpenWithAnEmptyField) {
     AddClients(Table(), {{"5", "a"}});
     const bool ended = RunDialog(ID_CLIENT_SEARCH, [](QDialog& dialog) {
-        Type("6");
+        TypeInto(nullptr, "6");
         Press(Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "");
         EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
         // Esc then closes it without searching again.
-        Type("5");
+        TypeInto(nullptr, "5");
         Press(Qt::Key_Escape);
     });
     EXPECT_TRUE(ended);
@@ -418,7 +410,7 @@ TEST_F(ClientDialogsTest, DialogsAreModalOwnedByTheMainWindowAndStartEmpty) {
                 EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->text(), "") << c.name << opening;
                 EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->property("controlId").toInt(),
                           IDC_CLIENT_NUMBER);
-                Type("99");
+                TypeInto(nullptr, "99");
             });
         }
     }
@@ -440,7 +432,7 @@ TEST_F(ClientDialogsTest, TheSecondButtonAndTheCloseBoxEndTheDialogs) {
          {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT}) {
         for (const auto& way : ways) {
             EXPECT_TRUE(RunDialog(command, [&](QDialog& dialog) {
-                Type("5");
+                TypeInto(nullptr, "5");
                 way(dialog);
             })) << command;
         }
@@ -479,7 +471,7 @@ TEST_F(ClientDialogsTest, EditShowsTheRowAndSavesItInPlace) {
         EXPECT_EQ(Field(dialog, "IDC_CLIENT_NUMBER")->selectedText(), "7");
         Press(Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        Type("Петрова Анна");
+        TypeInto(nullptr, "Петрова Анна");
         Press(Qt::Key_Return);
     });
     EXPECT_TRUE(ended);

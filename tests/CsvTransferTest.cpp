@@ -25,11 +25,6 @@ const ClientRows kExisting = {{"1", "Абрамов А.А.", "Тверь", "100"
 const ClientRows kImported = {{"7", "Яковлев Я.Я.", "Омск; Ленина 1", "700", "20070707"},
                               {"3", "Борисов Б.Б.", "Уфа", "300", "20030303"}};
 
-ClientRows Joined(ClientRows first, const ClientRows& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // A Windows-1251 spreadsheet's plain CSV: a header, the imported rows with a bad one between.
 std::string ImportFileBytes() {
     return Cp("№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения "

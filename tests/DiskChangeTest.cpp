@@ -32,11 +32,6 @@ const ClientRows kOutside = {{"1", "Абрамов", "Тверь", "100", "20000
                              {"6", "Жуков", "Пенза", "600", "20060606"}};
 const ClientRows kTyped = {{"9", "Новиков", "Сочи", "900", "20090909"}};
 
-ClientRows Joined(ClientRows first, const ClientRows& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // How another program changes the file: a save renames a new file over it, an editor may
 // write it in place.
 enum class Writer { Renames, WritesInPlace };

@@ -26,11 +26,6 @@ const ClientRows kFileB = {{"3", "Васильев", "Омск", "300", "2003030
                            {"2", "Борисов", "Уфа", "200", "20020202"}};
 const ClientRows kAdded = {{"9", "Новиков", "Сочи", "900", "20090909"}};
 
-ClientRows Joined(ClientRows first, const ClientRows& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 std::vector<std::string> Headings(const ClientTable& table) {
     std::vector<std::string> headings;
     for (int i = 0; i < table.GetColumnCount(); ++i) {

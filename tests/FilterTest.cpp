@@ -1,6 +1,7 @@
 #include "ClientCommands.h"
 #include "ClientMatch.h"
 #include "ClientTable.h"
+#include "FieldHost.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
@@ -28,26 +29,10 @@ const ClientRows kClients = {{"1", "Иванов Пётр", "Омск, ул. Л�
                              {"5", "Гусев Лев", "Москва", "40817", "2010"}};
 
 // The add and delete dialogs with the fields already filled in and nobody at them.
-class FilledHost : public ClientCommandHost {
-public:
-    explicit FilledHost(std::map<int, std::string> fields) : m_fields(std::move(fields)) {}
-    std::string GetFieldText(int id) override { return m_fields[id]; }
-    void SetFieldText(int id, std::string_view text) override { m_fields[id] = text; }
-    void FocusDialog() override {}
-    void FocusField(int) override {}
-    void ShowMessage(std::string_view, std::string_view, int) override {}
-    void EndWithOk() override {}
-
-private:
-    std::map<int, std::string> m_fields;
-};
-
-std::vector<std::string> Column(const ClientRows& rows, int column) {
-    std::vector<std::string> cells;
-    for (const auto& row : rows) {
-        cells.push_back(row[column]);
-    }
-    return cells;
+FieldHost Filled(std::map<int, std::string> fields) {
+    FieldHost host;
+    host.fields = std::move(fields);
+    return host;
 }
 
 class FilterTest : public ShellTest {
@@ -82,7 +67,7 @@ protected:
         for (std::size_t i = 0; i < cells.size(); ++i) {
             fields[ids[i]] = cells[i];
         }
-        FilledHost host(fields);
+        FieldHost host = Filled(fields);
         ASSERT_TRUE(AddClient(Table(), host));
     }
     bool ShownSelected(int row) const { return View().selectionModel()->isRowSelected(row, {}); }
@@ -197,20 +182,20 @@ TEST_F(FilterTest, SeedCommandsActOnTheWholeTable) {
     EXPECT_EQ(Status(), "Показано 3 из 7");
 
     // Delete by number takes a hidden client too.
-    FilledHost deleting({{IDC_CLIENT_NUMBER, "7"}});
+    FieldHost deleting = Filled({{IDC_CLIENT_NUMBER, "7"}});
     ASSERT_TRUE(DeleteClient(Table(), deleting));
     EXPECT_EQ(Table().GetRowCount(), 6);
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4", "6"}));
-    FilledHost deletingShown({{IDC_CLIENT_NUMBER, "1"}});
+    FieldHost deletingShown = Filled({{IDC_CLIENT_NUMBER, "1"}});
     ASSERT_TRUE(DeleteClient(Table(), deletingShown));
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"4", "6"}));
     EXPECT_EQ(Status(), "Показано 2 из 5");
 
     // The search selects what it finds, hidden or not.
-    FilledHost searching({{IDC_CLIENT_NUMBER, "6"}});
+    FieldHost searching = Filled({{IDC_CLIENT_NUMBER, "6"}});
     SearchClient(Table(), searching);
     EXPECT_TRUE(ShownSelected(1));
-    FilledHost searchingHidden({{IDC_CLIENT_NUMBER, "2"}});
+    FieldHost searchingHidden = Filled({{IDC_CLIENT_NUMBER, "2"}});
     SearchClient(Table(), searchingHidden);
     EXPECT_TRUE(Table().IsRowSelected(0)); // Сидоров, hidden
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"4", "6"}));
@@ -292,11 +277,11 @@ TEST_F(FilterTest, EditAndDeleteSelectedActOnTheShownSelectedRows) {
 
 TEST_F(FilterTest, UndoAndRedoApplyTheFilterAgain) {
     Filter("омск");
-    FilledHost moving({{IDC_CLIENT_NUMBER, "4"},
-                       {IDC_CLIENT_NAME, "Ёлкин Семён"},
-                       {IDC_CLIENT_POSTAL, "Тула"},
-                       {IDC_CLIENT_ACCOUNT, "40500"},
-                       {IDC_CLIENT_DATE, "1987"}});
+    FieldHost moving = Filled({{IDC_CLIENT_NUMBER, "4"},
+                               {IDC_CLIENT_NAME, "Ёлкин Семён"},
+                               {IDC_CLIENT_POSTAL, "Тула"},
+                               {IDC_CLIENT_ACCOUNT, "40500"},
+                               {IDC_CLIENT_DATE, "1987"}});
     ASSERT_TRUE(Doc().EditClient(3, moving));
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"})) << "an edited row stays";
     Trigger(ID_EDIT_UNDO);

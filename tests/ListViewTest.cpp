@@ -22,14 +22,6 @@ const ClientRows kUnsorted = {{"30", "Яковлев", "Тверь", "3", "2003"
                               {"10", "борисов", "Омск", "1", "2001"},
                               {"20", "Алексеев", "Уфа", "2", "2002"}};
 
-std::vector<std::string> Column(const ClientRows& rows, int column) {
-    std::vector<std::string> cells;
-    for (const auto& row : rows) {
-        cells.push_back(row[column]);
-    }
-    return cells;
-}
-
 TEST_F(ListViewTest, IsAFlatReadOnlyListOfWholeRows) {
     EXPECT_FALSE(View().verticalHeader()->isVisible()) << "no row numbers";
     EXPECT_FALSE(View().showGrid());

@@ -252,3 +252,16 @@ void TypeInto(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+ClientRows Joined(ClientRows first, const ClientRows& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<std::string> Column(const ClientRows& rows, int column) {
+    std::vector<std::string> cells;
+    for (const auto& row : rows) {
+        cells.push_back(row[column]);
+    }
+    return cells;
+}

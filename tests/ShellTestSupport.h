@@ -76,11 +76,16 @@ void AddClients(ClientTable& table, const ClientRows& rows);
 void AddClients(CQuendoDoc& document, const ClientRows& rows);
 // The table's rows as UTF-8.
 ClientRows RowsOf(const ClientTable& table);
+// The rows of first, then those of second.
+ClientRows Joined(ClientRows first, const ClientRows& second);
+// One column of the rows, top to bottom.
+std::vector<std::string> Column(const ClientRows& rows, int column);
 // A client file holding these rows, put together byte by byte.
 std::string ClientFileBytes(const ClientRows& rows);
 void WriteBytes(const QString& path, const std::string& bytes);
 std::string ReadBytes(const QString& path);
-// Each character as its own key press; QTest's keyClicks knows only ASCII.
+// Each character as its own key press (to the focus widget when widget is null); QTest's
+// keyClicks knows only ASCII.
 void TypeInto(QWidget* widget, const QString& text);
 
 // A test of the running program: fresh folders, scripted answers, and the program started as

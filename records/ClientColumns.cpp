@@ -36,7 +36,8 @@ const Cp1251Headings& Headings(const ClientHeadings& headings, Cp1251Headings& o
 void ResetClientColumns(ClientTable& table, const ClientHeadings& headings) {
     table.SetReportMode();
     table.DeleteAllRows();
-    for (int i = 0; i < 5; ++i) {
+    table.SetFormat(ClientFormat::One);
+    while (table.GetColumnCount() > 0) {
         table.RemoveColumn(0);
     }
     Cp1251Headings other;
@@ -44,4 +45,15 @@ void ResetClientColumns(ClientTable& table, const ClientHeadings& headings) {
     for (int i = 0; i < 5; ++i) {
         table.AddColumn(i, converted[i], kColumnWidths[i]);
     }
+}
+
+void SetFormatColumns(ClientTable& table, ClientFormat format) {
+    static const std::string bik = Utf8ToCp1251(kBikHeading).value_or("");
+    if (format == ClientFormat::Two && table.GetColumnCount() == ClientTable::kCellCount) {
+        table.AddColumn(ClientTable::kCellCount, bik, kColumnWidths[3]);
+    } else if (format == ClientFormat::One &&
+               table.GetColumnCount() == ClientTable::kMaxCellCount) {
+        table.RemoveColumn(ClientTable::kCellCount);
+    }
+    table.SetFormat(format);
 }

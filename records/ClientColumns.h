@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientFormat.h"
+
 #include <array>
 #include <string_view>
 
@@ -14,6 +16,13 @@ inline constexpr ClientHeadings kLoadHeadings = {"№ Клиента", "ФИО �
 inline constexpr ClientHeadings kViewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
                                                  "Расчётный счёт", "Дата заключения договора"};
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
+
+// The sixth column of a format-2 list. UTF-8.
+inline constexpr std::string_view kBikHeading = "БИК";
+
+// Sets the table's format and gives it that format's columns: the five, and the БИК after them
+// in format 2.
+void SetFormatColumns(ClientTable& table, ClientFormat format);
 
 // Report mode, no rows, and exactly the five columns with these headings and the usual widths.
 void ResetClientColumns(ClientTable& table, const ClientHeadings& headings);

@@ -2,6 +2,7 @@
 
 #include "ClientArchive.h"
 #include "ClientColumns.h"
+#include "ClientFile2.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
@@ -113,6 +114,9 @@ std::string Negative(std::int32_t count) {
 } // namespace
 
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
+    if (table.Format() == ClientFormat::Two) {
+        return StoreClients2(table, archive);
+    }
     const int count = table.GetRowCount();
     // Sorted rows lie anywhere in memory, and most of a store is waiting for them: a round of
     // blocks is encoded by as many threads as there are blocks, then written at once.
@@ -149,10 +153,7 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
     return std::nullopt;
 }
 
-ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
-    ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
-
+ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::string_view fileName) {
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);
     if (got < 0) {
@@ -161,6 +162,11 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     if (got > 0 && got < 4) {
         return kShort;
     }
+    if (got == 4 && IsClientFile2Start(countBytes)) {
+        return LoadClients2(archive, table, fileName);
+    }
+    ClientTable loaded;
+    ResetClientColumns(loaded, kLoadHeadings);
     const std::int32_t count = GetInt32(countBytes);
     if (count < 0) {
         return Negative(count);

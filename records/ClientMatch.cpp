@@ -261,7 +261,7 @@ bool ClientMatch::MatchesRecord(const unsigned char* image) const {
     // Most words hold a letter, which no number's text does: the numbers are written out only
     // for a word that could lie in one.
     ClientTable::CellScratch buffers;
-    std::array<std::string_view, 5> cells;
+    ClientTable::Cells cells;
     bool numbersWritten = false;
     for (const Word& word : m_words) {
         if (Contains(name, word) || Contains(postal, word)) {

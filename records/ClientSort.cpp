@@ -5,6 +5,7 @@
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
+#include "RequisiteSort.h"
 
 #include <algorithm>
 #include <array>
@@ -345,12 +346,14 @@ void SortByColumn(ClientTable& table, int column) {
 
 void SortByColumn(ClientTable& table, int column, int threads) {
     const int count = table.GetRowCount();
-    if (column < 0 || column >= ClientTable::kCellCount || count < 2) {
+    if (column < 0 || column >= table.CellCount() || count < 2) {
         return; // a column that does not exist reads as empty everywhere: nothing moves
     }
     threads = std::clamp(threads, 1, count);
     std::vector<char> movesDown(count, 0);
-    const std::vector<int> order = IsNumericColumn(column)
+    const std::vector<int> order = IsRequisiteColumn(table, column)
+                                       ? SortRequisites(table, column, threads)
+                                   : IsNumericColumn(column)
                                        ? SortNumbers(table, column, movesDown, threads)
                                        : SortTexts(table, column, movesDown, threads);
     bool moved = false;
@@ -361,7 +364,11 @@ void SortByColumn(ClientTable& table, int column, int threads) {
         return;
     }
     // Finding the few rows whose numbers need rewriting reads every travelling row; only the
-    // rewriting itself changes the table, one row after another.
+    // rewriting itself changes the table, one row after another. A format-2 list keeps its
+    // cells as they were entered.
+    if (table.Format() == ClientFormat::Two) {
+        std::fill(movesDown.begin(), movesDown.end(), 0);
+    }
     std::vector<char> rewrite(count, 0);
     ForEachPart(
         static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {

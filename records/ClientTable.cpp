@@ -54,7 +54,7 @@ char* ClientTable::Allocate(std::size_t size) {
     return at;
 }
 
-ClientTable::Row ClientTable::MakeRow(const std::array<std::string_view, kCellCount>& cells) {
+ClientTable::Row ClientTable::MakeRow(const Cells& cells) {
     std::size_t total = 0;
     for (const auto cell : cells) {
         total += cell.size();
@@ -63,7 +63,7 @@ ClientTable::Row ClientTable::MakeRow(const std::array<std::string_view, kCellCo
     Row row;
     row.data = data;
     std::uint32_t offset = 0;
-    for (int i = 0; i < kCellCount; ++i) {
+    for (int i = 0; i < kMaxCellCount; ++i) {
         if (!cells[i].empty()) {
             std::memcpy(data + offset, cells[i].data(), cells[i].size());
         }
@@ -104,13 +104,13 @@ std::string ClientTable::GetCellText(int row, int column) const {
 
 int ClientTable::InsertRow(int position, std::string_view text) {
     const int at = std::clamp(position, 0, GetRowCount());
-    m_rows.insert(m_rows.begin() + at, MakeRow({text, {}, {}, {}, {}}));
+    m_rows.insert(m_rows.begin() + at, MakeRow({text}));
     m_selected.insert(m_selected.begin() + at, 0);
     Notify(ChangeKind::RowsInserted, at, at);
     return at;
 }
 
-void ClientTable::AppendRow(const std::array<std::string_view, kCellCount>& cells) {
+void ClientTable::AppendRow(const Cells& cells) {
     m_rows.push_back(MakeRow(cells));
     m_selected.push_back(0);
     Notify(ChangeKind::RowsInserted, GetRowCount() - 1, GetRowCount() - 1);
@@ -134,7 +134,7 @@ void ClientTable::AppendRows(std::size_t count, int threads,
             for (const std::string_view cell : cellsOf(i, scratch)) {
                 size += static_cast<std::uint32_t>(cell.size());
             }
-            rows[i].end[kCellCount - 1] = size;
+            rows[i].end[kMaxCellCount - 1] = size;
         }
     });
     for (std::size_t i = 0; i < count; ++i) {
@@ -146,7 +146,7 @@ void ClientTable::AppendRows(std::size_t count, int threads,
             const Cells cells = cellsOf(i, scratch);
             char* data = rows[i].data;
             std::uint32_t offset = 0;
-            for (int c = 0; c < kCellCount; ++c) {
+            for (int c = 0; c < kMaxCellCount; ++c) {
                 if (!cells[c].empty()) {
                     std::memcpy(data + offset, cells[c].data(), cells[c].size());
                 }
@@ -175,7 +175,7 @@ bool ClientTable::SetCellText(int row, int column, std::string_view text) {
     return ReplaceRow(row, cells);
 }
 
-bool ClientTable::ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells) {
+bool ClientTable::ReplaceRow(int row, const Cells& cells) {
     if (row < 0 || row >= GetRowCount()) {
         return false;
     }
@@ -413,6 +413,7 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_unusedBytes = std::exchange(other.m_unusedBytes, 0);
     m_columns = std::exchange(other.m_columns, {});
     m_reportMode = std::exchange(other.m_reportMode, false);
+    m_format = std::exchange(other.m_format, ClientFormat::One);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
 }
 
@@ -421,8 +422,15 @@ std::size_t ClientTable::MemoryBytes() const {
 }
 
 StoredRows::Cells ClientTable::RowCells(int row) const {
-    return {CellView(row, 0), CellView(row, 1), CellView(row, 2), CellView(row, 3),
-            CellView(row, 4)};
+    return {CellView(row, 0), CellView(row, 1), CellView(row, 2),
+            CellView(row, 3), CellView(row, 4), CellView(row, 5)};
+}
+
+void ClientTable::SetFormat(ClientFormat format) {
+    if (format != m_format) {
+        m_format = format;
+        Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
+    }
 }
 
 void ClientTable::CaptureRemoved(int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientFormat.h"
 #include "StoredRows.h"
 
 #include <array>
@@ -11,11 +12,14 @@
 #include <string_view>
 #include <vector>
 
-// The ordered rows of the client list: five Windows-1251 text cells per row, a selected mark per
-// row position, the column headings and the report mode. The only store of client data.
+// The ordered rows of the client list: five Windows-1251 text cells per row in format 1, six in
+// format 2, a selected mark per row position, the column headings and the report mode. The only
+// store of client data.
 class ClientTable {
 public:
+    // The cells of a format-1 row; a format-2 row has one more, the БИК, after them.
     static constexpr int kCellCount = 5;
+    static constexpr int kMaxCellCount = 6;
 
     struct Column {
         std::string heading; // Windows-1251
@@ -50,17 +54,23 @@ public:
     std::string GetCellText(int row, int column) const;
     // The same without a copy; valid until the rows next change.
     std::string_view CellView(int row, int column) const;
-    // The row's five cells without a copy, likewise.
+    // The row's cells without a copy, likewise; a format-1 row's sixth is empty.
     StoredRows::Cells RowCells(int row) const;
-    // The row's five texts back to back, and where cell k ends in them: a scan over every cell
+    // The row's texts back to back, and where cell k ends in them: a scan over every cell
     // of a million rows looks at each row once. The row must exist; valid as CellView is.
     std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
     std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
-    // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
+    // The format decides how many cells a row has: CellCount() of them are read and written, the
+    // sixth of a format-1 row stays empty.
+    ClientFormat Format() const { return m_format; }
+    int CellCount() const { return m_format == ClientFormat::Two ? kMaxCellCount : kCellCount; }
+    // Changing the format keeps every row as it is; a conversion sees to the cells first.
+    void SetFormat(ClientFormat format);
+    using Cells = std::array<std::string_view, kMaxCellCount>;
+    // Column 0 gets the text, the others stay empty; a position at or past the end appends.
     int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
-    void AppendRow(const std::array<std::string_view, kCellCount>& cells);
-    using Cells = std::array<std::string_view, kCellCount>;
+    void AppendRow(const Cells& cells);
     // Room for cells that a row source renders on the fly, such as numbers.
     using CellScratch = std::array<char, 48>;
     // Appends count rows at once, row i holding cellsOf(i, scratch). cellsOf is called twice for
@@ -71,8 +81,8 @@ public:
     // Appends a copy of every row of other, in order; a big table is copied on several threads.
     void AppendTable(const ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
-    // All five cells of the row at once; false for a row that does not exist.
-    bool ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells);
+    // All the cells of the row at once; false for a row that does not exist.
+    bool ReplaceRow(int row, const Cells& cells);
     bool DeleteRow(int row);
     // Removes the rows at these positions, ascending and distinct; returns how many went.
     int DeleteRows(const std::vector<int>& rows);
@@ -113,7 +123,7 @@ public:
     // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
     // rows are gathered by up to threads threads.
     void ReorderRows(const std::vector<int>& order, int threads = 1);
-    // Takes rows, columns and mode from other, which is left empty; one Reset notification.
+    // Takes rows, format, columns and mode from other, which is left empty; one Reset notification.
     void ReplaceWith(ClientTable& other);
 
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
@@ -156,19 +166,19 @@ public:
 
 private:
     struct Row {
-        char* data = nullptr; // the five texts back to back, in m_blocks
-        std::array<std::uint32_t, kCellCount> end{};
-        std::uint32_t head = 0; // NumberHead of the number, in what would be padding
-        std::uint32_t Size() const { return end[kCellCount - 1]; }
+        char* data = nullptr; // the texts back to back, in m_blocks
+        std::array<std::uint32_t, kMaxCellCount> end{};
+        std::uint32_t head = 0; // NumberHead of the number
+        std::uint32_t Size() const { return end[kMaxCellCount - 1]; }
     };
 
-    Row MakeRow(const std::array<std::string_view, kCellCount>& cells);
+    Row MakeRow(const Cells& cells);
     char* Allocate(std::size_t size);
     // Forgets the row's bytes; they are reclaimed once unused bytes outweigh used ones.
     void Release(const Row& row);
     void CompactIfWasteful();
     bool HasCell(int row, int column) const {
-        return row >= 0 && row < GetRowCount() && column >= 0 && column < kCellCount;
+        return row >= 0 && row < GetRowCount() && column >= 0 && column < CellCount();
     }
     void Notify(ChangeKind kind, int first, int last, bool more = false);
     // Gives the capture the row before it goes or changes.
@@ -189,6 +199,7 @@ private:
     std::vector<char> m_selected;
     std::vector<Column> m_columns;
     bool m_reportMode = false;
+    ClientFormat m_format = ClientFormat::One;
     Observer m_observer;
     Capture* m_capture = nullptr;
 

@@ -11,7 +11,7 @@
 // delete took away, so that it can be put back. The texts lie back to back in one string.
 class StoredRows {
 public:
-    static constexpr int kCellCount = 5;
+    static constexpr int kCellCount = 6; // room for either format's row
     using Cells = std::array<std::string_view, kCellCount>;
 
     void Add(int position, const Cells& cells, bool selected);

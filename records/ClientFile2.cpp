@@ -1,0 +1,283 @@
+#include "ClientFile2.h"
+
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientRecord.h"
+#include "ClientTable.h"
+#include "ClientWorkers.h"
+#include "ContentChecksum.h"
+#include "Requisites.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTextCells = 5; // the cells after the number
+constexpr std::size_t kRowsPerThread = 32768;
+// Reads stay small, as the format-1 loader's do: they copy out of the page cache fastest.
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+const char kWriteFailed[] = "Не удалось записать файл клиентов.";
+const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
+const char kBadHeader[] = "Файл клиентов повреждён: его заголовок (формат 2) испорчен.";
+const char kBadChecksum[] =
+    "Файл клиентов повреждён: его содержимое не сходится с контрольной суммой.";
+
+std::string WrongSize(std::uint64_t promised, std::uint64_t held) {
+    return "Файл клиентов повреждён: по заголовку в нём " + std::to_string(promised) +
+           " байт после заголовка, а на деле " + std::to_string(held) + ".";
+}
+
+std::string BadRow(std::size_t row) {
+    return "Файл клиентов повреждён: клиент " + std::to_string(row + 1) + " записан неверно.";
+}
+
+void Put32(unsigned char* out, std::uint32_t value) {
+    PutInt32(out, static_cast<std::int32_t>(value));
+}
+
+std::uint32_t Get32(const unsigned char* in) {
+    return static_cast<std::uint32_t>(GetInt32(in));
+}
+
+void Put64(unsigned char* out, std::uint64_t value) {
+    Put32(out, static_cast<std::uint32_t>(value));
+    Put32(out + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint64_t Get64(const unsigned char* in) {
+    return Get32(in) | (std::uint64_t{Get32(in + 4)} << 32);
+}
+
+std::uint64_t ChecksumOf(const unsigned char* image, std::size_t size) {
+    const std::uint64_t head = ContentChecksum(image, ClientFile2::kChecksumOffset);
+    return ContentChecksum(image + ClientFile2::kHeaderSize, size - ClientFile2::kHeaderSize,
+                           head);
+}
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the texts of a row are what a format-2 table can hold.
+bool IsValidRow(const ClientTable::Cells& cells) {
+    return std::memchr(cells[1].data(), 0, cells[1].size()) == nullptr &&
+           std::memchr(cells[2].data(), 0, cells[2].size()) == nullptr && cells[3].size() <= 20 &&
+           AllDigits(cells[3]) && IsStoredDate(cells[4]) &&
+           (cells[5].empty() || (cells[5].size() == 9 && AllDigits(cells[5])));
+}
+
+// Reads exactly size bytes in pieces; fewer only where the stream ends; -1 on a device error.
+std::int64_t ReadPieces(ClientArchive& archive, unsigned char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t got = archive.Read(data + done, std::min(kReadPiece, size - done));
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+// The body of the file after its header: exactly size bytes, or an error. A stream of unknown
+// length is taken in growing steps, so that a header's promise alone allocates nothing.
+ClientFileError ReadBody(ClientArchive& archive, std::uint64_t size, std::vector<unsigned char>& body) {
+    if (const auto remaining = archive.Remaining(); remaining && *remaining != size) {
+        return WrongSize(size, *remaining);
+    }
+    std::uint64_t done = 0;
+    while (done < size) {
+        const std::uint64_t step = archive.Remaining() ? size - done : std::min(size - done, std::max<std::uint64_t>(done, 1u << 20));
+        body.resize(static_cast<std::size_t>(done + step));
+        const std::int64_t got = ReadPieces(archive, body.data() + done, static_cast<std::size_t>(step));
+        if (got < 0) {
+            return kReadFailed;
+        }
+        done += static_cast<std::uint64_t>(got);
+        if (static_cast<std::uint64_t>(got) < step) {
+            return WrongSize(size, done);
+        }
+    }
+    unsigned char extra = 0;
+    const std::int64_t more = archive.Read(&extra, 1);
+    if (more < 0) {
+        return kReadFailed;
+    }
+    if (more > 0) {
+        return "Файл клиентов повреждён: после последнего клиента в нём есть лишние байты.";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool IsClientFile2Start(const unsigned char* first4) {
+    return std::memcmp(first4, ClientFile2::kSignature, 4) == 0;
+}
+
+ClientFileError EncodeClientFile2(const ClientTable& table, std::string& image) {
+    const std::size_t count = static_cast<std::size_t>(table.GetRowCount());
+    const int threads = std::clamp(static_cast<int>(count / kRowsPerThread), 1, WorkerCount());
+    const auto cellsOf = [&](std::size_t row) {
+        ClientTable::Cells cells = table.RowCells(static_cast<int>(row));
+        for (int cell = 1; cell <= kTextCells; ++cell) {
+            cells[cell] = cells[cell].substr(0, kLongTextLimit); // cut as format 1 cuts
+        }
+        return cells;
+    };
+    // The texts' places first, so that each part of the rows is copied by a thread of its own;
+    // a row the format cannot hold is refused before anything is written.
+    std::vector<std::uint64_t> starts(count + 1, 0);
+    std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), count);
+    ForEachPart(count, threads, [&](int part, std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const ClientTable::Cells cells = cellsOf(row);
+            if (!IsValidRow(cells)) {
+                firstBad[part] = std::min(firstBad[part], row);
+            }
+            for (int cell = 1; cell <= kTextCells; ++cell) {
+                starts[row + 1] += cells[cell].size();
+            }
+        }
+    });
+    if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end()); bad < count) {
+        return "Клиента " + std::to_string(bad + 1) + " нельзя записать в формате 2.";
+    }
+    for (std::size_t row = 0; row < count; ++row) {
+        starts[row + 1] += starts[row];
+    }
+    const std::size_t texts = ClientFile2::kHeaderSize + count * ClientFile2::kEntrySize;
+    image.assign(texts + starts[count], '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+    std::memcpy(bytes, ClientFile2::kSignature, sizeof(ClientFile2::kSignature));
+    Put32(bytes + 8, ClientFile2::kVersion);
+    Put32(bytes + 12, static_cast<std::uint32_t>(count));
+    Put64(bytes + 16, starts[count]);
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
+        for (std::size_t row = begin; row < end; ++row) {
+            const ClientTable::Cells cells = cellsOf(row);
+            unsigned char* entry = bytes + ClientFile2::kHeaderSize + row * ClientFile2::kEntrySize;
+            PutInt32(entry, TextToNumber(cells[0]));
+            unsigned char* at = bytes + texts + starts[row];
+            for (int cell = 1; cell <= kTextCells; ++cell) {
+                entry[3 + cell] = static_cast<unsigned char>(cells[cell].size());
+                if (!cells[cell].empty()) {
+                    std::memcpy(at, cells[cell].data(), cells[cell].size());
+                }
+                at += cells[cell].size();
+            }
+        }
+    });
+    Put64(bytes + ClientFile2::kChecksumOffset, ChecksumOf(bytes, image.size()));
+    return std::nullopt;
+}
+
+void SetClientFile2Checksum(std::string& image) {
+    if (image.size() >= ClientFile2::kHeaderSize) {
+        auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+        Put64(bytes + ClientFile2::kChecksumOffset, ChecksumOf(bytes, image.size()));
+    }
+}
+
+ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) {
+    std::string image;
+    if (ClientFileError error = EncodeClientFile2(table, image)) {
+        return error;
+    }
+    return archive.Write(image.data(), image.size()) ? std::nullopt : ClientFileError(kWriteFailed);
+}
+
+ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table, std::string_view fileName) {
+    unsigned char header[ClientFile2::kHeaderSize];
+    std::memcpy(header, ClientFile2::kSignature, 4);
+    const std::int64_t got = ReadPieces(archive, header + 4, sizeof(header) - 4);
+    if (got < 0) {
+        return kReadFailed;
+    }
+    if (static_cast<std::size_t>(got) < sizeof(header) - 4 ||
+        std::memcmp(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature)) != 0) {
+        return kBadHeader;
+    }
+    const std::uint32_t version = Get32(header + 8);
+    if (version > ClientFile2::kVersion) {
+        const std::string name = fileName.empty() ? std::string("клиентов") : "«" + std::string(fileName) + "»";
+        return "Файл " + name + " записан более новой версией Quendo (формат 2, версия " +
+               std::to_string(version) + ") и не может быть открыт этой версией.";
+    }
+    const std::uint32_t count = Get32(header + 12);
+    const std::uint64_t textBytes = Get64(header + 16);
+    if (version == 0 || count > INT_MAX || textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
+        return kBadHeader;
+    }
+    const std::uint64_t bodySize = std::uint64_t{count} * ClientFile2::kEntrySize + textBytes;
+    std::vector<unsigned char> body;
+    if (ClientFileError error = ReadBody(archive, bodySize, body)) {
+        return error;
+    }
+    const std::uint64_t checksum = ContentChecksum(body.data(), body.size(), ContentChecksum(header, ClientFile2::kChecksumOffset));
+    if (checksum != Get64(header + ClientFile2::kChecksumOffset)) {
+        return kBadChecksum;
+    }
+    // Where each client's texts start; their lengths must add up to the texts there are.
+    const unsigned char* entries = body.data();
+    std::vector<std::uint64_t> starts(std::size_t{count} + 1, 0);
+    for (std::size_t row = 0; row < count; ++row) {
+        const unsigned char* entry = entries + row * ClientFile2::kEntrySize;
+        if (entry[9] != 0 || entry[10] != 0 || entry[11] != 0) {
+            return BadRow(row);
+        }
+        starts[row + 1] = starts[row] + entry[4] + entry[5] + entry[6] + entry[7] + entry[8];
+    }
+    if (starts[count] != textBytes) {
+        return kBadHeader;
+    }
+    const char* texts = reinterpret_cast<const char*>(entries + std::size_t{count} * ClientFile2::kEntrySize);
+    const auto cellsOf = [&](std::size_t row, ClientTable::CellScratch& scratch) {
+        const unsigned char* entry = entries + row * ClientFile2::kEntrySize;
+        ClientTable::Cells cells;
+        NumberBuffer number;
+        const std::string_view shown = FormatNumber(GetInt32(entry), number);
+        std::memcpy(scratch.data(), shown.data(), shown.size());
+        cells[0] = std::string_view(scratch.data(), shown.size());
+        const char* at = texts + starts[row];
+        for (int cell = 1; cell <= kTextCells; ++cell) {
+            cells[cell] = std::string_view(at, entry[3 + cell]);
+            at += entry[3 + cell];
+        }
+        return cells;
+    };
+    const int threads = std::clamp(static_cast<int>(count / kRowsPerThread), 1, WorkerCount());
+    std::vector<char> bad(static_cast<std::size_t>(threads), 0);
+    std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), 0);
+    ForEachPart(count, threads, [&](int part, std::size_t begin, std::size_t end) {
+        ClientTable::CellScratch scratch;
+        for (std::size_t row = begin; row < end; ++row) {
+            if (!IsValidRow(cellsOf(row, scratch))) {
+                bad[part] = 1;
+                firstBad[part] = row;
+                return;
+            }
+        }
+    });
+    for (int part = 0; part < threads; ++part) {
+        if (bad[part]) {
+            return BadRow(firstBad[part]);
+        }
+    }
+    ClientTable loaded;
+    ResetClientColumns(loaded, kLoadHeadings);
+    SetFormatColumns(loaded, ClientFormat::Two);
+    loaded.ReserveRows(count + count / 8);
+    loaded.AppendRows(count, threads, cellsOf);
+    g_bJustLoaded = 1;
+    table.ReplaceWith(loaded);
+    return std::nullopt;
+}

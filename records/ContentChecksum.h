@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A 64-bit checksum of bytes, fast enough to run over a whole client file as it loads: four
+// independent multiply-rotate lanes over 32 bytes at a time, mixed at the end. Any change to the
+// bytes changes it but for a chance of one in 2^64. seed chains one range to the next.
+std::uint64_t ContentChecksum(const unsigned char* data, std::size_t size, std::uint64_t seed = 0);

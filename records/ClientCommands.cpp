@@ -138,7 +138,9 @@ bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
         changed = changed || table.CellView(row, column) != cells[column];
     }
     if (changed) {
-        table.ReplaceRow(row, {cells[0], cells[1], cells[2], cells[3], cells[4]});
+        // The five fields leave a format-2 row's БИК as it was.
+        table.ReplaceRow(row,
+                         {cells[0], cells[1], cells[2], cells[3], cells[4], table.CellView(row, 5)});
     }
     host.EndWithOk();
     return changed;
@@ -170,8 +172,13 @@ std::string SearchReport(const ClientTable& table, int row) {
     report += Cp1251ToUtf8(table.CellView(row, 2));
     report += "\nРасчётный счёт:";
     report += Cp1251ToUtf8(table.CellView(row, 3));
-    report += "\nГод:";
+    const bool two = table.Format() == ClientFormat::Two;
+    report += two ? "\nДата:" : "\nГод:";
     report += Cp1251ToUtf8(table.CellView(row, 4));
+    if (two) {
+        report += "\nБИК:";
+        report += Cp1251ToUtf8(table.CellView(row, 5));
+    }
     return report;
 }
 

@@ -55,8 +55,7 @@ std::uint64_t Get64(const unsigned char* in) {
 
 std::uint64_t ChecksumOf(const unsigned char* image, std::size_t size) {
     const std::uint64_t head = ContentChecksum(image, ClientFile2::kChecksumOffset);
-    return ContentChecksum(image + ClientFile2::kHeaderSize, size - ClientFile2::kHeaderSize,
-                           head);
+    return ContentChecksum(image + ClientFile2::kHeaderSize, size - ClientFile2::kHeaderSize, head);
 }
 
 bool AllDigits(std::string_view text) {
@@ -89,15 +88,19 @@ std::int64_t ReadPieces(ClientArchive& archive, unsigned char* data, std::size_t
 
 // The body of the file after its header: exactly size bytes, or an error. A stream of unknown
 // length is taken in growing steps, so that a header's promise alone allocates nothing.
-ClientFileError ReadBody(ClientArchive& archive, std::uint64_t size, std::vector<unsigned char>& body) {
+ClientFileError ReadBody(ClientArchive& archive, std::uint64_t size,
+                         std::vector<unsigned char>& body) {
     if (const auto remaining = archive.Remaining(); remaining && *remaining != size) {
         return WrongSize(size, *remaining);
     }
     std::uint64_t done = 0;
     while (done < size) {
-        const std::uint64_t step = archive.Remaining() ? size - done : std::min(size - done, std::max<std::uint64_t>(done, 1u << 20));
+        const std::uint64_t step =
+            archive.Remaining() ? size - done
+                                : std::min(size - done, std::max<std::uint64_t>(done, 1u << 20));
         body.resize(static_cast<std::size_t>(done + step));
-        const std::int64_t got = ReadPieces(archive, body.data() + done, static_cast<std::size_t>(step));
+        const std::int64_t got =
+            ReadPieces(archive, body.data() + done, static_cast<std::size_t>(step));
         if (got < 0) {
             return kReadFailed;
         }
@@ -195,7 +198,8 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
     return archive.Write(image.data(), image.size()) ? std::nullopt : ClientFileError(kWriteFailed);
 }
 
-ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table, std::string_view fileName) {
+ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
+                             std::string_view fileName) {
     unsigned char header[ClientFile2::kHeaderSize];
     std::memcpy(header, ClientFile2::kSignature, 4);
     const std::int64_t got = ReadPieces(archive, header + 4, sizeof(header) - 4);
@@ -208,13 +212,15 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table, std::st
     }
     const std::uint32_t version = Get32(header + 8);
     if (version > ClientFile2::kVersion) {
-        const std::string name = fileName.empty() ? std::string("клиентов") : "«" + std::string(fileName) + "»";
+        const std::string name =
+            fileName.empty() ? std::string("клиентов") : "«" + std::string(fileName) + "»";
         return "Файл " + name + " записан более новой версией Quendo (формат 2, версия " +
                std::to_string(version) + ") и не может быть открыт этой версией.";
     }
     const std::uint32_t count = Get32(header + 12);
     const std::uint64_t textBytes = Get64(header + 16);
-    if (version == 0 || count > INT_MAX || textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
+    if (version == 0 || count > INT_MAX ||
+        textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
         return kBadHeader;
     }
     const std::uint64_t bodySize = std::uint64_t{count} * ClientFile2::kEntrySize + textBytes;
@@ -222,7 +228,8 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table, std::st
     if (ClientFileError error = ReadBody(archive, bodySize, body)) {
         return error;
     }
-    const std::uint64_t checksum = ContentChecksum(body.data(), body.size(), ContentChecksum(header, ClientFile2::kChecksumOffset));
+    const std::uint64_t checksum = ContentChecksum(
+        body.data(), body.size(), ContentChecksum(header, ClientFile2::kChecksumOffset));
     if (checksum != Get64(header + ClientFile2::kChecksumOffset)) {
         return kBadChecksum;
     }
@@ -239,7 +246,8 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table, std::st
     if (starts[count] != textBytes) {
         return kBadHeader;
     }
-    const char* texts = reinterpret_cast<const char*>(entries + std::size_t{count} * ClientFile2::kEntrySize);
+    const char* texts =
+        reinterpret_cast<const char*>(entries + std::size_t{count} * ClientFile2::kEntrySize);
     const auto cellsOf = [&](std::size_t row, ClientTable::CellScratch& scratch) {
         const unsigned char* entry = entries + row * ClientFile2::kEntrySize;
         ClientTable::Cells cells;

@@ -2,6 +2,7 @@
 
 #include "ClientRecord.h"
 #include "Cp1251.h"
+#include "RussianPlural.h"
 
 #include <charconv>
 #include <climits>
@@ -233,7 +234,8 @@ std::optional<std::string> AccountWarning(std::string_view account, std::string_
         return std::nullopt;
     }
     if (account.size() != 20) {
-        return "В расчётном счёте " + std::to_string(account.size()) + " цифр, а не 20.";
+        return "В расчётном счёте " + CountOf(account.size(), {"цифра", "цифры", "цифр"}) +
+               ", а не 20.";
     }
     if (!bik.empty() && !ControlKeyMatches(account, bik)) {
         return "Контрольный ключ расчётного счёта не сходится с БИК " + std::string(bik) + ".";

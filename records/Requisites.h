@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 // The БИК entry field of a format-2 list's dialogs.
 constexpr int IDC_CLIENT_BIK = 1017;
 

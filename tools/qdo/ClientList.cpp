@@ -46,8 +46,8 @@ void AppendEscaped(std::string& out, std::string_view cell) {
     }
 }
 
-void AppendLine(std::string& out, const ClientListWriter::Cells& cells) {
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+void AppendLine(std::string& out, const ClientListWriter::Cells& cells, int cellCount) {
+    for (int column = 0; column < cellCount; ++column) {
         if (column > 0) {
             out += '\t';
         }
@@ -58,12 +58,13 @@ void AppendLine(std::string& out, const ClientListWriter::Cells& cells) {
 
 } // namespace
 
-ClientListWriter::ClientListWriter(std::FILE* out) : m_out(out) {
+ClientListWriter::ClientListWriter(std::FILE* out, int cellCount)
+    : m_out(out), m_cellCount(cellCount) {
     m_block.reserve(kBlockBytes + 4096);
 }
 
 bool ClientListWriter::AddLine(const Cells& cells) {
-    AppendLine(m_block, cells);
+    AppendLine(m_block, cells, m_cellCount);
     return m_block.size() < kBlockBytes || Flush();
 }
 
@@ -78,10 +79,10 @@ bool ClientListWriter::Finish() {
 }
 
 bool WriteClientList(const ClientTable& table, std::FILE* out) {
-    ClientListWriter writer(out);
+    const int cellCount = table.CellCount();
+    ClientListWriter writer(out, cellCount);
     ClientListWriter::Cells headings;
-    for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
-         ++column) {
+    for (int column = 0; column < table.GetColumnCount() && column < cellCount; ++column) {
         headings[column] = table.GetColumn(column).heading;
     }
     if (!writer.AddLine(headings) || !writer.Finish()) {
@@ -100,7 +101,7 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)));
+                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)), cellCount);
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });

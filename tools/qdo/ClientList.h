@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-// Lines of five tab-separated cells, written to out in UTF-8, with a backslash, tab, line feed
+// Lines of five tab-separated cells (six for a format-2 list), written to out in UTF-8, with a backslash, tab, line feed
 // and carriage return inside a cell written as \\, \t, \n and \r. Lines are gathered in
 // Windows-1251 and converted a block at a time: a million clients make five million cells, too
 // many for a conversion and a write each.
 class ClientListWriter {
 public:
-    using Cells = std::array<std::string_view, ClientTable::kCellCount>;
+    using Cells = ClientTable::Cells;
 
-    explicit ClientListWriter(std::FILE* out);
+    explicit ClientListWriter(std::FILE* out, int cellCount = ClientTable::kCellCount);
     // Windows-1251 cells. False when out has refused the bytes.
     bool AddLine(const Cells& cells);
     // Writes what is left and flushes out; false when out refused any of it.
@@ -25,6 +25,7 @@ private:
     bool Flush();
 
     std::FILE* m_out;
+    int m_cellCount;
     std::string m_block;
 };
 

@@ -1,8 +1,10 @@
 #include "Filter.h"
 
 #include "AtomicFile.h"
+#include "ClientArchive.h"
 #include "ClientColumns.h"
 #include "ClientFile.h"
+#include "ClientFile2.h"
 #include "ClientList.h"
 #include "ClientMatch.h"
 #include "ClientRecord.h"
@@ -89,6 +91,32 @@ private:
     std::string m_copy;
 };
 
+// A format-2 file's clients are texts already: it is loaded as a whole and its rows looked
+// through as the program's filter looks through them.
+FilterOutcome ListMatchingRows(std::string_view bytes, const ClientMatch& match, std::FILE* out,
+                               std::string& message) {
+    MemoryReader reader(bytes);
+    ClientTable table;
+    if (const ClientFileError error = LoadClients(reader, table)) {
+        message = *error;
+        return FilterOutcome::FileFailed;
+    }
+    const std::vector<int> rows = MatchingRows(table, match);
+    if (rows.empty()) {
+        return FilterOutcome::NoneMatched;
+    }
+    ClientListWriter writer(out, table.CellCount());
+    ClientListWriter::Cells headings;
+    for (int column = 0; column < table.CellCount(); ++column) {
+        headings[column] = table.GetColumn(column).heading;
+    }
+    bool written = writer.AddLine(headings);
+    for (std::size_t i = 0; i < rows.size() && written; ++i) {
+        written = writer.AddLine(table.RowCells(rows[i]));
+    }
+    return written && writer.Finish() ? FilterOutcome::Matched : FilterOutcome::OutputFailed;
+}
+
 } // namespace
 
 std::optional<std::string> FilterText(const std::vector<std::string>& texts) {
@@ -109,6 +137,10 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
     const unsigned char* records = nullptr;
     std::size_t count = 0;
     ClientFileError error = file.Open(path);
+    if (!error && file.Bytes().size() >= 4 &&
+        IsClientFile2Start(reinterpret_cast<const unsigned char*>(file.Bytes().data()))) {
+        return ListMatchingRows(file.Bytes(), match, out, message);
+    }
     if (!error) {
         error = ViewClientImage(file.Bytes(), records, count);
     }

@@ -14,6 +14,8 @@ struct ClientFileAccess {
     bool (*loadOrStartEmpty)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     // Locks the file for reading and loads it.
     bool (*loadExisting)(const std::string& path, ClientTable& table, ClientFileLock& lock);
+    // Locks an existing file for a change and loads it.
+    bool (*loadForChange)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     bool (*save)(const ClientTable& table, const std::string& path);
     int (*usageError)(const std::string& problem);
 };

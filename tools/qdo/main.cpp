@@ -9,6 +9,7 @@
 #include "CommandLineHost.h"
 #include "CommandLock.h"
 #include "Filter.h"
+#include "FormatCommands.h"
 #include "ImportExport.h"
 
 #include <malloc.h>
@@ -32,9 +33,16 @@ constexpr char kUsage[] =
     "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
     "                                 клиента, поля через табуляцию\n"
     "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
-    "                                 упорядочить по столбцу 0-4 и сохранить в КУДА или в ФАЙЛ\n"
-    "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА\n"
-    "                                 добавить клиента; нет файла - он будет создан\n"
+    "                                 упорядочить по столбцу 0-4 (5 - БИК, в формате 2) и\n"
+    "                                 сохранить в КУДА или в ФАЙЛ\n"
+    "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]\n"
+    "                                 добавить клиента; нет файла - он будет создан (в формате 2,\n"
+    "                                 если клиент не помещается в формат 1)\n"
+    "  qdo convert ФАЙЛ 1|2 [-o КУДА]\n"
+    "                                 перевести список в формат 1 (144 байта на клиента) или 2\n"
+    "                                 (счёт из 20 цифр, БИК, длинные тексты, даты) и сохранить\n"
+    "                                 в КУДА или в ФАЙЛ; не помещается хоть один клиент - ничего\n"
+    "                                 не меняется\n"
     "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
@@ -77,7 +85,7 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
         FileError(path, "Не удалось открыть файл клиентов: " + SystemReason(error) + ".");
         return false;
     }
-    if (const ClientFileError error = LoadClients(reader, table)) {
+    if (const ClientFileError error = LoadClients(reader, table, path)) {
         FileError(path, reader.ReadError() ? "Не удалось прочитать файл клиентов: " +
                                                  SystemReason(reader.ReadError()) + "."
                                            : *error);
@@ -123,8 +131,8 @@ int Sort(const Args& args) {
         return UsageError("нужно: qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]");
     }
     const std::string& column = args[1];
-    if (column.size() != 1 || column[0] < '0' || column[0] > '4') {
-        return UsageError("столбец - это число от 0 до 4, а не «" + column + "»");
+    if (column.size() != 1 || column[0] < '0' || column[0] > '5') {
+        return UsageError("столбец - это число от 0 до 5, а не «" + column + "»");
     }
     const std::string& out = args.size() == 4 ? args[3] : args[0];
     // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
@@ -134,6 +142,10 @@ int Sort(const Args& args) {
     if (!LoadFile(args[0], table, lock, inPlace ? LockMode::Exclusive : LockMode::Shared)) {
         return kExitFailed;
     }
+    if (column[0] - '0' >= table.CellCount()) {
+        FileError(args[0], "столбец 5 есть только в формате 2");
+        return kExitUsage;
+    }
     SortByColumn(table, column[0] - '0');
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
@@ -142,35 +154,6 @@ int Sort(const Args& args) {
         return kExitFailed;
     }
     return SaveFile(table, out) ? kExitOk : kExitFailed;
-}
-
-// A host holding the entries of qdo add FILE NUMBER NAME POSTAL ACCOUNT DATE.
-CommandLineHost EntriesOf(const Args& args) {
-    CommandLineHost host;
-    const int fields[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                          IDC_CLIENT_DATE};
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        host.SetEntry(fields[i], args[i + 1]);
-    }
-    return host;
-}
-
-int Add(const Args& args) {
-    if (args.size() != 6) {
-        return UsageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА");
-    }
-    // The entries are checked on an empty table first, so a refused add creates no file.
-    ClientTable checked;
-    if (CommandLineHost check = EntriesOf(args); !AddClient(checked, check)) {
-        return kExitFailed;
-    }
-    ClientTable table;
-    ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
-        return kExitFailed;
-    }
-    CommandLineHost host = EntriesOf(args);
-    return AddClient(table, host) && SaveFile(table, args[0]) ? kExitOk : kExitFailed;
 }
 
 // Loads the file under the lock and hands the command the number entry; false when it fails.
@@ -247,6 +230,9 @@ const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
     },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive);
+    },
     SaveFile,
     UsageError,
 };
@@ -259,6 +245,14 @@ int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
 }
 
+int Add(const Args& args) {
+    return AddCommand(args, kFileAccess);
+}
+
+int Convert(const Args& args) {
+    return ConvertCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
@@ -267,6 +261,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
     {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
+    {"convert", Convert},
 };
 
 } // namespace

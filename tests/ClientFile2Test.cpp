@@ -1,0 +1,204 @@
+#include "ClientFile2.h"
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientFile.h"
+#include "ClientRecord.h"
+#include "ClientTable.h"
+#include "ContentChecksum.h"
+#include "RecordsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cells6 = std::array<std::string, ClientTable::kMaxCellCount>;
+
+void AppendRows6(ClientTable& table, const std::vector<Cells6>& rows) {
+    for (const Cells6& c : rows) {
+        table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
+    }
+}
+
+std::vector<Cells6> Cells6Of(const ClientTable& table) {
+    std::vector<Cells6> rows(table.GetRowCount());
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
+            rows[row][column] = table.GetCellText(row, column);
+        }
+    }
+    return rows;
+}
+
+const std::vector<Cells6> kRows = {
+    {"12", Cp("ООО «Ромашка»"), Cp("644043, г. Омск, ул. Фрунзе, д. 1, оф. 305"),
+     "40602810700000000025", "05.06.2016", "049805746"},
+    {"-7", "", "", "", "", ""},
+    {"2147483647", std::string(255, 'n'), std::string(255, 'p'), "00012", "2016", ""},
+};
+
+void MakeFormat2(ClientTable& table, const std::vector<Cells6>& rows) {
+    ResetClientColumns(table, kLoadHeadings);
+    SetFormatColumns(table, ClientFormat::Two);
+    AppendRows6(table, rows);
+}
+
+std::string Stored(const ClientTable& table);
+
+std::string Stored2(const std::vector<Cells6>& rows) {
+    ClientTable table;
+    MakeFormat2(table, rows);
+    return Stored(table);
+}
+
+ClientFileError Load(const std::string& bytes, ClientTable& table, std::string_view name = {}) {
+    MemoryReader reader(bytes);
+    return LoadClients(reader, table, name);
+}
+
+std::string Stored(const ClientTable& table) {
+    MemoryWriter writer;
+    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
+    return writer.Bytes();
+}
+
+std::string Le64(std::uint64_t value) {
+    return Le32(static_cast<std::int32_t>(value)) + Le32(static_cast<std::int32_t>(value >> 32));
+}
+
+// A format-2 image put together by hand: the header, one entry per client, the texts.
+std::string Image(std::uint32_t version, const std::vector<Cells6>& rows) {
+    std::string entries;
+    std::string texts;
+    for (const Cells6& c : rows) {
+        entries += Le32(std::stoi(c[0]));
+        for (int cell = 1; cell < 6; ++cell) {
+            entries += static_cast<char>(c[cell].size());
+            texts += c[cell];
+        }
+        entries += std::string(3, '\0');
+    }
+    std::string image = std::string("QDO\xB2\r\n\x1A\n", 8) +
+                        Le32(static_cast<std::int32_t>(version)) +
+                        Le32(static_cast<std::int32_t>(rows.size())) + Le64(texts.size()) +
+                        Le64(0) + entries + texts;
+    SetClientFile2Checksum(image);
+    return image;
+}
+
+TEST(ClientFile2, StoresTheHeaderEntriesAndTextsByteByByte) {
+    const std::string bytes = Stored2(kRows);
+    EXPECT_EQ(bytes, Image(1, kRows));
+    // The first four bytes read as the 144-byte format's count are negative.
+    EXPECT_LT(GetInt32(reinterpret_cast<const unsigned char*>(bytes.data())), 0);
+    // The checksum covers the header before it and everything after it.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(Le64(ContentChecksum(data + 32, bytes.size() - 32, ContentChecksum(data, 24))),
+              bytes.substr(24, 8));
+}
+
+TEST(ClientFile2, LoadGivesBackTheSixCellsAndTheFormat) {
+    ClientTable loaded;
+    ASSERT_EQ(Load(Image(1, kRows), loaded), std::nullopt);
+    EXPECT_EQ(loaded.Format(), ClientFormat::Two);
+    EXPECT_EQ(loaded.CellCount(), 6);
+    EXPECT_EQ(Cells6Of(loaded), kRows);
+    ASSERT_EQ(loaded.GetColumnCount(), 6);
+    EXPECT_EQ(loaded.GetColumn(5).heading, Cp("БИК"));
+    EXPECT_EQ(Stored(loaded), Image(1, kRows));
+}
+
+TEST(ClientFile2, EmptyListIsAHeaderAlone) {
+    const std::string bytes = Stored2({});
+    EXPECT_EQ(bytes.size(), 32u);
+    ClientTable loaded;
+    ASSERT_EQ(Load(bytes, loaded), std::nullopt);
+    EXPECT_EQ(loaded.Format(), ClientFormat::Two);
+    EXPECT_EQ(loaded.GetRowCount(), 0);
+}
+
+TEST(ClientFile2, ABigListRoundTripsOnSeveralThreads) {
+    std::vector<Cells6> rows;
+    for (int i = 0; i < 100000; ++i) {
+        rows.push_back({std::to_string(i), "name " + std::to_string(i), std::string(i % 200, 'x'),
+                        std::to_string(i * 7919ULL), i % 3 ? "2016" : "01.02.2003",
+                        i % 2 ? "049805746" : ""});
+    }
+    ClientTable loaded;
+    ASSERT_EQ(Load(Stored2(rows), loaded), std::nullopt);
+    EXPECT_EQ(Cells6Of(loaded), rows);
+}
+
+// Everything a refused load must leave alone.
+void ExpectRefusedUntouched(const std::string& bytes, const std::string& why) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "b", "2", "3"}});
+    g_bJustLoaded = 0;
+    EXPECT_NE(Load(bytes, table), std::nullopt) << why;
+    EXPECT_EQ(table.Format(), ClientFormat::One) << why;
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "b", "2", "3"}})) << why;
+    EXPECT_EQ(g_bJustLoaded, 0) << why;
+}
+
+TEST(ClientFile2, EveryDamagedByteIsRefusedAllOrNothing) {
+    const std::string good = Image(1, kRows);
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x10);
+        ExpectRefusedUntouched(bad, "byte " + std::to_string(at));
+    }
+    for (std::size_t size = 4; size < good.size(); size += 7) {
+        ExpectRefusedUntouched(good.substr(0, size), "cut at " + std::to_string(size));
+    }
+    ExpectRefusedUntouched(good + "x", "a byte too many");
+}
+
+TEST(ClientFile2, WithTheSignatureADamagedHeaderIsNeverReadAsFormat1) {
+    // The signature's first four bytes, then a header that is not one.
+    const std::string start("QDO\xB2", 4);
+    ClientTable table;
+    EXPECT_EQ(Load(start + std::string(200, '\0'), table),
+              "Файл клиентов повреждён: его заголовок (формат 2) испорчен.");
+}
+
+TEST(ClientFile2, ValuesTheFormatCannotHoldAreRefusedEvenWithARightChecksum) {
+    const std::vector<Cells6> bad[] = {
+        {{"1", "", "", "12a", "", ""}},        {{"1", "", "", std::string(21, '1'), "", ""}},
+        {{"1", "", "", "", "31.02.2016", ""}}, {{"1", "", "", "", "02016", ""}},
+        {{"1", "", "", "", "", "12345678"}},   {{"1", std::string("a\0b", 3), "", "", "", ""}},
+    };
+    for (const auto& rows : bad) {
+        ExpectRefusedUntouched(Image(1, rows), rows[0][3] + rows[0][4] + rows[0][5]);
+    }
+    ClientTable table;
+    EXPECT_EQ(Load(Image(1, {kRows[0], bad[2][0]}), table),
+              "Файл клиентов повреждён: клиент 2 записан неверно.");
+}
+
+TEST(ClientFile2, ALaterVersionIsRefusedByName) {
+    ClientTable table;
+    EXPECT_EQ(Load(Image(3, kRows), table, "клиенты.qdo"),
+              "Файл «клиенты.qdo» записан более новой версией Quendo (формат 2, версия 3) и не "
+              "может быть открыт этой версией.");
+    EXPECT_EQ(table.GetRowCount(), 0);
+}
+
+TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
+    ClientTable table;
+    MakeFormat2(table, kRows);
+    table.SetCellText(1, 3, "12 34");
+    MemoryWriter writer;
+    EXPECT_EQ(StoreClients(table, writer), "Клиента 2 нельзя записать в формате 2.");
+    EXPECT_TRUE(writer.Bytes().empty());
+}
+
+TEST(ClientFile2, AFormat1TableStillStoresItsRecords) {
+    ClientTable table;
+    ResetClientColumns(table, kLoadHeadings);
+    AppendRows(table, {{"1", "a", "b", "2", "3"}});
+    EXPECT_EQ(Stored(table), Le32(1) + Record(1, "a", "b", 2, 3));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "FormatCommands.h"
+
+#include "ClientColumns.h"
+#include "ClientCommands.h"
+#include "ClientConvert.h"
+#include "ClientFile2.h"
+#include "ClientFileLock.h"
+#include "ClientTable.h"
+#include "CommandLock.h"
+#include "Requisites.h"
+#include "RussianPlural.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+
+using Args = std::vector<std::string>;
+
+void Say(const std::string& text) {
+    std::fprintf(stderr, "qdo: %s\n", text.c_str());
+}
+
+// The format the file is in, from its first bytes; format 1 for a file that is missing, empty or
+// unreadable (loading it says why, if it matters).
+ClientFormat FormatOfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char start[4] = {};
+    return file.read(reinterpret_cast<char*>(start), 4) && IsClientFile2Start(start)
+               ? ClientFormat::Two
+               : ClientFormat::One;
+}
+
+void ReportRefusal(const std::string& path, const ConversionRefusal& refusal) {
+    Say(path + ":" + std::to_string(refusal.row) + ": " + refusal.reason);
+    if (refusal.others > 0) {
+        Say("ещё " +
+            CountOf(static_cast<std::uint64_t>(refusal.others),
+                    {"клиент не помещается", "клиента не помещаются", "клиентов не помещаются"}));
+    }
+}
+
+// What qdo add makes of its entries in each format.
+struct AddEntries {
+    std::array<std::string, ClientTable::kCellCount> cells1;
+    ClientCells2 cells2;
+    std::optional<EntryRefusal> refusal1; // as format 1 checks them; a БИК needs format 2
+    std::optional<EntryRefusal> refusal2;
+    std::optional<std::string> misfit; // why format 1 cannot hold what format 2 accepts
+};
+
+AddEntries CheckAdd(const Args& args) {
+    AddEntries entries;
+    const std::string bik = args.size() > 6 ? args[6] : std::string();
+    entries.refusal1 =
+        CheckClientEntries({args[1], args[2], args[3], args[4], args[5]}, entries.cells1);
+    entries.refusal2 =
+        CheckClientEntries2({args[1], args[2], args[3], args[4], args[5], bik}, entries.cells2);
+    if (!entries.refusal2 && (entries.refusal1 || !entries.cells2[5].empty())) {
+        ClientTable::Cells cells;
+        std::copy(entries.cells2.begin(), entries.cells2.end(), cells.begin());
+        entries.misfit = Format1Misfit(cells);
+    }
+    return entries;
+}
+
+bool FitsFormat1(const AddEntries& entries) {
+    return !entries.refusal1 && entries.cells2[5].empty();
+}
+
+// As the format-1 add reports a refusal.
+int Refuse(const EntryRefusal& refusal) {
+    std::fprintf(stderr, "Error: %s\n", refusal.message);
+    return kExitFailed;
+}
+
+} // namespace
+
+int ConvertCommand(const Args& args, const ClientFileAccess& files) {
+    if ((args.size() != 2 && (args.size() != 4 || args[2] != "-o")) ||
+        (args[1] != "1" && args[1] != "2")) {
+        return files.usageError("нужно: qdo convert ФАЙЛ 1|2 [-o КУДА]");
+    }
+    const ClientFormat to = args[1] == "1" ? ClientFormat::One : ClientFormat::Two;
+    const std::string& out = args.size() == 4 ? args[3] : args[0];
+    const bool inPlace = out == args[0] || NameSameFile(args[0], out);
+    ClientTable table;
+    ClientFileLock lock;
+    if (!(inPlace ? files.loadForChange : files.loadExisting)(args[0], table, lock)) {
+        return kExitFailed;
+    }
+    const bool already = table.Format() == to;
+    if (const auto refusal = ConvertClients(table, to)) {
+        ReportRefusal(args[0], *refusal);
+        return kExitFailed;
+    }
+    if (already && inPlace) {
+        return kExitOk; // nothing to change: the file stays as it is
+    }
+    if (!inPlace &&
+        !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
+        return kExitFailed;
+    }
+    return files.save(table, out) ? kExitOk : kExitFailed;
+}
+
+int AddCommand(const Args& args, const ClientFileAccess& files) {
+    if (args.size() != 6 && args.size() != 7) {
+        return files.usageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]");
+    }
+    const std::string& path = args[0];
+    const AddEntries entries = CheckAdd(args);
+    // A refused add creates no file: the entries are checked before the file is touched.
+    if (!FitsFormat1(entries) && entries.refusal2) {
+        const bool two = FormatOfFile(path) == ClientFormat::Two || !entries.refusal1;
+        return Refuse(two ? *entries.refusal2 : *entries.refusal1);
+    }
+    ClientTable table;
+    ClientFileLock lock;
+    if (!files.loadOrStartEmpty(path, table, lock)) {
+        return kExitFailed;
+    }
+    if (lock.CreatedFile() && !FitsFormat1(entries)) {
+        SetFormatColumns(table, ClientFormat::Two);
+    }
+    if (table.Format() == ClientFormat::One) {
+        if (!FitsFormat1(entries) && !entries.misfit) {
+            return Refuse(*entries.refusal1);
+        }
+        if (!FitsFormat1(entries)) {
+            Say(path + ": клиент не помещается в формат 1: " + *entries.misfit +
+                "; перевести файл в формат 2: qdo convert " + path + " 2");
+            return kExitFailed;
+        }
+        const auto& c = entries.cells1;
+        table.AppendRow({c[0], c[1], c[2], c[3], c[4]});
+    } else {
+        if (entries.refusal2) {
+            return Refuse(*entries.refusal2);
+        }
+        const auto& c = entries.cells2;
+        if (const auto warning = AccountWarning(c[3], c[5])) {
+            Say("предупреждение: " + *warning);
+        }
+        table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
+    }
+    return files.save(table, path) ? kExitOk : kExitFailed;
+}

@@ -139,8 +139,8 @@ bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
     }
     if (changed) {
         // The five fields leave a format-2 row's БИК as it was.
-        table.ReplaceRow(row,
-                         {cells[0], cells[1], cells[2], cells[3], cells[4], table.CellView(row, 5)});
+        table.ReplaceRow(
+            row, {cells[0], cells[1], cells[2], cells[3], cells[4], table.CellView(row, 5)});
     }
     host.EndWithOk();
     return changed;

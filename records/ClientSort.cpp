@@ -351,11 +351,10 @@ void SortByColumn(ClientTable& table, int column, int threads) {
     }
     threads = std::clamp(threads, 1, count);
     std::vector<char> movesDown(count, 0);
-    const std::vector<int> order = IsRequisiteColumn(table, column)
-                                       ? SortRequisites(table, column, threads)
-                                   : IsNumericColumn(column)
-                                       ? SortNumbers(table, column, movesDown, threads)
-                                       : SortTexts(table, column, movesDown, threads);
+    const std::vector<int> order =
+        IsRequisiteColumn(table, column) ? SortRequisites(table, column, threads)
+        : IsNumericColumn(column)        ? SortNumbers(table, column, movesDown, threads)
+                                         : SortTexts(table, column, movesDown, threads);
     bool moved = false;
     for (int i = 0; i < count && !moved; ++i) {
         moved = order[i] != i;

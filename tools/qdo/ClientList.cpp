@@ -101,7 +101,8 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)), cellCount);
+                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)),
+                                       cellCount);
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-// Lines of five tab-separated cells (six for a format-2 list), written to out in UTF-8, with a backslash, tab, line feed
-// and carriage return inside a cell written as \\, \t, \n and \r. Lines are gathered in
-// Windows-1251 and converted a block at a time: a million clients make five million cells, too
-// many for a conversion and a write each.
+// Lines of five tab-separated cells (six for a format-2 list), written to out in UTF-8, with a
+// backslash, tab, line feed and carriage return inside a cell written as \\, \t, \n and \r. Lines
+// are gathered in Windows-1251 and converted a block at a time: a million clients make five million
+// cells, too many for a conversion and a write each.
 class ClientListWriter {
 public:
     using Cells = ClientTable::Cells;

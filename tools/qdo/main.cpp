@@ -259,9 +259,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
-    {"convert", Convert},
+    {"list", List},     {"sort", Sort},     {"add", Add},
+    {"delete", Delete}, {"find", Find},     {"filter", Filter},
+    {"export", Export}, {"import", Import}, {"convert", Convert},
 };
 
 } // namespace

@@ -157,6 +157,9 @@ TEST_F(QdoLockTest, AFileHeldByAnotherProgramIsBusyWithoutWaiting) {
         {LOCK_SH, AddArgs(file, 6), 1},
         {LOCK_SH, {"delete", file, "5"}, 1},
         {LOCK_SH, {"sort", file, "1"}, 1},
+        {LOCK_EX, {"convert", file, "2", "-o", Path("b.qdo")}, 1},
+        {LOCK_SH, {"convert", file, "2"}, 1},
+        {LOCK_SH, {"convert", file, "1"}, 1},
         {LOCK_SH, {"list", file}, 0},
         {LOCK_SH, {"find", file, "5"}, 0},
     };

@@ -32,10 +32,11 @@ public:
         }
     }
 
-    template <typename CellOf> void Line(CellOf cellOf) {
-        std::array<std::string_view, ClientTable::kCellCount> cells;
-        std::size_t most = ClientTable::kCellCount + 2;
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    // The first cellCount cells: five, or six for a format-2 list.
+    template <typename CellOf> void Line(CellOf cellOf, int cellCount) {
+        ClientTable::Cells cells;
+        std::size_t most = static_cast<std::size_t>(cellCount) + 2;
+        for (int column = 0; column < cellCount; ++column) {
             cells[column] = cellOf(column);
             most += cells[column].size() * kMostPerByte * 2 + 2;
         }
@@ -44,7 +45,7 @@ public:
             m_block.resize(std::max(m_used + most, m_block.size() * 2));
         }
         char* at = m_block.data() + m_used;
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < cellCount; ++column) {
             if (column > 0) {
                 *at++ = m_separator;
             }
@@ -112,18 +113,21 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
         return CsvWriteResult::Refused;
     }
     LineWriter writer(options, sink);
+    const int cellCount = table.CellCount();
     if (options.header) {
-        writer.Line([&](int column) -> std::string_view {
-            if (column >= table.GetColumnCount()) {
-                return {};
-            }
-            return table.GetColumn(column).heading;
-        });
+        writer.Line(
+            [&](int column) -> std::string_view {
+                if (column >= table.GetColumnCount()) {
+                    return {};
+                }
+                return table.GetColumn(column).heading;
+            },
+            cellCount);
     }
     const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
     for (std::size_t i = 0; i < count; ++i) {
         const int row = rows ? (*rows)[i] : static_cast<int>(i);
-        writer.Line([&](int column) { return table.CellView(row, column); });
+        writer.Line([&](int column) { return table.CellView(row, column); }, cellCount);
         if (!writer.FlushIfFull()) {
             return CsvWriteResult::Refused;
         }

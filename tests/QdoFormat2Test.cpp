@@ -40,6 +40,12 @@ TEST_F(QdoTest, AddOfRealRequisitesCreatesAFormat2FileAndListShowsSixColumns) {
               "Результаты поиска:\n№ Клиента:1\nФИО:ООО Ромашка\nПочтовые реквизиты:" + kAddress +
                   "\nРасчётный счёт:40602810700000000025\nДата:05.06.2016\n"
                   "БИК:049805746\n");
+    result = Run({"export", file, "--separator", "tab"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(result.out.find("\tБИК")),
+              "\tБИК\r\n1\tООО Ромашка\t" + kAddress +
+                  "\t40602810700000000025\t05.06.2016\t049805746\r\n2\tИванов\t\t123\t2017\t\r\n"
+                  "3\tПетров\t\t40602810700000000026\t\t049805746\r\n");
     result = Run({"filter", file, "омск", "0498"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kHeadings6 + "1\tООО Ромашка\t" + kAddress +

@@ -1,8 +1,11 @@
 // Any bytes at all, read as a client file: the loader gives a table or a refusal, never anything
 // else, and a table it gives stores back to bytes that load to the same table (but for texts that
-// filled their whole field) and store again to the same bytes.
+// filled their whole field) and store again to the same bytes. An input in the second format gets
+// the checksum its content gives before it is loaded, so that the fuzzer reaches the parser
+// behind the checksum; the input as it came must then load only where its checksum was right.
 #include "ClientArchive.h"
 #include "ClientFile.h"
+#include "ClientFile2.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "SameRows.h"
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -49,10 +53,11 @@ bool SameRowsAfterStore(const ClientTable& loaded, const ClientTable& reloaded) 
     if (loaded.GetRowCount() != reloaded.GetRowCount()) {
         return false;
     }
-    const std::size_t limits[] = {SIZE_MAX, ClientRecord::kNameSize - 1,
-                                  ClientRecord::kPostalSize - 1, SIZE_MAX, SIZE_MAX};
+    const std::size_t limits[] = {
+        SIZE_MAX, ClientRecord::kNameSize - 1, ClientRecord::kPostalSize - 1, SIZE_MAX, SIZE_MAX,
+        SIZE_MAX};
     for (int row = 0; row < loaded.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
             const std::string_view text = loaded.CellView(row, column);
             if (text.substr(0, limits[column]) != reloaded.CellView(row, column)) {
                 return false;
@@ -70,10 +75,37 @@ std::string Store(const ClientTable& table) {
     return writer.Bytes();
 }
 
+bool IsFormat2(std::string_view bytes) {
+    return bytes.size() >= 4 &&
+           IsClientFile2Start(reinterpret_cast<const unsigned char*>(bytes.data()));
+}
+
+// The number of clients a file that loaded promised.
+std::int64_t PromisedCount(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (IsFormat2(bytes)) {
+        return static_cast<std::uint32_t>(GetInt32(data + 12));
+    }
+    return bytes.size() >= 4 ? GetInt32(data) : 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string checked(input);
+    if (IsFormat2(input)) {
+        SetClientFile2Checksum(checked);
+        if (checked != input) {
+            ClientTable wrong;
+            MemoryReader reader(input);
+            if (!LoadClients(reader, wrong)) {
+                Fail("a file whose checksum is wrong loaded");
+            }
+        }
+    }
+    const std::string_view bytes = checked;
+    const bool two = IsFormat2(bytes);
 
     ClientTable table;
     table.AppendRow({"sentinel", "", "", "", ""});
@@ -86,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("a refused load changed the table");
         }
     } else {
-        const std::int32_t count = size >= 4 ? GetInt32(data) : 0;
-        if (g_bJustLoaded != 1 || table.GetRowCount() != count || table.GetColumnCount() != 5) {
+        if (g_bJustLoaded != 1 || table.GetRowCount() != PromisedCount(bytes) ||
+            table.GetColumnCount() != (two ? 6 : 5) ||
+            table.Format() != (two ? ClientFormat::Two : ClientFormat::One)) {
             Fail("a load did not give the table the file holds");
         }
     }
@@ -103,8 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string stored = Store(table);
-    if (stored.size() != 4 + ClientRecord::kSize * static_cast<std::size_t>(table.GetRowCount())) {
-        Fail("the stored file has the wrong size");
+    if (two ? stored != bytes
+            : stored.size() !=
+                  4 + ClientRecord::kSize * static_cast<std::size_t>(table.GetRowCount())) {
+        Fail("the stored file has the wrong size or bytes");
     }
     ClientTable again;
     MemoryReader back(stored);

@@ -8,7 +8,7 @@ inline bool SameRows(const ClientTable& a, const ClientTable& b) {
         return false;
     }
     for (int row = 0; row < a.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
             if (a.CellView(row, column) != b.CellView(row, column)) {
                 return false;
             }

@@ -48,3 +48,25 @@ le32 2147483647 >>corpus/huge-count
 } >corpus/no-terminators
 { le32 1; le32 3; field "name" 5; printf 'junk after the zero'; head -c 76 /dev/zero;
   field "post" 6; printf '\xff%.0s' {1..26}; le32 4; le32 5; } >corpus/junk-after-zero
+
+# The second format carries a checksum, so its seeds are written by qdo itself (the path to a
+# built qdo in $QDO) and then damaged byte by byte.
+if [ -n "${QDO:-}" ]; then
+    rm -f corpus/format2-*
+    "$QDO" convert corpus/zero-count 2 -o corpus/format2-empty
+    "$QDO" convert corpus/one-record 2 -o corpus/format2-converted
+    "$QDO" add corpus/format2-clients 1 "Иванов И.И." "ул. Ленина 5" 40602810700000000025 \
+        05.06.2016 049805746
+    "$QDO" add corpus/format2-clients 2 "" "" 0012 2016 "" 2>/dev/null
+    "$QDO" add corpus/format2-clients 3 x y "" "" 049805000
+    patch_byte() { # file, offset, byte in hex: a copy with one byte replaced
+        cp "$1" "$1.tmp"
+        printf "\\x$3" | dd of="$1.tmp" bs=1 seek="$2" conv=notrunc status=none
+        cat "$1.tmp"
+        rm -f "$1.tmp"
+    }
+    patch_byte corpus/format2-clients 8 05 >corpus/format2-later-version
+    patch_byte corpus/format2-clients 40 7a >corpus/format2-wrong-checksum
+    patch_byte corpus/format2-clients 5 00 >corpus/format2-damaged-header
+    patch_byte corpus/format2-clients 12 ff >corpus/format2-bad-count
+fi

@@ -68,6 +68,10 @@ TEST_F(ShellRegistrationTest, RefreshesTheMimeDatabase) {
     RegisterShellFileTypes(m_home.DataHome(), "/usr/bin/quendo");
     EXPECT_TRUE(Text(File("mime/globs2")).contains("application/x-quendo:*.qdo"));
     EXPECT_TRUE(QFileInfo::exists(File("mime/application/x-quendo.xml")));
+    // The second format is known by its first eight bytes too.
+    const std::string magic = ReadBytes(File("mime/magic"));
+    EXPECT_NE(magic.find("[60:application/x-quendo]\n>0=\0\x04QDO\xB2"), std::string::npos);
+    EXPECT_NE(magic.find("1>4=\0\x04\r\n\x1A\n"), std::string::npos);
 }
 
 // A system data folder that holds an installed entry, and a program file for it to name.

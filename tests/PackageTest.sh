@@ -77,10 +77,13 @@ completion) # FILE
     done <<'CASES'
 qdo so|sort
 qdo f|filter find
-qdo |--help --version --wait add delete export filter find import list sort
+qdo |--help --version --wait add convert delete export filter find import list sort
+qdo c|convert
+qdo convert a.qdo |1 2
+qdo convert a.qdo 2 -|-o
 qdo --wait 5 e|export
 qdo --wait |
-qdo sort f.qdo |0 1 2 3 4
+qdo sort f.qdo |0 1 2 3 4 5
 qdo sort f.qdo 3 -|-o
 qdo sort f.qdo -o |a.qdo folder
 qdo list |a.qdo folder

@@ -16,7 +16,7 @@ _qdo() {
         return 0 # the seconds to wait
     fi
     if ((COMP_CWORD == first)); then
-        local words="list sort add delete find filter export import"
+        local words="list sort add delete find filter export import convert"
         ((first == 1)) && words+=" --wait --help --version"
         COMPREPLY=($(compgen -W "$words" -- "$cur"))
         return 0
@@ -48,7 +48,7 @@ _qdo() {
     esac
     if [[ $cur == -* ]]; then
         case $command in
-        sort) COMPREPLY=($(compgen -W "-o" -- "$cur")) ;;
+        sort | convert) COMPREPLY=($(compgen -W "-o" -- "$cur")) ;;
         export) COMPREPLY=($(compgen -W "--encoding --separator --no-header" -- "$cur")) ;;
         import) COMPREPLY=($(compgen -W "--encoding --separator --header --skip-bad" -- "$cur")) ;;
         esac
@@ -65,7 +65,8 @@ _qdo() {
     done
     case $argument:$command in
     0:*) _qdo_files qdo ;;
-    1:sort) COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur")) ;;
+    1:sort) COMPREPLY=($(compgen -W "0 1 2 3 4 5" -- "$cur")) ;;
+    1:convert) COMPREPLY=($(compgen -W "1 2" -- "$cur")) ;;
     1:export | 1:import) _qdo_files csv ;;
     esac
     return 0

@@ -1,5 +1,6 @@
 #include "ClientGenerator.h"
 
+#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
 
@@ -198,7 +199,99 @@ std::string PostalDetails(Random& random, const Words& w) {
     return postal;
 }
 
+// A full address with the index, as a clerk copies it from a contract: 40 to 120 characters.
+std::string FullAddress(Random& random, const Words& w) {
+    static const std::string kCity = ToCp1251("г. ");
+    static const std::string kStreet = ToCp1251(", ул. ");
+    static const std::string kHouse = ToCp1251(", д. ");
+    static const std::string kOffice = ToCp1251(", оф. ");
+    static const std::string kRegion = ToCp1251("обл., ");
+    static const std::string kDistrict = ToCp1251(" р-н, ");
+    std::string address = std::to_string(random.Between(101000, 694999)) + ", ";
+    if (random.Chance(40)) {
+        address += Pick(random, w.cities) + " " + kRegion;
+    }
+    if (random.Chance(20)) {
+        address += Pick(random, w.streets) + kDistrict;
+    }
+    address += kCity;
+    address += Pick(random, w.cities);
+    address += kStreet;
+    address += Pick(random, w.streets);
+    address += kHouse + std::to_string(random.Between(1, 199));
+    if (random.Chance(60)) {
+        address += kOffice + std::to_string(random.Between(1, 999));
+    }
+    while (address.size() < 40) {
+        address += ", " + Pick(random, w.streets);
+    }
+    return address.substr(0, 120);
+}
+
+// A bank's БИК: "04", the region, the division and the bank's own three digits.
+std::string Bik(Random& random) {
+    return "04" + std::to_string(random.Between(1000000, 9999999));
+}
+
+// A client's 20-digit account at the bank whose БИК is given: balance account, currency 810, the
+// control key, then the branch and the account's own number.
+std::string Account(Random& random, const std::string& bik) {
+    static constexpr std::array<std::string_view, 4> kBalance = {"40702", "40802", "40817",
+                                                                 "40602"};
+    std::string account(kBalance[random.Below(kBalance.size())]);
+    account += "8100";
+    for (int i = 0; i < 11; ++i) {
+        account += static_cast<char>('0' + random.Below(10));
+    }
+    constexpr int kWeights[] = {7, 1, 3};
+    int sum = 0;
+    const std::string keyed = bik.substr(6, 3) + account;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        sum += (keyed[i] - '0') * kWeights[i % 3] % 10;
+    }
+    // The key sits where the weight is 3, and 3 × 7 ends in 1.
+    account[8] = static_cast<char>('0' + (10 - sum % 10) % 10 * 7 % 10);
+    return account;
+}
+
+std::string ContractDate(Random& random) {
+    const std::string year = std::to_string(random.Between(1995, 2024));
+    if (random.Chance(10)) {
+        return year;
+    }
+    const std::uint32_t day = random.Between(1, 28);
+    const std::uint32_t month = random.Between(1, 12);
+    std::string date = "00.00." + year;
+    date[0] = static_cast<char>('0' + day / 10);
+    date[1] = static_cast<char>('0' + day % 10);
+    date[3] = static_cast<char>('0' + month / 10);
+    date[4] = static_cast<char>('0' + month % 10);
+    return date;
+}
+
 } // namespace
+
+void AppendGeneratedRequisites(ClientTable& table, int count, std::uint64_t seed) {
+    const Words& w = GetWords();
+    Random random(seed);
+    if (table.Format() != ClientFormat::Two) {
+        SetFormatColumns(table, ClientFormat::Two);
+    }
+    ClientTable::Batch batch(table);
+    table.ReserveRows(static_cast<std::size_t>(table.GetRowCount()) + count);
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(random.Between(1, 9999999));
+        std::string name = FullName(random, w);
+        if (random.Chance(10)) {
+            name += " " + Pick(random, w.firms) + " " + Pick(random, w.cities);
+        }
+        const std::string postal = FullAddress(random, w);
+        const std::string bik = Bik(random);
+        const std::string account = Account(random, bik);
+        const std::string date = ContractDate(random);
+        table.AppendRow({number, name, postal, account, date, bik});
+    }
+}
 
 void AppendGeneratedClients(ClientTable& table, int count, std::uint64_t seed) {
     const Words& w = GetWords();
@@ -220,9 +313,9 @@ bool WriteClientsTsv(const ClientTable& table, std::FILE* out) {
     std::string line;
     for (int row = 0; row < count; ++row) {
         line.clear();
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < table.CellCount(); ++column) {
             line += Cp1251ToUtf8(table.CellView(row, column));
-            line += column + 1 < ClientTable::kCellCount ? '\t' : '\n';
+            line += column + 1 < table.CellCount() ? '\t' : '\n';
         }
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
             return false;

@@ -13,6 +13,11 @@ constexpr std::uint64_t kClientSeed = 20240601;
 // and a smaller count gives the first clients of a larger one.
 void AppendGeneratedClients(ClientTable& table, int count, std::uint64_t seed = kClientSeed);
 
-// One line per row, the five cells separated by tabs, in UTF-8; no heading line. The generated
+// The same in format 2 (the table is made format 2 first): real requisites, a 20-digit account
+// with the БИК of its bank and a control key that agrees with it, postal details of 40 to 120
+// characters, contract dates as calendar days (now and then a bare year), long firm names.
+void AppendGeneratedRequisites(ClientTable& table, int count, std::uint64_t seed = kClientSeed);
+
+// One line per row, the five cells (six in format 2) separated by tabs, in UTF-8; no heading line. The generated
 // texts hold no tab, line feed or backslash, so nothing needs escaping. False on a write error.
 bool WriteClientsTsv(const ClientTable& table, std::FILE* out);

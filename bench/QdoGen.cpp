@@ -1,5 +1,6 @@
-// qdo-gen N OUT.qdo [OUT.tsv]: writes N generated clients as a client file and, if asked, the
-// same clients as tab-separated UTF-8 text for tools that cannot read a client file.
+// qdo-gen [--format 2] N OUT.qdo [OUT.tsv]: writes N generated clients as a client file (in
+// format 2 with real requisites) and, if asked, the same clients as tab-separated UTF-8 text for
+// tools that cannot read a client file.
 #include "ClientArchive.h"
 #include "ClientFile.h"
 #include "ClientGenerator.h"
@@ -44,6 +45,12 @@ bool WriteFile(const char* path, const ClientTable& table, bool tsv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool two =
+        argc > 2 && std::string_view(argv[1]) == "--format" && std::string_view(argv[2]) == "2";
+    if (two) {
+        argv += 2;
+        argc -= 2;
+    }
     int count = -1;
     if (argc == 3 || argc == 4) {
         const std::string_view text = argv[1];
@@ -53,11 +60,16 @@ int main(int argc, char** argv) {
         }
     }
     if (count < 0) {
-        std::fprintf(stderr, "Использование: qdo-gen ЧИСЛО_КЛИЕНТОВ ФАЙЛ.qdo [ФАЙЛ.tsv]\n");
+        std::fprintf(stderr,
+                     "Использование: qdo-gen [--format 2] ЧИСЛО_КЛИЕНТОВ ФАЙЛ.qdo [ФАЙЛ.tsv]\n");
         return 2;
     }
     ClientTable table;
-    AppendGeneratedClients(table, count);
+    if (two) {
+        AppendGeneratedRequisites(table, count);
+    } else {
+        AppendGeneratedClients(table, count);
+    }
     if (!WriteFile(argv[2], table, false)) {
         return 1;
     }

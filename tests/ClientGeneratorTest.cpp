@@ -4,6 +4,7 @@
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "Requisites.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,38 @@ TEST(ClientGenerator, TsvHoldsTheSameClientsInUtf8) {
         ++row;
     }
     EXPECT_EQ(row, table.GetRowCount());
+}
+
+TEST(ClientGenerator, RequisitesAreRealAndPassTheEntryChecks) {
+    ClientTable table;
+    AppendGeneratedRequisites(table, 3000);
+    ASSERT_EQ(table.Format(), ClientFormat::Two);
+    ASSERT_EQ(table.GetRowCount(), 3000);
+    int years = 0;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const std::string postal = table.GetCellText(row, 2);
+        EXPECT_GE(postal.size(), 40u) << row;
+        EXPECT_LE(postal.size(), 120u) << row;
+        EXPECT_TRUE(ControlKeyMatches(table.CellView(row, 3), table.CellView(row, 5))) << row;
+        // What the generator made is what the entry checks would have stored.
+        ClientCells2 cells;
+        const std::array<std::string, 6> typed = {table.GetCellText(row, 0),
+                                                  Cp1251ToUtf8(table.CellView(row, 1)),
+                                                  Cp1251ToUtf8(table.CellView(row, 2)),
+                                                  table.GetCellText(row, 3),
+                                                  table.GetCellText(row, 4),
+                                                  table.GetCellText(row, 5)};
+        ASSERT_EQ(CheckClientEntries2({typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]},
+                                      cells),
+                  std::nullopt)
+            << row;
+        for (int column = 0; column < 6; ++column) {
+            EXPECT_EQ(cells[column], table.CellView(row, column)) << row << ":" << column;
+        }
+        years += table.CellView(row, 4).size() == 4;
+    }
+    EXPECT_GT(years, 150);
+    EXPECT_LT(years, 600);
 }
 
 } // namespace

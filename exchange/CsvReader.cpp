@@ -4,6 +4,7 @@
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "Requisites.h"
 #include "RussianPlural.h"
 
 #include <algorithm>
@@ -201,6 +202,8 @@ std::string Folded(std::string_view utf8) {
     return text;
 }
 
+constexpr int kBikField = 5;
+
 // Which client field a heading names, or -1.
 int FieldOfHeading(std::string_view utf8) {
     const std::string folded = Folded(utf8);
@@ -211,7 +214,7 @@ int FieldOfHeading(std::string_view utf8) {
             }
         }
     }
-    return -1;
+    return folded == Folded(kBikHeading) || folded == "bik" ? kBikField : -1;
 }
 
 class Importer {
@@ -298,7 +301,7 @@ private:
         if (m_options.header == CsvHeader::No || record.problem) {
             return false;
         }
-        std::array<int, 5> columns;
+        std::array<int, 6> columns;
         columns.fill(-1);
         bool known = false;
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
@@ -339,28 +342,57 @@ private:
             Bad(record.line, record.problem);
             return;
         }
-        if (record.fieldCount != m_expected) {
+        // Without a header a sixth field is the БИК.
+        const bool withBik = !m_report.header && record.fieldCount == m_expected + 1;
+        if (record.fieldCount != m_expected && !withBik) {
             Bad(record.line, FieldCountReason(m_expected, record.fieldCount));
             return;
         }
-        ClientEntries entries;
-        for (int i = 0; i < 5; ++i) {
-            const Field& field = record.fields[m_columns[i]];
+        ClientEntries2 entries;
+        for (int i = 0; i < 6; ++i) {
+            const int column = i == kBikField && withBik ? kBikField : m_columns[i];
+            if (column < 0) {
+                continue;
+            }
+            const Field& field = record.fields[column];
             if (field.raw.find('\0') != std::string_view::npos) {
                 Bad(record.line, kZeroByte);
                 return;
             }
             entries[i] = Text(field, m_scratch[i]);
         }
-        if (const auto refusal = CheckClientEntries(entries, m_cells)) {
-            if (refusal->field == IDC_CLIENT_ACCOUNT && !m_report.note &&
-                IsLongAccount(entries[3])) {
-                m_report.note = kLongAccountNote;
-            }
-            Bad(record.line, refusal->message);
+        if (m_options.format == ClientFormat::Two) {
+            m_checked.refusal2 = CheckClientEntries2(entries, m_checked.cells2);
+            AddFormat2Row(record.line);
             return;
         }
-        m_rows.AppendRow({m_cells[0], m_cells[1], m_cells[2], m_cells[3], m_cells[4]});
+        CheckEntriesInBoth(entries, m_checked, true);
+        if (m_checked.FitsFormat1()) {
+            const auto& c = m_checked.cells1;
+            m_rows.AppendRow({c[0], c[1], c[2], c[3], c[4]});
+            return;
+        }
+        if (m_checked.misfit) {
+            if (!m_report.note && IsLongAccount(entries[3])) {
+                m_report.note = kLongAccountNote;
+            }
+            ++m_report.format2RowCount;
+            Bad(record.line, *m_checked.misfit + ", нужен формат 2", true);
+            return;
+        }
+        Bad(record.line, (m_checked.refusal1 ? *m_checked.refusal1 : *m_checked.refusal2).message);
+    }
+
+    void AddFormat2Row(std::uint64_t line) {
+        if (m_checked.refusal2) {
+            Bad(line, m_checked.refusal2->message);
+            return;
+        }
+        const auto& c = m_checked.cells2;
+        if (const auto warning = AccountWarning(c[3], c[5]); warning && m_options.warning) {
+            m_options.warning(CsvBadRow{line, *warning});
+        }
+        m_rows.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
     }
 
     static bool IsLongAccount(std::string_view text) {
@@ -374,8 +406,8 @@ private:
                            [](char c) { return c >= '0' && c <= '9'; });
     }
 
-    void Bad(std::uint64_t line, std::string reason) {
-        CsvBadRow row{line, std::move(reason)};
+    void Bad(std::uint64_t line, std::string reason, bool needsFormat2 = false) {
+        CsvBadRow row{line, std::move(reason), needsFormat2};
         ++m_report.badRowCount;
         if (m_options.badRow) {
             m_options.badRow(row);
@@ -390,15 +422,16 @@ private:
     ClientTable& m_rows;
     CsvReport& m_report;
     std::size_t m_expected = 5;
-    std::array<int, 5> m_columns = {0, 1, 2, 3, 4};
-    std::array<std::string, 5> m_scratch;
-    std::array<std::string, 5> m_cells;
+    std::array<int, 6> m_columns = {0, 1, 2, 3, 4, -1};
+    std::array<std::string, 6> m_scratch;
+    EntriesInBoth m_checked;
 };
 
 } // namespace
 
 CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientTable& goodRows) {
     CsvReport report;
+    goodRows.SetFormat(options.format);
     Importer(bytes, options, goodRows, report).Run();
     if (report.error) {
         goodRows.DeleteAllRows();

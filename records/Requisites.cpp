@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "RussianPlural.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -213,6 +214,23 @@ std::optional<EntryRefusal> CheckClientEntries2(const ClientEntries2& entries,
         }
     }
     return std::nullopt;
+}
+
+void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked, bool whenNeeded) {
+    checked.refusal1 = CheckClientEntries(
+        {entries[0], entries[1], entries[2], entries[3], entries[4]}, checked.cells1);
+    checked.misfit.reset();
+    checked.refusal2.reset();
+    if (whenNeeded && !checked.refusal1 &&
+        CheckBikEntry(entries[5], checked.cells2[5]) == nullptr && checked.cells2[5].empty()) {
+        return;
+    }
+    checked.refusal2 = CheckClientEntries2(entries, checked.cells2);
+    if (!checked.refusal2 && !checked.FitsFormat1()) {
+        ClientTable::Cells cells;
+        std::copy(checked.cells2.begin(), checked.cells2.end(), cells.begin());
+        checked.misfit = Format1Misfit(cells);
+    }
 }
 
 bool ControlKeyMatches(std::string_view account, std::string_view bik) {

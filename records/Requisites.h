@@ -33,6 +33,22 @@ extern const char kDateRefusal[];
 // All six entries checked for a format-2 row; cells gets the row, or the first refusal comes back.
 std::optional<EntryRefusal> CheckClientEntries2(const ClientEntries2& entries, ClientCells2& cells);
 
+// An entered row checked for both formats at once, for the places that take a row into a list
+// of either format (qdo add, CSV import).
+struct EntriesInBoth {
+    std::array<std::string, 5> cells1;
+    ClientCells2 cells2;
+    std::optional<EntryRefusal> refusal1; // as format 1 checks the five; a БИК needs format 2
+    std::optional<EntryRefusal> refusal2;
+    std::optional<std::string> misfit; // why format 1 cannot hold what format 2 accepts
+    bool FitsFormat1() const { return !refusal1 && cells2[5].empty(); }
+    bool FitsFormat2() const { return !refusal2; }
+};
+// With whenNeeded the format-2 check is left out (refusal2 empty) where format 1 takes the row, as
+// a format-1 list needs, so that its import costs what it did.
+void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked,
+                        bool whenNeeded = false);
+
 // True when the account and the БИК agree by the Bank of Russia's control key: both must be
 // digits, 20 and 9 of them.
 bool ControlKeyMatches(std::string_view account, std::string_view bik);

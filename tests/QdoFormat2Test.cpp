@@ -221,4 +221,78 @@ TEST_F(QdoTest, ALaterVersionOrADamagedFormat2FileIsRefusedUntouched) {
     EXPECT_EQ(ReadBytes(file), later);
 }
 
+TEST_F(QdoTest, ImportIntoAFormat1FileRefusesRowsThatNeedFormat2) {
+    const std::string file = Path("a.qdo");
+    const std::string before = ClientFile({Record(1, "x", "y", 2, 3)});
+    WriteBytes(file, before);
+    const std::string csv = (m_root / "io" / "in.csv").string();
+    WriteBytes(csv, "2;a;b;5;2016\n3;c;" + kAddress + ";6;2017\n4;e;f;7;2018;049805746\n");
+    const std::string hint = ", нужен формат 2 (qdo convert " + file + " 2)\n";
+    const std::string bad =
+        csv + ":2: почтовые реквизиты длиннее 31 знака" + hint + csv + ":3: указан БИК" + hint;
+    Result result = Run({"import", file, csv});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, bad + "Ничего не добавлено\n");
+    EXPECT_EQ(ReadBytes(file), before);
+    result = Run({"import", file, csv, "--skip-bad"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, bad + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(ReadBytes(file),
+              ClientFile({Record(1, "x", "y", 2, 3), Record(2, "a", "b", 5, 2016)}));
+}
+
+TEST_F(QdoTest, ImportCreatesAFormat2FileWhenARowNeedsItAndWarnsAtEntry) {
+    const std::string csv = (m_root / "io" / "in.csv").string();
+    struct Case {
+        std::string text;
+        bool format2;
+    };
+    const Case cases[] = {
+        // Without a header a sixth field is the БИК.
+        {"1;a;b;40602810700000000025;05.06.2016;049805746\n2;c;d;12;2016\n", true},
+        {"БиК;number;fullName;postalDetails;account;contractDate\n"
+         "049805746;1;a;b;40602810700000000025;2016-06-05\n;2;c;d;12;2016\n",
+         true},
+        {"number;fullName;postalDetails;account;contractDate;bik\n"
+         "1;a;b;40602810700000000025;05.06.2016;049805746\n2;c;d;12;2016;\n",
+         true},
+        {"1;a;b;5;2016\n2;c;d;12;2016\n", false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string file = Path("new" + std::to_string(i++) + ".qdo");
+        WriteBytes(csv, c.text);
+        const Result result = Run({"import", file, csv});
+        EXPECT_EQ(result.status, 0) << c.text << result.err;
+        EXPECT_EQ(IsFormat2(ReadBytes(file)), c.format2) << c.text;
+        if (c.format2) {
+            const std::string line = c.text.starts_with("1;") ? "2" : "3";
+            EXPECT_EQ(result.err, "qdo: " + csv + ":" + line +
+                                      ": предупреждение: В расчётном счёте 2 цифры, а не 20.\n"
+                                      "Добавлено клиентов: 2\n")
+                << c.text;
+            const std::string listed = Run({"list", file}).out;
+            EXPECT_NE(listed.find("\t40602810700000000025\t05.06.2016\t049805746\n"),
+                      std::string::npos)
+                << listed;
+        }
+    }
+}
+
+TEST_F(QdoTest, ImportIntoAFormat2FileChecksAsFormat2Does) {
+    const std::string file = Path("a.qdo");
+    ASSERT_EQ(Run({"add", file, "1", "a", "b", "", "05.06.2016"}).status, 0);
+    const std::string csv = (m_root / "io" / "in.csv").string();
+    WriteBytes(csv, "2;c;d;;05.06.16\n3;e;f;;2016-02-30\n4;g;h;00012;2016\n");
+    const std::string date = "Дата заключения договора должна быть годом (2016) или датой "
+                             "(05.06.2016).\n";
+    const Result result = Run({"import", file, csv, "--skip-bad"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, csv + ":1: " + date + csv + ":2: " + date + "qdo: " + csv +
+                              ":3: предупреждение: В расчётном счёте 5 цифр, а не 20.\n"
+                              "Добавлено клиентов: 1\n");
+    EXPECT_EQ(Run({"list", file}).out,
+              kHeadings6 + "1\ta\tb\t\t05.06.2016\t\n4\tg\th\t00012\t2016\t\n");
+}
+
 } // namespace

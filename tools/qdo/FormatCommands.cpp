@@ -10,6 +10,9 @@
 #include "Requisites.h"
 #include "RussianPlural.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -24,16 +27,6 @@ void Say(const std::string& text) {
     std::fprintf(stderr, "qdo: %s\n", text.c_str());
 }
 
-// The format the file is in, from its first bytes; format 1 for a file that is missing, empty or
-// unreadable (loading it says why, if it matters).
-ClientFormat FormatOfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    unsigned char start[4] = {};
-    return file.read(reinterpret_cast<char*>(start), 4) && IsClientFile2Start(start)
-               ? ClientFormat::Two
-               : ClientFormat::One;
-}
-
 void ReportRefusal(const std::string& path, const ConversionRefusal& refusal) {
     Say(path + ":" + std::to_string(refusal.row) + ": " + refusal.reason);
     if (refusal.others > 0) {
@@ -43,32 +36,11 @@ void ReportRefusal(const std::string& path, const ConversionRefusal& refusal) {
     }
 }
 
-// What qdo add makes of its entries in each format.
-struct AddEntries {
-    std::array<std::string, ClientTable::kCellCount> cells1;
-    ClientCells2 cells2;
-    std::optional<EntryRefusal> refusal1; // as format 1 checks them; a БИК needs format 2
-    std::optional<EntryRefusal> refusal2;
-    std::optional<std::string> misfit; // why format 1 cannot hold what format 2 accepts
-};
-
-AddEntries CheckAdd(const Args& args) {
-    AddEntries entries;
+EntriesInBoth CheckAdd(const Args& args) {
+    EntriesInBoth entries;
     const std::string bik = args.size() > 6 ? args[6] : std::string();
-    entries.refusal1 =
-        CheckClientEntries({args[1], args[2], args[3], args[4], args[5]}, entries.cells1);
-    entries.refusal2 =
-        CheckClientEntries2({args[1], args[2], args[3], args[4], args[5], bik}, entries.cells2);
-    if (!entries.refusal2 && (entries.refusal1 || !entries.cells2[5].empty())) {
-        ClientTable::Cells cells;
-        std::copy(entries.cells2.begin(), entries.cells2.end(), cells.begin());
-        entries.misfit = Format1Misfit(cells);
-    }
+    CheckEntriesInBoth({args[1], args[2], args[3], args[4], args[5], bik}, entries);
     return entries;
-}
-
-bool FitsFormat1(const AddEntries& entries) {
-    return !entries.refusal1 && entries.cells2[5].empty();
 }
 
 // As the format-1 add reports a refusal.
@@ -78,6 +50,18 @@ int Refuse(const EntryRefusal& refusal) {
 }
 
 } // namespace
+
+std::optional<ClientFormat> FormatOfFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    unsigned char start[4] = {};
+    return file.read(reinterpret_cast<char*>(start), 4) && IsClientFile2Start(start)
+               ? ClientFormat::Two
+               : ClientFormat::One;
+}
 
 int ConvertCommand(const Args& args, const ClientFileAccess& files) {
     if ((args.size() != 2 && (args.size() != 4 || args[2] != "-o")) ||
@@ -112,9 +96,9 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
         return files.usageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]");
     }
     const std::string& path = args[0];
-    const AddEntries entries = CheckAdd(args);
+    const EntriesInBoth entries = CheckAdd(args);
     // A refused add creates no file: the entries are checked before the file is touched.
-    if (!FitsFormat1(entries) && entries.refusal2) {
+    if (!entries.FitsFormat1() && entries.refusal2) {
         const bool two = FormatOfFile(path) == ClientFormat::Two || !entries.refusal1;
         return Refuse(two ? *entries.refusal2 : *entries.refusal1);
     }
@@ -123,14 +107,14 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
     if (!files.loadOrStartEmpty(path, table, lock)) {
         return kExitFailed;
     }
-    if (lock.CreatedFile() && !FitsFormat1(entries)) {
+    if (lock.CreatedFile() && !entries.FitsFormat1()) {
         SetFormatColumns(table, ClientFormat::Two);
     }
     if (table.Format() == ClientFormat::One) {
-        if (!FitsFormat1(entries) && !entries.misfit) {
+        if (!entries.FitsFormat1() && !entries.misfit) {
             return Refuse(*entries.refusal1);
         }
-        if (!FitsFormat1(entries)) {
+        if (!entries.FitsFormat1()) {
             Say(path + ": клиент не помещается в формат 1: " + *entries.misfit +
                 "; перевести файл в формат 2: qdo convert " + path + " 2");
             return kExitFailed;

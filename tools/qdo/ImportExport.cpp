@@ -1,10 +1,13 @@
 #include "ImportExport.h"
 
 #include "AtomicFile.h"
+#include "ClientColumns.h"
+#include "ClientConvert.h"
 #include "ClientFileLock.h"
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "FormatCommands.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -270,7 +273,8 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     const std::string& path = parsed.positional[0];
     const std::string& source = parsed.positional[1];
 
-    // The whole input is read and checked before the client file is opened.
+    // The whole input is read and checked before the client file is opened, with the checks of
+    // the format the file is in; a missing file is created in format 2 when a row needs it.
     ClientTable rows;
     {
         InputBytes input;
@@ -279,8 +283,22 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
                          SystemReason(error).c_str());
             return kExitFailed;
         }
+        const std::optional<ClientFormat> format = FormatOfFile(path);
+        options.format = format.value_or(ClientFormat::One);
+        if (!format) {
+            ClientTable trial;
+            if (ReadCsv(input.Bytes(), options, trial).format2RowCount > 0) {
+                options.format = ClientFormat::Two;
+            }
+        }
         options.badRow = [&](const CsvBadRow& row) {
-            std::fprintf(stderr, "%s:%llu: %s\n", source.c_str(),
+            std::fprintf(
+                stderr, "%s:%llu: %s%s\n", source.c_str(),
+                static_cast<unsigned long long>(row.line), row.reason.c_str(),
+                row.needsFormat2 ? (" (qdo convert " + path + " 2)").c_str() : "");
+        };
+        options.warning = [&](const CsvBadRow& row) {
+            std::fprintf(stderr, "qdo: %s:%llu: предупреждение: %s\n", source.c_str(),
                          static_cast<unsigned long long>(row.line), row.reason.c_str());
         };
         const CsvReport report = ReadCsv(input.Bytes(), options, rows);
@@ -300,6 +318,15 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     ClientTable table;
     ClientFileLock lock;
     if (!files.loadOrStartEmpty(path, table, lock)) {
+        return kExitFailed;
+    }
+    if (lock.CreatedFile()) {
+        SetFormatColumns(table, rows.Format());
+    }
+    // Another program may have converted the file since it was looked at.
+    if (const auto refusal = ConvertClients(rows, table.Format())) {
+        std::fprintf(stderr, "qdo: %s: %d: %s\n", path.c_str(), refusal->row,
+                     refusal->reason.c_str());
         return kExitFailed;
     }
     Append(table, rows);

@@ -9,6 +9,7 @@
 #include "Requisites.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kTextCells = 5; // the cells after the number
 constexpr std::size_t kRowsPerThread = 32768;
+// A load's round is checked and copied by a thread per this many rows, as format 1's blocks are.
+constexpr std::size_t kLoadRowsPerThread = 4096;
 // Reads stay small, as the format-1 loader's do: they copy out of the page cache fastest.
 constexpr std::size_t kReadPiece = 64 * 1024;
 
@@ -62,12 +65,18 @@ bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Whether the texts of a row are what a format-2 table can hold.
+// Whether the texts of a row (name, postal details, account, date, БИК) are what a format-2
+// table can hold.
+bool IsValidTexts(std::string_view name, std::string_view postal, std::string_view account,
+                  std::string_view date, std::string_view bik) {
+    return std::memchr(name.data(), 0, name.size()) == nullptr &&
+           std::memchr(postal.data(), 0, postal.size()) == nullptr && account.size() <= 20 &&
+           AllDigits(account) && IsStoredDate(date) &&
+           (bik.empty() || (bik.size() == 9 && AllDigits(bik)));
+}
+
 bool IsValidRow(const ClientTable::Cells& cells) {
-    return std::memchr(cells[1].data(), 0, cells[1].size()) == nullptr &&
-           std::memchr(cells[2].data(), 0, cells[2].size()) == nullptr && cells[3].size() <= 20 &&
-           AllDigits(cells[3]) && IsStoredDate(cells[4]) &&
-           (cells[5].empty() || (cells[5].size() == 9 && AllDigits(cells[5])));
+    return IsValidTexts(cells[1], cells[2], cells[3], cells[4], cells[5]);
 }
 
 // Reads exactly size bytes in pieces; fewer only where the stream ends; -1 on a device error.
@@ -86,38 +95,41 @@ std::int64_t ReadPieces(ClientArchive& archive, unsigned char* data, std::size_t
     return static_cast<std::int64_t>(done);
 }
 
-// The body of the file after its header: exactly size bytes, or an error. A stream of unknown
-// length is taken in growing steps, so that a header's promise alone allocates nothing.
-ClientFileError ReadBody(ClientArchive& archive, std::uint64_t size,
-                         std::vector<unsigned char>& body) {
-    if (const auto remaining = archive.Remaining(); remaining && *remaining != size) {
-        return WrongSize(size, *remaining);
-    }
+// Reads exactly size bytes into out (resized to them) and adds them to the checksum; a stream of
+// unknown length is taken in growing steps, so that a header's promise alone allocates nothing.
+ClientFileError ReadExactly(ClientArchive& archive, std::uint64_t size,
+                            std::vector<unsigned char>& out, ContentHasher* hasher,
+                            std::uint64_t promised) {
+    const bool known = archive.Remaining().has_value();
     std::uint64_t done = 0;
+    out.clear();
     while (done < size) {
         const std::uint64_t step =
-            archive.Remaining() ? size - done
-                                : std::min(size - done, std::max<std::uint64_t>(done, 1u << 20));
-        body.resize(static_cast<std::size_t>(done + step));
+            known ? size - done : std::min(size - done, std::max<std::uint64_t>(done, 1u << 20));
+        out.resize(static_cast<std::size_t>(done + step));
         const std::int64_t got =
-            ReadPieces(archive, body.data() + done, static_cast<std::size_t>(step));
+            ReadPieces(archive, out.data() + done, static_cast<std::size_t>(step));
         if (got < 0) {
             return kReadFailed;
         }
         done += static_cast<std::uint64_t>(got);
         if (static_cast<std::uint64_t>(got) < step) {
-            return WrongSize(size, done);
+            return WrongSize(promised, done);
         }
     }
-    unsigned char extra = 0;
-    const std::int64_t more = archive.Read(&extra, 1);
-    if (more < 0) {
-        return kReadFailed;
-    }
-    if (more > 0) {
-        return "Файл клиентов повреждён: после последнего клиента в нём есть лишние байты.";
+    if (hasher != nullptr) {
+        hasher->Add(out.data(), out.size());
     }
     return std::nullopt;
+}
+
+// Rows whose texts a load reads, checks and appends at a time: big enough for every thread to
+// have its share, small enough that the texts are still in the cache when they are copied.
+std::size_t RoundEnd(const std::vector<std::uint64_t>& starts, std::size_t first) {
+    constexpr std::uint64_t kRoundBytes = std::uint64_t{16} << 20;
+    const auto end = std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                                      starts.end(), starts[first] + kRoundBytes);
+    return std::max(first + 1, static_cast<std::size_t>(end - starts.begin()) - 1);
 }
 
 } // namespace
@@ -223,21 +235,20 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
         return kBadHeader;
     }
-    const std::uint64_t bodySize = std::uint64_t{count} * ClientFile2::kEntrySize + textBytes;
-    std::vector<unsigned char> body;
-    if (ClientFileError error = ReadBody(archive, bodySize, body)) {
+    const std::uint64_t entryBytes = std::uint64_t{count} * ClientFile2::kEntrySize;
+    const std::uint64_t bodySize = entryBytes + textBytes;
+    if (const auto remaining = archive.Remaining(); remaining && *remaining != bodySize) {
+        return WrongSize(bodySize, *remaining);
+    }
+    ContentHasher hasher(ContentChecksum(header, ClientFile2::kChecksumOffset));
+    std::vector<unsigned char> entries;
+    if (ClientFileError error = ReadExactly(archive, entryBytes, entries, &hasher, bodySize)) {
         return error;
     }
-    const std::uint64_t checksum = ContentChecksum(
-        body.data(), body.size(), ContentChecksum(header, ClientFile2::kChecksumOffset));
-    if (checksum != Get64(header + ClientFile2::kChecksumOffset)) {
-        return kBadChecksum;
-    }
     // Where each client's texts start; their lengths must add up to the texts there are.
-    const unsigned char* entries = body.data();
     std::vector<std::uint64_t> starts(std::size_t{count} + 1, 0);
     for (std::size_t row = 0; row < count; ++row) {
-        const unsigned char* entry = entries + row * ClientFile2::kEntrySize;
+        const unsigned char* entry = entries.data() + row * ClientFile2::kEntrySize;
         if (entry[9] != 0 || entry[10] != 0 || entry[11] != 0) {
             return BadRow(row);
         }
@@ -246,45 +257,78 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     if (starts[count] != textBytes) {
         return kBadHeader;
     }
-    const char* texts =
-        reinterpret_cast<const char*>(entries + std::size_t{count} * ClientFile2::kEntrySize);
-    const auto cellsOf = [&](std::size_t row, ClientTable::CellScratch& scratch) {
-        const unsigned char* entry = entries + row * ClientFile2::kEntrySize;
-        ClientTable::Cells cells;
-        NumberBuffer number;
-        const std::string_view shown = FormatNumber(GetInt32(entry), number);
-        std::memcpy(scratch.data(), shown.data(), shown.size());
-        cells[0] = std::string_view(scratch.data(), shown.size());
-        const char* at = texts + starts[row];
-        for (int cell = 1; cell <= kTextCells; ++cell) {
-            cells[cell] = std::string_view(at, entry[3 + cell]);
-            at += entry[3 + cell];
-        }
-        return cells;
-    };
-    const int threads = std::clamp(static_cast<int>(count / kRowsPerThread), 1, WorkerCount());
-    std::vector<char> bad(static_cast<std::size_t>(threads), 0);
-    std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), 0);
-    ForEachPart(count, threads, [&](int part, std::size_t begin, std::size_t end) {
-        ClientTable::CellScratch scratch;
-        for (std::size_t row = begin; row < end; ++row) {
-            if (!IsValidRow(cellsOf(row, scratch))) {
-                bad[part] = 1;
-                firstBad[part] = row;
-                return;
-            }
-        }
-    });
-    for (int part = 0; part < threads; ++part) {
-        if (bad[part]) {
-            return BadRow(firstBad[part]);
-        }
-    }
     ClientTable loaded;
     ResetClientColumns(loaded, kLoadHeadings);
     SetFormatColumns(loaded, ClientFormat::Two);
     loaded.ReserveRows(count + count / 8);
-    loaded.AppendRows(count, threads, cellsOf);
+    // The texts a round at a time: read, added to the checksum, checked, appended.
+    std::vector<unsigned char> texts;
+    for (std::size_t first = 0; first < count;) {
+        const std::size_t end = RoundEnd(starts, first);
+        if (ClientFileError error =
+                ReadExactly(archive, starts[end] - starts[first], texts, nullptr, bodySize)) {
+            return error;
+        }
+        const auto cellsOf = [&](std::size_t i, ClientTable::CellScratch& scratch) {
+            const std::size_t row = first + i;
+            const unsigned char* entry = entries.data() + row * ClientFile2::kEntrySize;
+            ClientTable::Cells cells;
+            NumberBuffer number;
+            const std::string_view shown = FormatNumber(GetInt32(entry), number);
+            std::memcpy(scratch.data(), shown.data(), shown.size());
+            cells[0] = std::string_view(scratch.data(), shown.size());
+            const char* at =
+                reinterpret_cast<const char*>(texts.data()) + (starts[row] - starts[first]);
+            for (int cell = 1; cell <= kTextCells; ++cell) {
+                cells[cell] = std::string_view(at, entry[3 + cell]);
+                at += entry[3 + cell];
+            }
+            return cells;
+        };
+        const std::size_t rows = end - first;
+        const int threads =
+            std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, WorkerCount());
+        std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), rows);
+        // One more job adds the texts to the checksum while the others check them.
+        RunInParallel(threads + 1, [&](int part) {
+            if (part == threads) {
+                hasher.Add(texts.data(), texts.size());
+                return;
+            }
+            const std::size_t begin = rows * static_cast<std::size_t>(part) / threads;
+            const std::size_t stop = rows * static_cast<std::size_t>(part + 1) / threads;
+            for (std::size_t i = begin; i < stop && firstBad[part] == rows; ++i) {
+                const unsigned char* entry = entries.data() + (first + i) * ClientFile2::kEntrySize;
+                std::array<std::string_view, kTextCells> cells;
+                const char* at = reinterpret_cast<const char*>(texts.data()) +
+                                 (starts[first + i] - starts[first]);
+                for (int cell = 0; cell < kTextCells; ++cell) {
+                    cells[cell] = std::string_view(at, entry[4 + cell]);
+                    at += entry[4 + cell];
+                }
+                if (!IsValidTexts(cells[0], cells[1], cells[2], cells[3], cells[4])) {
+                    firstBad[part] = i;
+                }
+            }
+        });
+        if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
+            bad < rows) {
+            return BadRow(first + bad);
+        }
+        loaded.AppendRows(rows, threads, cellsOf);
+        first = end;
+    }
+    unsigned char extra = 0;
+    const std::int64_t more = archive.Read(&extra, 1);
+    if (more < 0) {
+        return kReadFailed;
+    }
+    if (more > 0) {
+        return "Файл клиентов повреждён: после последнего клиента в нём есть лишние байты.";
+    }
+    if (hasher.Result() != Get64(header + ClientFile2::kChecksumOffset)) {
+        return kBadChecksum;
+    }
     g_bJustLoaded = 1;
     table.ReplaceWith(loaded);
     return std::nullopt;

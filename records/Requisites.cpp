@@ -262,16 +262,19 @@ std::optional<std::string> AccountWarning(std::string_view account, std::string_
 }
 
 bool IsStoredDate(std::string_view cell) {
-    if (cell.empty() || IsYear(cell)) {
-        return true;
+    if (cell.size() != 10) {
+        return cell.empty() || IsYear(cell);
     }
-    if (cell.size() != 10 || cell[2] != '.' || cell[5] != '.') {
-        return false;
+    // Every load looks at every date: the fixed places are read straight.
+    const auto digit = [&](std::size_t at) { return cell[at] - '0'; };
+    for (const std::size_t at : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!IsDigit(cell[at])) {
+            return false;
+        }
     }
-    int day = 0;
-    int month = 0;
-    std::string_view year;
-    return ParseDate(cell, day, month, year);
+    return cell[2] == '.' && cell[5] == '.' &&
+           IsRealDay(digit(0) * 10 + digit(1), digit(3) * 10 + digit(4),
+                     digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9));
 }
 
 std::uint32_t DateKey(std::string_view cell) {

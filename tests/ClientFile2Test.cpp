@@ -99,6 +99,26 @@ TEST(ClientFile2, StoresTheHeaderEntriesAndTextsByteByByte) {
               bytes.substr(24, 8));
 }
 
+TEST(ClientFile2, AChecksumInPiecesIsTheChecksumOfTheWhole) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        bytes += static_cast<char>(i * 7919 % 251);
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (const std::size_t piece : {1u, 5u, 31u, 32u, 33u, 64u, 999u}) {
+        ContentHasher hasher(42);
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            hasher.Add(data + at, std::min(piece, bytes.size() - at));
+        }
+        EXPECT_EQ(hasher.Result(), ContentChecksum(data, bytes.size(), 42)) << piece;
+    }
+    // Every size up to a few blocks, and the seed, count.
+    for (std::size_t size = 0; size < 100; ++size) {
+        EXPECT_NE(ContentChecksum(data, size), ContentChecksum(data, size + 1)) << size;
+    }
+    EXPECT_NE(ContentChecksum(data, 100, 1), ContentChecksum(data, 100, 2));
+}
+
 TEST(ClientFile2, LoadGivesBackTheSixCellsAndTheFormat) {
     ClientTable loaded;
     ASSERT_EQ(Load(Image(1, kRows), loaded), std::nullopt);
@@ -121,7 +141,7 @@ TEST(ClientFile2, EmptyListIsAHeaderAlone) {
 
 TEST(ClientFile2, ABigListRoundTripsOnSeveralThreads) {
     std::vector<Cells6> rows;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 300000; ++i) {
         rows.push_back({std::to_string(i), "name " + std::to_string(i), std::string(i % 200, 'x'),
                         std::to_string(i * 7919ULL), i % 3 ? "2016" : "01.02.2003",
                         i % 2 ? "049805746" : ""});

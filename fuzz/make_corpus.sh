@@ -66,7 +66,8 @@ if [ -n "${QDO:-}" ]; then
         rm -f "$1.tmp"
     }
     patch_byte corpus/format2-clients 8 05 >corpus/format2-later-version
-    patch_byte corpus/format2-clients 40 7a >corpus/format2-wrong-checksum
+    patch_byte corpus/format2-clients $(($(stat -c %s corpus/format2-clients) - 1)) 7a \
+        >corpus/format2-wrong-checksum
     patch_byte corpus/format2-clients 5 00 >corpus/format2-damaged-header
     patch_byte corpus/format2-clients 12 ff >corpus/format2-bad-count
 fi

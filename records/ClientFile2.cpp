@@ -21,6 +21,8 @@ constexpr int kTextCells = 5; // the cells after the number
 constexpr std::size_t kRowsPerThread = 32768;
 // A load's round is checked and copied by a thread per this many rows, as format 1's blocks are.
 constexpr std::size_t kLoadRowsPerThread = 4096;
+// Entries a save encodes and writes at a time.
+constexpr std::size_t kEntryRoundRows = 1 << 16;
 // Reads stay small, as the format-1 loader's do: they copy out of the page cache fastest.
 constexpr std::size_t kReadPiece = 64 * 1024;
 
@@ -54,11 +56,6 @@ void Put64(unsigned char* out, std::uint64_t value) {
 
 std::uint64_t Get64(const unsigned char* in) {
     return Get32(in) | (std::uint64_t{Get32(in + 4)} << 32);
-}
-
-std::uint64_t ChecksumOf(const unsigned char* image, std::size_t size) {
-    const std::uint64_t head = ContentChecksum(image, ClientFile2::kChecksumOffset);
-    return ContentChecksum(image + ClientFile2::kHeaderSize, size - ClientFile2::kHeaderSize, head);
 }
 
 bool AllDigits(std::string_view text) {
@@ -138,7 +135,15 @@ bool IsClientFile2Start(const unsigned char* first4) {
     return std::memcmp(first4, ClientFile2::kSignature, 4) == 0;
 }
 
-ClientFileError EncodeClientFile2(const ClientTable& table, std::string& image) {
+void SetClientFile2Checksum(std::string& image) {
+    if (image.size() >= ClientFile2::kHeaderSize + ClientFile2::kTrailerSize) {
+        auto* bytes = reinterpret_cast<unsigned char*>(image.data());
+        const std::size_t content = image.size() - ClientFile2::kTrailerSize;
+        Put64(bytes + content, ContentChecksum(bytes, content));
+    }
+}
+
+ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) {
     const std::size_t count = static_cast<std::size_t>(table.GetRowCount());
     const int threads = std::clamp(static_cast<int>(count / kRowsPerThread), 1, WorkerCount());
     const auto cellsOf = [&](std::size_t row) {
@@ -148,8 +153,8 @@ ClientFileError EncodeClientFile2(const ClientTable& table, std::string& image) 
         }
         return cells;
     };
-    // The texts' places first, so that each part of the rows is copied by a thread of its own;
-    // a row the format cannot hold is refused before anything is written.
+    // The texts' places first, so that each round of rows is copied by several threads; a row
+    // the format cannot hold is refused before anything is written.
     std::vector<std::uint64_t> starts(count + 1, 0);
     std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), count);
     ForEachPart(count, threads, [&](int part, std::size_t begin, std::size_t end) {
@@ -169,45 +174,68 @@ ClientFileError EncodeClientFile2(const ClientTable& table, std::string& image) 
     for (std::size_t row = 0; row < count; ++row) {
         starts[row + 1] += starts[row];
     }
-    const std::size_t texts = ClientFile2::kHeaderSize + count * ClientFile2::kEntrySize;
-    image.assign(texts + starts[count], '\0');
-    auto* bytes = reinterpret_cast<unsigned char*>(image.data());
-    std::memcpy(bytes, ClientFile2::kSignature, sizeof(ClientFile2::kSignature));
-    Put32(bytes + 8, ClientFile2::kVersion);
-    Put32(bytes + 12, static_cast<std::uint32_t>(count));
-    Put64(bytes + 16, starts[count]);
-    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            const ClientTable::Cells cells = cellsOf(row);
-            unsigned char* entry = bytes + ClientFile2::kHeaderSize + row * ClientFile2::kEntrySize;
-            PutInt32(entry, TextToNumber(cells[0]));
-            unsigned char* at = bytes + texts + starts[row];
-            for (int cell = 1; cell <= kTextCells; ++cell) {
-                entry[3 + cell] = static_cast<unsigned char>(cells[cell].size());
-                if (!cells[cell].empty()) {
-                    std::memcpy(at, cells[cell].data(), cells[cell].size());
+    // Written a round at a time, each round added to the checksum on its way out: a save never
+    // holds the whole file in memory.
+    ContentHasher hasher;
+    const auto put = [&](const unsigned char* data, std::size_t size) {
+        hasher.Add(data, size);
+        return archive.Write(data, size);
+    };
+    unsigned char header[ClientFile2::kHeaderSize] = {};
+    std::memcpy(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature));
+    Put32(header + 8, ClientFile2::kVersion);
+    Put32(header + 12, static_cast<std::uint32_t>(count));
+    Put64(header + 16, starts[count]);
+    if (!put(header, sizeof(header))) {
+        return kWriteFailed;
+    }
+    const auto partsFor = [&](std::size_t rows) {
+        return std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, threads);
+    };
+    std::vector<unsigned char> block;
+    for (std::size_t first = 0; first < count;) {
+        const std::size_t rows = std::min<std::size_t>(count - first, kEntryRoundRows);
+        block.resize(rows * ClientFile2::kEntrySize);
+        ForEachPart(rows, partsFor(rows), [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const ClientTable::Cells cells = cellsOf(first + i);
+                unsigned char* entry = block.data() + i * ClientFile2::kEntrySize;
+                PutInt32(entry, TextToNumber(cells[0]));
+                for (int cell = 1; cell <= kTextCells; ++cell) {
+                    entry[3 + cell] = static_cast<unsigned char>(cells[cell].size());
                 }
-                at += cells[cell].size();
+                entry[9] = entry[10] = entry[11] = 0;
             }
+        });
+        if (!put(block.data(), block.size())) {
+            return kWriteFailed;
         }
-    });
-    Put64(bytes + ClientFile2::kChecksumOffset, ChecksumOf(bytes, image.size()));
-    return std::nullopt;
-}
-
-void SetClientFile2Checksum(std::string& image) {
-    if (image.size() >= ClientFile2::kHeaderSize) {
-        auto* bytes = reinterpret_cast<unsigned char*>(image.data());
-        Put64(bytes + ClientFile2::kChecksumOffset, ChecksumOf(bytes, image.size()));
+        first += rows;
     }
-}
-
-ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) {
-    std::string image;
-    if (ClientFileError error = EncodeClientFile2(table, image)) {
-        return error;
+    for (std::size_t first = 0; first < count;) {
+        const std::size_t end = RoundEnd(starts, first);
+        block.resize(static_cast<std::size_t>(starts[end] - starts[first]));
+        ForEachPart(end - first, partsFor(end - first),
+                    [&](int, std::size_t begin, std::size_t stop) {
+                        for (std::size_t i = begin; i < stop; ++i) {
+                            const ClientTable::Cells cells = cellsOf(first + i);
+                            unsigned char* at = block.data() + (starts[first + i] - starts[first]);
+                            for (int cell = 1; cell <= kTextCells; ++cell) {
+                                if (!cells[cell].empty()) {
+                                    std::memcpy(at, cells[cell].data(), cells[cell].size());
+                                }
+                                at += cells[cell].size();
+                            }
+                        }
+                    });
+        if (!put(block.data(), block.size())) {
+            return kWriteFailed;
+        }
+        first = end;
     }
-    return archive.Write(image.data(), image.size()) ? std::nullopt : ClientFileError(kWriteFailed);
+    unsigned char trailer[ClientFile2::kTrailerSize];
+    Put64(trailer, hasher.Result());
+    return archive.Write(trailer, sizeof(trailer)) ? std::nullopt : ClientFileError(kWriteFailed);
 }
 
 ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
@@ -231,16 +259,17 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     }
     const std::uint32_t count = Get32(header + 12);
     const std::uint64_t textBytes = Get64(header + 16);
-    if (version == 0 || count > INT_MAX ||
+    if (version == 0 || count > INT_MAX || Get64(header + 24) != 0 ||
         textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
         return kBadHeader;
     }
     const std::uint64_t entryBytes = std::uint64_t{count} * ClientFile2::kEntrySize;
-    const std::uint64_t bodySize = entryBytes + textBytes;
+    const std::uint64_t bodySize = entryBytes + textBytes + ClientFile2::kTrailerSize;
     if (const auto remaining = archive.Remaining(); remaining && *remaining != bodySize) {
         return WrongSize(bodySize, *remaining);
     }
-    ContentHasher hasher(ContentChecksum(header, ClientFile2::kChecksumOffset));
+    ContentHasher hasher;
+    hasher.Add(header, sizeof(header));
     std::vector<unsigned char> entries;
     if (ClientFileError error = ReadExactly(archive, entryBytes, entries, &hasher, bodySize)) {
         return error;
@@ -318,15 +347,20 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         loaded.AppendRows(rows, threads, cellsOf);
         first = end;
     }
+    std::vector<unsigned char> trailer;
+    if (ClientFileError error =
+            ReadExactly(archive, ClientFile2::kTrailerSize, trailer, nullptr, bodySize)) {
+        return error;
+    }
     unsigned char extra = 0;
     const std::int64_t more = archive.Read(&extra, 1);
     if (more < 0) {
         return kReadFailed;
     }
     if (more > 0) {
-        return "Файл клиентов повреждён: после последнего клиента в нём есть лишние байты.";
+        return "Файл клиентов повреждён: после контрольной суммы в нём есть лишние байты.";
     }
-    if (hasher.Result() != Get64(header + ClientFile2::kChecksumOffset)) {
+    if (hasher.Result() != Get64(trailer.data())) {
         return kBadChecksum;
     }
     g_bJustLoaded = 1;

@@ -68,7 +68,8 @@ std::string Le64(std::uint64_t value) {
     return Le32(static_cast<std::int32_t>(value)) + Le32(static_cast<std::int32_t>(value >> 32));
 }
 
-// A format-2 image put together by hand: the header, one entry per client, the texts.
+// A format-2 image put together by hand: the header, one entry per client, the texts, the
+// checksum.
 std::string Image(std::uint32_t version, const std::vector<Cells6>& rows) {
     std::string entries;
     std::string texts;
@@ -83,7 +84,7 @@ std::string Image(std::uint32_t version, const std::vector<Cells6>& rows) {
     std::string image = std::string("QDO\xB2\r\n\x1A\n", 8) +
                         Le32(static_cast<std::int32_t>(version)) +
                         Le32(static_cast<std::int32_t>(rows.size())) + Le64(texts.size()) +
-                        Le64(0) + entries + texts;
+                        Le64(0) + entries + texts + Le64(0);
     SetClientFile2Checksum(image);
     return image;
 }
@@ -93,10 +94,9 @@ TEST(ClientFile2, StoresTheHeaderEntriesAndTextsByteByByte) {
     EXPECT_EQ(bytes, Image(1, kRows));
     // The first four bytes read as the 144-byte format's count are negative.
     EXPECT_LT(GetInt32(reinterpret_cast<const unsigned char*>(bytes.data())), 0);
-    // The checksum covers the header before it and everything after it.
+    // The last eight bytes are the checksum of everything before them.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    EXPECT_EQ(Le64(ContentChecksum(data + 32, bytes.size() - 32, ContentChecksum(data, 24))),
-              bytes.substr(24, 8));
+    EXPECT_EQ(Le64(ContentChecksum(data, bytes.size() - 8)), bytes.substr(bytes.size() - 8));
 }
 
 TEST(ClientFile2, AChecksumInPiecesIsTheChecksumOfTheWhole) {
@@ -130,9 +130,9 @@ TEST(ClientFile2, LoadGivesBackTheSixCellsAndTheFormat) {
     EXPECT_EQ(Stored(loaded), Image(1, kRows));
 }
 
-TEST(ClientFile2, EmptyListIsAHeaderAlone) {
+TEST(ClientFile2, EmptyListIsAHeaderAndAChecksum) {
     const std::string bytes = Stored2({});
-    EXPECT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(bytes.size(), 40u);
     ClientTable loaded;
     ASSERT_EQ(Load(bytes, loaded), std::nullopt);
     EXPECT_EQ(loaded.Format(), ClientFormat::Two);

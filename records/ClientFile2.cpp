@@ -21,6 +21,8 @@ constexpr int kTextCells = 5; // the cells after the number
 constexpr std::size_t kRowsPerThread = 32768;
 // A load's round is checked and copied by a thread per this many rows, as format 1's blocks are.
 constexpr std::size_t kLoadRowsPerThread = 4096;
+// How many rows ahead a save asks for the texts it is about to read.
+constexpr std::size_t kPrefetchRows = 16;
 // Entries a save encodes and writes at a time.
 constexpr std::size_t kEntryRoundRows = 1 << 16;
 // Reads stay small, as the format-1 loader's do: they copy out of the page cache fastest.
@@ -153,24 +155,18 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
         }
         return cells;
     };
-    // The texts' places first, so that each round of rows is copied by several threads; a row
-    // the format cannot hold is refused before anything is written.
+    // The texts' places first, from the row entries alone, so that each round of rows is copied
+    // by several threads. After a sort the texts lie anywhere in memory: each pass over them asks
+    // for a row's texts well before it is due.
     std::vector<std::uint64_t> starts(count + 1, 0);
-    std::vector<std::size_t> firstBad(static_cast<std::size_t>(threads), count);
-    ForEachPart(count, threads, [&](int part, std::size_t begin, std::size_t end) {
+    ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
         for (std::size_t row = begin; row < end; ++row) {
             const ClientTable::Cells cells = cellsOf(row);
-            if (!IsValidRow(cells)) {
-                firstBad[part] = std::min(firstBad[part], row);
-            }
             for (int cell = 1; cell <= kTextCells; ++cell) {
                 starts[row + 1] += cells[cell].size();
             }
         }
     });
-    if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end()); bad < count) {
-        return "Клиента " + std::to_string(bad + 1) + " нельзя записать в формате 2.";
-    }
     for (std::size_t row = 0; row < count; ++row) {
         starts[row + 1] += starts[row];
     }
@@ -198,6 +194,9 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
         block.resize(rows * ClientFile2::kEntrySize);
         ForEachPart(rows, partsFor(rows), [&](int, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
+                if (i + kPrefetchRows < end) {
+                    table.PrefetchRow(static_cast<int>(first + i + kPrefetchRows));
+                }
                 const ClientTable::Cells cells = cellsOf(first + i);
                 unsigned char* entry = block.data() + i * ClientFile2::kEntrySize;
                 PutInt32(entry, TextToNumber(cells[0]));
@@ -212,22 +211,35 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
         }
         first += rows;
     }
+    // A row the format cannot hold is found as its texts go out; the save then fails, and the
+    // durable save leaves the file it would have replaced as it was.
     for (std::size_t first = 0; first < count;) {
         const std::size_t end = RoundEnd(starts, first);
         block.resize(static_cast<std::size_t>(starts[end] - starts[first]));
-        ForEachPart(end - first, partsFor(end - first),
-                    [&](int, std::size_t begin, std::size_t stop) {
-                        for (std::size_t i = begin; i < stop; ++i) {
-                            const ClientTable::Cells cells = cellsOf(first + i);
-                            unsigned char* at = block.data() + (starts[first + i] - starts[first]);
-                            for (int cell = 1; cell <= kTextCells; ++cell) {
-                                if (!cells[cell].empty()) {
-                                    std::memcpy(at, cells[cell].data(), cells[cell].size());
-                                }
-                                at += cells[cell].size();
-                            }
-                        }
-                    });
+        const int parts = partsFor(end - first);
+        std::vector<std::size_t> firstBad(static_cast<std::size_t>(parts), count);
+        ForEachPart(end - first, parts, [&](int part, std::size_t begin, std::size_t stop) {
+            for (std::size_t i = begin; i < stop; ++i) {
+                if (i + kPrefetchRows < stop) {
+                    table.PrefetchRow(static_cast<int>(first + i + kPrefetchRows));
+                }
+                const ClientTable::Cells cells = cellsOf(first + i);
+                if (!IsValidRow(cells)) {
+                    firstBad[part] = std::min(firstBad[part], first + i);
+                }
+                unsigned char* at = block.data() + (starts[first + i] - starts[first]);
+                for (int cell = 1; cell <= kTextCells; ++cell) {
+                    if (!cells[cell].empty()) {
+                        std::memcpy(at, cells[cell].data(), cells[cell].size());
+                    }
+                    at += cells[cell].size();
+                }
+            }
+        });
+        if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
+            bad < count) {
+            return "Клиента " + std::to_string(bad + 1) + " нельзя записать в формате 2.";
+        }
         if (!put(block.data(), block.size())) {
             return kWriteFailed;
         }

@@ -24,9 +24,9 @@ struct ClientFile2 {
 // Whether the first four bytes of a file are those of the format-2 signature.
 bool IsClientFile2Start(const unsigned char* first4);
 
-// Stores the table as a format-2 file, whatever the table's own format; refused before anything
-// is written when a row holds what format 2 cannot (a text longer than it keeps is cut, as
-// format 1 cuts).
+// Stores the table as a format-2 file, whatever the table's own format; refused, with part of
+// the file written, when a row holds what format 2 cannot (a text longer than it keeps is cut,
+// as format 1 cuts): the durable save then keeps the old file.
 ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive);
 // Loads the rest of a format-2 file whose first four bytes have been read; all or nothing.
 // fileName names the file in the message for a later version; empty for "the client file".

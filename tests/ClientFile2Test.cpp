@@ -1,4 +1,5 @@
 #include "ClientFile2.h"
+#include "AtomicFile.h"
 #include "ClientArchive.h"
 #include "ClientColumns.h"
 #include "ClientFile.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -211,7 +215,16 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
     table.SetCellText(1, 3, "12 34");
     MemoryWriter writer;
     EXPECT_EQ(StoreClients(table, writer), "Клиента 2 нельзя записать в формате 2.");
-    EXPECT_TRUE(writer.Bytes().empty());
+    // Through the durable save the file it would have replaced stays as it was.
+    const std::string path = testing::TempDir() + "/refused-store.qdo";
+    {
+        std::ofstream(path, std::ios::binary) << "old";
+    }
+    AtomicFileWriter file;
+    EXPECT_EQ(SaveClientFile(file, path, table), "Клиента 2 нельзя записать в формате 2.");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    std::remove(path.c_str());
 }
 
 TEST(ClientFile2, AFormat1TableStillStoresItsRecords) {

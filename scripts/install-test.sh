@@ -87,6 +87,7 @@ echo "PASS: installed, ran, purged, nothing left"
 
 echo "Running piuparts (install, remove, purge) in a copy of $cache"
 log=$(dirname "$cache")/piuparts.log
+rm -f "$log"
 piuparts --existing-chroot="$cache" --mirror="$mirror" --distribution=bookworm \
     --fail-if-inadequate --log-file="$log" "$deb" >/dev/null 2>&1 || fail "piuparts, see $log"
 grep -q 'Running adequate version' "$log" || fail "piuparts did not run adequate, see $log"

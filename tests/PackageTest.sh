@@ -127,7 +127,8 @@ deb) # SOURCE BUILD VERSION
         fail "package.sh: $(tail -20 "$scratch/package.log")"
     [ "$(basename "$deb")" = "quendo_$3_$(dpkg --print-architecture).deb" ] || fail "made $deb"
     dpkg -x "$deb" "$scratch/root"
-    [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $3" ] || fail "qdo --version from the package"
+    [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $3" ] ||
+        fail "qdo --version from the package"
     # Read into variables first: grep -q stops reading early, and under pipefail the writer's
     # broken pipe would fail the check.
     depends=$(dpkg-deb -f "$deb" Depends)
@@ -148,7 +149,8 @@ deb) # SOURCE BUILD VERSION
     [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$3" ] ||
         fail "the changelog's top entry is not version $3"
     [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)" = \
-        "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the changelog's top entry is not the Maintainer's"
+        "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+        fail "the changelog's top entry is not the Maintainer's"
     copyright=$(<"$doc/copyright")
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
         <<<"$copyright" || fail "the copyright file is not machine-readable"
@@ -169,8 +171,8 @@ deb) # SOURCE BUILD VERSION
     done
     if command -v lintian >/dev/null; then
         # Prints every tag there is, at every level; the package's overrides hide the right ones.
-        out=$(lintian --pedantic --display-info --display-experimental --fail-on none "$deb" \
-            2>"$scratch/lintian.err") || fail "lintian: $(<"$scratch/lintian.err")"
+        out=$(lintian --pedantic --display-info --display-experimental --info --fail-on none \
+            "$deb" 2>"$scratch/lintian.err") || fail "lintian: $(<"$scratch/lintian.err")"
         [ -z "$out" ] || fail "lintian:"$'\n'"$out"
     else
         echo "lintian is not installed; the package was not checked by it"

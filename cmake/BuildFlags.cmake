@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A release build takes Debian's hardened flags, as a Debian package build would: fortified
 # string and memory functions, a strong stack protector, and a read-only relocation table bound at
 # start-up. Release's own -O3 -DNDEBUG come after them on the command line, so -O3 holds.

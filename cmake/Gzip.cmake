@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compresses files at build time as Debian wants them: best compression, and no file name or time
 # stamp inside, so that the same text always gives the same bytes.
 # quendo_gzip(TARGET INPUT OUTPUT [INPUT OUTPUT]...) makes TARGET, built by default, that makes

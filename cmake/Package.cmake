@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qdo and its completion; res/, shell/ and docs/ install the rest.
 include(GNUInstallDirs)
 install(TARGETS qdo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

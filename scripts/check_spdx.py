@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Finds source files whose first comment does not name their licence in an SPDX line.
 
 Usage: check_spdx.py [--fix] [ROOT]

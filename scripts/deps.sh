@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs, once; sourced by run.sh and test.sh.
 quendo_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
     libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils poppler-utils

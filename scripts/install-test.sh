@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a clean Debian 12 system, runs both programs there, purges it
 # and checks that nothing of it is left; then piuparts does its own install, remove and purge
 # in a copy of the same system, with adequate checking the installed package.

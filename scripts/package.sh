@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package quendo_VERSION_ARCH.deb (release, with Debian's hardened flags) and
 # prints its path. Without an argument it builds afresh in build-package; given a folder, it
 # builds there and keeps what is already built (the test suite does so).

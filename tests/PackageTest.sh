@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of what is installed: the validators Debian ships, the manual pages against --help, the
 # bash completion, an install into a scratch prefix and the Debian package.
 # Usage: PackageTest.sh CHECK ARGUMENTS...

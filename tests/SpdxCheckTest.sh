@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence-line check finds the files that lack the line, in each comment syntax, leaves
 # build folders and data alone, and its --fix puts the line where the check then accepts it.
 set -euo pipefail

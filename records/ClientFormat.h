@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The two client-file formats: the 144-byte records with five cells a row, and the second, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo on format-2 client files, and between the two formats.
 #include "QdoTestSupport.h"
 

@@ -27,6 +27,11 @@ public:
     virtual std::int64_t ReadAhead(std::uint64_t, void*, std::size_t) { return -1; }
 };
 
+// Reads until size bytes have arrived or the stream ends, asking for at most piece bytes a call;
+// the bytes read, or -1 on a device error.
+std::int64_t ReadFully(ClientArchive& archive, unsigned char* data, std::size_t size,
+                       std::size_t piece = SIZE_MAX);
+
 // Reads from bytes held in memory.
 class MemoryReader : public ClientArchive {
 public:

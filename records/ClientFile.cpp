@@ -28,22 +28,6 @@ constexpr int kPrefetchRows = 16;
 const char kWriteFailed[] = "Не удалось записать файл клиентов.";
 const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
 
-// Reads until size bytes have arrived or the stream ends; -1 on a device error.
-std::int64_t ReadFully(ClientArchive& archive, unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const std::int64_t got = archive.Read(data + done, size - done);
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
 // Reads up to want records in small pieces, which copy out of the page cache fastest; the bytes
 // read, or -1 on a device error.
 std::int64_t ReadRound(ClientArchive& archive, std::size_t want, unsigned char* block) {

@@ -79,20 +79,9 @@ bool IsValidRow(const ClientTable::Cells& cells) {
     return IsValidTexts(cells[1], cells[2], cells[3], cells[4], cells[5]);
 }
 
-// Reads exactly size bytes in pieces; fewer only where the stream ends; -1 on a device error.
+// Small reads copy out of the page cache fastest, as the format-1 loader found.
 std::int64_t ReadPieces(ClientArchive& archive, unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const std::int64_t got = archive.Read(data + done, std::min(kReadPiece, size - done));
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
+    return ReadFully(archive, data, size, kReadPiece);
 }
 
 // Reads exactly size bytes into out (resized to them) and adds them to the checksum; a stream of

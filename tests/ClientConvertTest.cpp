@@ -14,24 +14,10 @@
 
 namespace {
 
-using Cells6 = std::array<std::string, ClientTable::kMaxCellCount>;
-
-std::vector<Cells6> Rows6(const ClientTable& table) {
-    std::vector<Cells6> rows(table.GetRowCount());
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
-            rows[row][column] = table.GetCellText(row, column);
-        }
-    }
-    return rows;
-}
-
 void Fill(ClientTable& table, ClientFormat format, const std::vector<Cells6>& rows) {
     ResetClientColumns(table, kLoadHeadings);
     SetFormatColumns(table, format);
-    for (const Cells6& c : rows) {
-        table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
-    }
+    AppendRows6(table, rows);
 }
 
 std::string Stored(const ClientTable& table) {
@@ -54,9 +40,9 @@ TEST(ClientConvert, Format1To2KeepsValuesAndUndoesByteForByte) {
     }
     EXPECT_EQ(table.Format(), ClientFormat::Two);
     EXPECT_EQ(table.GetColumnCount(), 6);
-    EXPECT_EQ(Rows6(table), (std::vector<Cells6>{{"1", "a", "b", "0", "", ""},
-                                                 {"2", "c", "d", "4294967295", "2016", ""},
-                                                 {"3", "e", "f", "2147483647", "9999", ""}}));
+    EXPECT_EQ(Cells6Of(table), (std::vector<Cells6>{{"1", "a", "b", "0", "", ""},
+                                                    {"2", "c", "d", "4294967295", "2016", ""},
+                                                    {"3", "e", "f", "2147483647", "9999", ""}}));
     // Only the rows that changed were captured; putting them back and the format back gives
     // the same file.
     ASSERT_EQ(capture.replaced.Count(), 2);
@@ -104,36 +90,27 @@ TEST(ClientConvert, ConvertingToTheSameFormatChangesNothing) {
     ClientTable table;
     Fill(table, ClientFormat::Two, {{"1", "a", "b", "012", "05.06.2016", "049805746"}});
     ASSERT_EQ(ConvertClients(table, ClientFormat::Two), std::nullopt);
-    EXPECT_EQ(Rows6(table),
+    EXPECT_EQ(Cells6Of(table),
               (std::vector<Cells6>{{"1", "a", "b", "012", "05.06.2016", "049805746"}}));
 }
 
-TEST(RequisiteSort, AccountAndBikAsWholeNumbersEmptyFirstStable) {
-    ClientTable table;
-    Fill(table, ClientFormat::Two,
+// Account and БИК as whole numbers, leading zeros not counting, empty first; the date by the
+// calendar, a year before every date of that year, empty first; equal keys keep their order.
+TEST(RequisiteSort, ByValueEmptyFirstAndStable) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> sorts; // column, then the numbers in order
+        std::vector<Cells6> rows;
+    };
+    const Case cases[] = {
+        {{{3, "3752461"}, {5, "2673415"}},
          {{"1", "", "", "99999999999999999999", "", "049805746"},
           {"2", "", "", "10", "", ""},
           {"3", "", "", "", "", "000000001"},
           {"4", "", "", "010", "", "049805746"},
           {"5", "", "", "9", "", "100000000"},
           {"6", "", "", "10000000000000000000", "", ""},
-          {"7", "", "", "0", "", "000000000"}});
-    const auto numbers = [&] {
-        std::string order;
-        for (int row = 0; row < table.GetRowCount(); ++row) {
-            order += table.GetCellText(row, 0);
-        }
-        return order;
-    };
-    SortByColumn(table, 3);
-    EXPECT_EQ(numbers(), "3752461");
-    SortByColumn(table, 5);
-    EXPECT_EQ(numbers(), "2673415");
-}
-
-TEST(RequisiteSort, DatesByTheCalendarAYearBeforeItsDates) {
-    ClientTable table;
-    Fill(table, ClientFormat::Two,
+          {"7", "", "", "0", "", "000000000"}}},
+        {{{4, "46278531"}},
          {{"1", "", "", "", "01.01.2017", ""},
           {"2", "", "", "", "2016", ""},
           {"3", "", "", "", "31.12.2016", ""},
@@ -141,13 +118,18 @@ TEST(RequisiteSort, DatesByTheCalendarAYearBeforeItsDates) {
           {"5", "", "", "", "01.02.2016", ""},
           {"6", "", "", "", "999", ""},
           {"7", "", "", "", "2016", ""},
-          {"8", "", "", "", "02.01.2016", ""}});
-    SortByColumn(table, 4, 3);
-    std::string order;
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        order += table.GetCellText(row, 0);
+          {"8", "", "", "", "02.01.2016", ""}}},
+    };
+    for (const Case& c : cases) {
+        for (const int threads : {1, 3}) {
+            ClientTable table;
+            Fill(table, ClientFormat::Two, c.rows);
+            for (const auto& [column, order] : c.sorts) {
+                SortByColumn(table, column, threads);
+                EXPECT_EQ(NumbersInOrder(table), order) << column << " on " << threads;
+            }
+        }
     }
-    EXPECT_EQ(order, "46278531");
 }
 
 } // namespace

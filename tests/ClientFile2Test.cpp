@@ -19,24 +19,6 @@
 
 namespace {
 
-using Cells6 = std::array<std::string, ClientTable::kMaxCellCount>;
-
-void AppendRows6(ClientTable& table, const std::vector<Cells6>& rows) {
-    for (const Cells6& c : rows) {
-        table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
-    }
-}
-
-std::vector<Cells6> Cells6Of(const ClientTable& table) {
-    std::vector<Cells6> rows(table.GetRowCount());
-    for (int row = 0; row < table.GetRowCount(); ++row) {
-        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
-            rows[row][column] = table.GetCellText(row, column);
-        }
-    }
-    return rows;
-}
-
 const std::vector<Cells6> kRows = {
     {"12", Cp("ООО «Ромашка»"), Cp("644043, г. Омск, ул. Фрунзе, д. 1, оф. 305"),
      "40602810700000000025", "05.06.2016", "049805746"},
@@ -218,9 +200,7 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
     EXPECT_EQ(StoreClients(table, writer), "Клиента 2 нельзя записать в формате 2.");
     // Through the durable save the file it would have replaced stays as it was.
     const std::string path = testing::TempDir() + "/refused-store.qdo";
-    {
-        std::ofstream(path, std::ios::binary) << "old";
-    }
+    { std::ofstream(path, std::ios::binary) << "old"; }
     AtomicFileWriter file;
     EXPECT_EQ(SaveClientFile(file, path, table), "Клиента 2 нельзя записать в формате 2.");
     std::ifstream in(path, std::ios::binary);

@@ -29,6 +29,34 @@ inline std::vector<Cells> CellsOf(const ClientTable& table) {
     return rows;
 }
 
+// All six cells of each row, as a format-2 list holds them.
+using Cells6 = std::array<std::string, ClientTable::kMaxCellCount>;
+
+inline void AppendRows6(ClientTable& table, const std::vector<Cells6>& rows) {
+    for (const Cells6& c : rows) {
+        table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
+    }
+}
+
+inline std::vector<Cells6> Cells6Of(const ClientTable& table) {
+    std::vector<Cells6> rows(table.GetRowCount());
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        for (int column = 0; column < ClientTable::kMaxCellCount; ++column) {
+            rows[row][column] = table.GetCellText(row, column);
+        }
+    }
+    return rows;
+}
+
+// The rows' numbers one after another, to see an order at a glance.
+inline std::string NumbersInOrder(const ClientTable& table) {
+    std::string order;
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        order += table.GetCellText(row, 0);
+    }
+    return order;
+}
+
 inline std::vector<bool> MarksOf(const ClientTable& table) {
     std::vector<bool> marks(table.GetRowCount());
     for (int row = 0; row < table.GetRowCount(); ++row) {

@@ -5,6 +5,7 @@
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "Requisites.h"
 
 #include <array>
 #include <climits>
@@ -99,14 +100,25 @@ std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
 
 namespace {
 
-// The five fields checked as the add command checks them; a refusal is shown at its field.
-bool ReadEntries(ClientCommandHost& host, std::array<std::string, ClientTable::kCellCount>& cells) {
+// The fields checked as the add command checks them, by the rules of the table's format; a
+// refusal is shown at its field. bik stands in for a БИК field the dialog may not have.
+bool ReadEntries(ClientCommandHost& host, const ClientTable& table, std::string_view bik,
+                 ClientCells2& cells) {
     std::array<std::string, ClientTable::kCellCount> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = host.GetFieldText(kEntries[i].id);
     }
-    if (const auto refusal =
-            CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
+    std::optional<EntryRefusal> refusal;
+    if (table.Format() == ClientFormat::Two) {
+        refusal =
+            CheckClientEntries2({texts[0], texts[1], texts[2], texts[3], texts[4], bik}, cells);
+    } else {
+        std::array<std::string, ClientTable::kCellCount> five;
+        refusal = CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, five);
+        std::move(five.begin(), five.end(), cells.begin());
+        cells[5].clear();
+    }
+    if (refusal) {
         Refuse(host, refusal->field, refusal->message);
         return false;
     }
@@ -117,31 +129,36 @@ bool ReadEntries(ClientCommandHost& host, std::array<std::string, ClientTable::k
 
 bool AddClient(ClientTable& table, ClientCommandHost& host) {
     // Every entry is checked before the table is touched, so a refusal adds nothing.
-    std::array<std::string, ClientTable::kCellCount> cells;
-    if (!ReadEntries(host, cells)) {
+    ClientCells2 cells;
+    const std::string bik =
+        table.Format() == ClientFormat::Two ? host.GetFieldText(IDC_CLIENT_BIK) : std::string();
+    if (!ReadEntries(host, table, bik, cells)) {
         return false;
     }
-    table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
     for (const Entry& entry : kEntries) {
         host.SetFieldText(entry.id, "");
+    }
+    if (table.Format() == ClientFormat::Two) {
+        host.SetFieldText(IDC_CLIENT_BIK, "");
     }
     host.FocusDialog();
     return true;
 }
 
 bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
-    std::array<std::string, ClientTable::kCellCount> cells;
-    if (row < 0 || row >= table.GetRowCount() || !ReadEntries(host, cells)) {
+    ClientCells2 cells;
+    // The five fields leave a format-2 row's БИК as it was.
+    if (row < 0 || row >= table.GetRowCount() ||
+        !ReadEntries(host, table, table.CellView(row, 5), cells)) {
         return false;
     }
     bool changed = false;
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    for (int column = 0; column < table.CellCount(); ++column) {
         changed = changed || table.CellView(row, column) != cells[column];
     }
     if (changed) {
-        // The five fields leave a format-2 row's БИК as it was.
-        table.ReplaceRow(
-            row, {cells[0], cells[1], cells[2], cells[3], cells[4], table.CellView(row, 5)});
+        table.ReplaceRow(row, {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
     }
     host.EndWithOk();
     return changed;

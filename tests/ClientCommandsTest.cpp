@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientCommands.h"
+#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
+#include "Requisites.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +308,36 @@ TEST(DeleteAndSearch, NothingMatchingShowsTheBoxClearsTheEntryAndChangesNothing)
             EXPECT_EQ(MarksOf(table), std::vector<bool>(c.numbers.size(), false)) << label;
         }
     }
+}
+
+// A format-2 list: the five fields are checked by its rules, a БИК field is read when the dialog
+// has one, an edit keeps the БИК, and the report labels the date and adds the БИК.
+TEST(ClientCommandsInFormat2, AddEditAndSearchFollowTheFormat) {
+    ClientTable table;
+    ResetClientColumns(table, kLoadHeadings);
+    SetFormatColumns(table, ClientFormat::Two);
+    const std::string name(150, 'a');
+    FakeHost host =
+        HostWith({" 5 ", name, "644043, г. Омск", "4060 2810 7000 0000 0025", "2016-06-05"});
+    host.fields[IDC_CLIENT_BIK] = "049805746";
+    ASSERT_TRUE(AddClient(table, host));
+    EXPECT_EQ(host.fields[IDC_CLIENT_BIK], "");
+    const Cells6 added = {"5",          name,       Cp("644043, г. Омск"), "40602810700000000025",
+                          "05.06.2016", "049805746"};
+    EXPECT_EQ(Cells6Of(table), std::vector<Cells6>{added});
+
+    FakeHost refused = HostWith({"6", "b", "", "", "05.06.16"});
+    EXPECT_FALSE(AddClient(table, refused));
+    EXPECT_EQ(refused.Effects(),
+              (std::vector<std::string>{"Show Error 16 " + std::string(kDateRefusal),
+                                        "FocusField date"}));
+    EXPECT_EQ(table.GetRowCount(), 1);
+
+    FakeHost edit = HostWith({"5", "b", "", "", ""});
+    ASSERT_TRUE(EditClient(table, 0, edit));
+    EXPECT_EQ(Cells6Of(table), (std::vector<Cells6>{{"5", "b", "", "", "", "049805746"}}));
+    EXPECT_EQ(SearchReport(table, 0), "Результаты поиска:\n№ Клиента:5\nФИО:b\nПочтовые "
+                                      "реквизиты:\nРасчётный счёт:\nДата:\nБИК:049805746");
 }
 
 } // namespace

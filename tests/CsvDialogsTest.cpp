@@ -147,7 +147,7 @@ TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheAccountNoteAndHowManyBad
     EXPECT_TRUE(parts.note.text().contains("20 цифр")) << parts.note.text().toStdString();
     const QStringList bad = Items(parts.badRows);
     ASSERT_EQ(bad.size(), 1001);
-    EXPECT_TRUE(bad[0].startsWith("строка 26: Расчётный счёт")) << bad[0].toStdString();
+    EXPECT_EQ(bad[0], "строка 26: расчётный счёт больше 2147483647, нужен формат 2");
     EXPECT_EQ(bad.last(), "и ещё 3 строки с ошибками");
 }
 

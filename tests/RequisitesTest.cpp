@@ -178,7 +178,9 @@ TEST(Requisites, WarningsAtEntry) {
 
 TEST(Requisites, Format1MisfitNamesWhatFormat1CannotHold) {
     const std::string name99(99, 'a');
+    const std::string name100(100, 'a');
     const std::string postal31(31, 'p');
+    const std::string postal32(32, 'p');
     struct Case {
         ClientTable::Cells cells;
         std::optional<std::string> misfit;
@@ -187,8 +189,8 @@ TEST(Requisites, Format1MisfitNamesWhatFormat1CannotHold) {
         {{"1", name99, postal31, "2147483647", "9999", ""}, std::nullopt},
         {{"1", "n", "p", "", "", ""}, std::nullopt},
         {{"1", "n", "p", "0", "", ""}, std::nullopt},
-        {{"1", name99 + "a", "p", "", "", ""}, "ФИО длиннее 99 знаков"},
-        {{"1", "n", postal31 + "p", "", "", ""}, "почтовые реквизиты длиннее 31 знака"},
+        {{"1", name100, "p", "", "", ""}, "ФИО длиннее 99 знаков"},
+        {{"1", "n", postal32, "", "", ""}, "почтовые реквизиты длиннее 31 знака"},
         {{"1", "n", "p", "2147483648", "", ""}, "расчётный счёт больше 2147483647"},
         {{"1", "n", "p", "40602810700000000025", "", ""}, "расчётный счёт больше 2147483647"},
         {{"1", "n", "p", "012", "", ""}, "расчётный счёт начинается с нуля"},

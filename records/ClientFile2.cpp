@@ -69,10 +69,12 @@ bool AllDigits(std::string_view text) {
 // table can hold.
 bool IsValidTexts(std::string_view name, std::string_view postal, std::string_view account,
                   std::string_view date, std::string_view bik) {
-    return std::memchr(name.data(), 0, name.size()) == nullptr &&
-           std::memchr(postal.data(), 0, postal.size()) == nullptr && account.size() <= 20 &&
-           AllDigits(account) && IsStoredDate(date) &&
-           (bik.empty() || (bik.size() == 9 && AllDigits(bik)));
+    // An empty view may have no data at all, which memchr must not be given.
+    const auto noZero = [](std::string_view text) {
+        return text.empty() || std::memchr(text.data(), 0, text.size()) == nullptr;
+    };
+    return noZero(name) && noZero(postal) && account.size() <= 20 && AllDigits(account) &&
+           IsStoredDate(date) && (bik.empty() || (bik.size() == 9 && AllDigits(bik)));
 }
 
 bool IsValidRow(const ClientTable::Cells& cells) {

@@ -54,6 +54,9 @@ ContentHasher::ContentHasher(std::uint64_t seed)
     : m_lanes{seed + kPrime1 + kPrime2, seed + kPrime2, seed, seed - kPrime1} {}
 
 void ContentHasher::Add(const unsigned char* data, std::size_t size) {
+    if (size == 0) {
+        return; // data may be null then, which memcpy must not be given
+    }
     m_size += size;
     if (m_pendingSize > 0) {
         const std::size_t taken = std::min(size, sizeof(m_pending) - m_pendingSize);

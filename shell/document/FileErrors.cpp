@@ -29,13 +29,15 @@ QString MissingFileReason() {
     return "Такого файла нет.";
 }
 
-QString LockFailureReason(const QString& path, const LockFailure& failure) {
+QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use) {
     switch (failure.kind) {
     case LockFailure::Kind::Busy:
         return QString("Файл «%1» занят другой программой.").arg(path);
     case LockFailure::Kind::Refused:
         return QString("Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
+    case LockFailure::Kind::NotRegular:
+        return QString::fromStdString(NotRegularText(path.toStdString(), failure.fileKind, use));
     case LockFailure::Kind::NotOpened:
     case LockFailure::Kind::NotCreated:
         break;

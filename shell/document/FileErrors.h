@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileKind.h"
+
 #include <QString>
 
 class QFileDevice;
@@ -16,5 +18,5 @@ QString SystemErrorText(int error);
 QString MissingFileReason();
 // Why info names nothing a file can be read from (it is missing, or a folder); empty otherwise.
 QString NotAFileReason(const QFileInfo& info);
-// Why the file's lock was not had, in the words qdo uses.
-QString LockFailureReason(const QString& path, const LockFailure& failure);
+// Why the file's lock was not had, for an open or a save of it, in the words qdo uses.
+QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use);

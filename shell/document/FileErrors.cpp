@@ -2,6 +2,8 @@
 
 #include "ClientFileLock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 
@@ -80,4 +82,13 @@ QString NotAFileReason(const QFileInfo& info) {
         return MissingFileReason();
     }
     return info.isDir() ? SystemErrorText(EISDIR) : QString();
+}
+
+QString NotRegularCsvReason(const QString& path) {
+    const std::optional<FileKind> kind = KindOfPath(QFile::encodeName(path).toStdString());
+    if (!kind || *kind == FileKind::Regular) {
+        return QString();
+    }
+    return QString("«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
+        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(KindName(*kind)));
 }

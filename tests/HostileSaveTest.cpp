@@ -14,6 +14,9 @@
 
 namespace {
 
+// The save stops itself at a chosen moment only in builds with the test hooks.
+#ifdef QUENDO_TEST_HOOKS
+
 const std::string kOld = ClientFile({Record(5, "a", "", 0, 0)});
 const std::string kNew = ClientFile({Record(5, "a", "", 0, 0), Record(6, "b", "", 0, 0)});
 const std::vector<std::string> kAddSix = {"6", "b", "", "0", "0"};
@@ -51,8 +54,6 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
-
-#ifdef QUENDO_TEST_HOOKS
 
 // The moments of a save, as records/SaveTemp.h numbers them: before the rename the old file
 // stays, after it the new one is whole; a temporary file is left only from where it has a name.

@@ -213,8 +213,8 @@ int ReadAccess(const std::string& path, const struct stat& info, FileAccess& acc
 }
 
 std::optional<std::string> GiveAccess(int fd, const FileAccess& old) {
-    // Refused where this process may not; what came of it is checked below.
-    if (fchown(fd, geteuid() == 0 ? old.uid : static_cast<uid_t>(-1), old.gid) != 0) {
+    // The owner only root may give, the group a member too; what came of it is checked below.
+    if (fchown(fd, old.uid, old.gid) != 0) {
         fchown(fd, static_cast<uid_t>(-1), old.gid);
     }
     // An ACL the folder's default gave the new file, where the old file had none.

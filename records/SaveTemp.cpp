@@ -72,6 +72,11 @@ std::string RandomSuffix(int attempt) {
     return suffix;
 }
 
+// An unnamed file is named through /proc; without it only a privileged process could.
+bool CanNameUnnamed() {
+    return access("/proc/self/fd", F_OK) == 0;
+}
+
 } // namespace
 
 void RemoveSaveLeftovers(const std::string& target) {
@@ -149,10 +154,6 @@ int NameTemp(int fd, const std::string& target, std::string& name) {
         if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return 0;
         }
-        // Without /proc only a privileged process may link a descriptor.
-        if (errno == ENOENT && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
-            return 0;
-        }
         if (errno != EEXIST) {
             const int error = errno;
             name.clear();
@@ -175,12 +176,12 @@ void ReachSaveMoment(SaveMoment moment) {
 }
 
 bool UnnamedTempAllowed() {
-    return std::getenv("QUENDO_SAVE_NO_TMPFILE") == nullptr;
+    return std::getenv("QUENDO_SAVE_NO_TMPFILE") == nullptr && CanNameUnnamed();
 }
 #else
 void ReachSaveMoment(SaveMoment) {}
 
 bool UnnamedTempAllowed() {
-    return true;
+    return CanNameUnnamed();
 }
 #endif

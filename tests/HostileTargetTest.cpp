@@ -180,7 +180,6 @@ TEST_F(HostileTargetTest, ExportWritesThroughStreamsAndRefusesWhatItWouldReplace
         SCOPED_TRACE(node.kind);
         const std::string path = Path("node");
         node.make(path);
-        const Identity before = IdentityOf(path);
         const std::string kind = node.kind;
         std::string received;
         std::thread reader;
@@ -192,6 +191,7 @@ TEST_F(HostileTargetTest, ExportWritesThroughStreamsAndRefusesWhatItWouldReplace
             listener.emplace(path);
             reader = listener->Receive(received);
         }
+        const Identity before = IdentityOf(path);
         const Result result = RunPromptly({"export", Path("a.qdo"), path, "--no-header"});
         if (reader.joinable()) {
             reader.join();

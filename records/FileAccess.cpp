@@ -175,6 +175,9 @@ std::string GroupName(gid_t gid) {
 // Whether everyone who could read or write the old file still can with the new one. Only the
 // owner and the owning group can differ; the mode and the named entries are the old ones.
 bool KeepsAccess(const Attributes& old, const Attributes& now) {
+    if (now.uid == old.uid && now.gid == old.gid) {
+        return true;
+    }
     // The members of the old group fall back to the others' bits, and the members of the new one
     // get the group's: both must be what they had.
     if (now.gid != old.gid && (old.GroupClass() & kReadWrite) != (old.Other() & kReadWrite)) {

@@ -122,13 +122,13 @@ protected:
     }
 
     void SetUp() override {
+        QdoTest::SetUp();
         if (geteuid() != 0) {
             GTEST_SKIP() << "scratch users need root";
         }
         if (!s_made) {
             GTEST_SKIP() << "useradd or groupadd could not make the scratch users";
         }
-        QdoTest::SetUp();
         fs::permissions(m_root, static_cast<fs::perms>(0755));
         fs::permissions(Dir(), static_cast<fs::perms>(0777));
         fs::permissions(m_root / "io", static_cast<fs::perms>(0777));

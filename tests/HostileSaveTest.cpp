@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves killed at every moment, saves running side by side, and whose the saved file is.
 #include "QdoTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Client files and export targets that are not regular files, or are the file being exported:
 // refused at once and left exactly as they were, or written through as the stream they are.
 #include "QdoTestSupport.h"

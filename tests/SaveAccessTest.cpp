@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whose the saved file is: a save keeps the owner, group, mode and access-control list, so that
 // whoever could read and write the old file can read and write the new one, or it refuses.
 #include "QdoTestSupport.h"

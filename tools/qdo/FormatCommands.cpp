@@ -11,11 +11,12 @@
 #include "Requisites.h"
 #include "RussianPlural.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -53,15 +54,18 @@ int Refuse(const EntryRefusal& refusal) {
 } // namespace
 
 std::optional<ClientFormat> FormatOfFile(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        return std::nullopt;
+    // Opened without waiting: a pipe or a device under the name must not hold the command up
+    // (loading it refuses it with the reason).
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? std::nullopt : std::optional(ClientFormat::One);
     }
-    std::ifstream file(path, std::ios::binary);
+    struct stat info {};
     unsigned char start[4] = {};
-    return file.read(reinterpret_cast<char*>(start), 4) && IsClientFile2Start(start)
-               ? ClientFormat::Two
-               : ClientFormat::One;
+    const bool two = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                     read(fd, start, sizeof(start)) == sizeof(start) && IsClientFile2Start(start);
+    close(fd);
+    return two ? ClientFormat::Two : ClientFormat::One;
 }
 
 int ConvertCommand(const Args& args, const ClientFileAccess& files) {

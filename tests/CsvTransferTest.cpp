@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CSV import, export, copy, paste and select all in the running program, with a stand-in at the
 // CSV dialogs.
+#include "ClientArchive.h"
+#include "ClientColumns.h"
+#include "ClientFile.h"
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvTestSupport.h"
@@ -109,6 +112,31 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
     Trigger(ID_EDIT_UNDO);
     EXPECT_EQ(RowsOf(Table()), kExisting);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStillSaves) {
+    ClientTable file;
+    ResetClientColumns(file, kLoadHeadings);
+    SetFormatColumns(file, ClientFormat::Two);
+    file.AppendRow({"1", "a", "b", "", "2016", ""});
+    MemoryWriter bytes;
+    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
+    const QString path = CsvFile("clients.qdo", bytes.Bytes());
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    m_csv.importNames.push_back(
+        CsvFile("in.csv", "2;c;d;40602810700000000025;2016-06-05;049805746\n3;e;f;;;\n"));
+    m_csv.preview = [](CsvImport& import) {
+        EXPECT_EQ(import.Report().badRowCount, 0u);
+        return true;
+    };
+    Trigger(ID_FILE_IMPORT_CSV);
+    ASSERT_EQ(Table().GetRowCount(), 3);
+    EXPECT_EQ(Table().GetCellText(1, 3), "40602810700000000025");
+    EXPECT_EQ(Table().GetCellText(1, 4), "05.06.2016");
+    EXPECT_EQ(Table().GetCellText(1, 5), "049805746");
+    EXPECT_EQ(Table().GetCellText(2, 4), "");
+    MemoryWriter saved;
+    EXPECT_EQ(StoreClients(Table(), saved), std::nullopt);
 }
 
 TEST_F(CsvTransferTest, ImportThatIsCancelledAnywhereChangesNothing) {

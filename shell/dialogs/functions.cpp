@@ -2,6 +2,7 @@
 #include "dialogs/functions.h"
 
 #include "Cp1251.h"
+#include "Requisites.h"
 #include "dialogs/DialogLayout.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
@@ -236,6 +237,14 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
     }
     m_bFilled = true;
     const ClientTable& table = m_pView->GetListCtrl();
+    // A format-2 row's texts may be longer than a format-1 record's: none is cut on its way in.
+    if (table.Format() == ClientFormat::Two) {
+        for (const char* name : {"IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL"}) {
+            if (auto* field = findChild<QLineEdit*>(name)) {
+                field->setMaxLength(static_cast<int>(kLongTextLimit));
+            }
+        }
+    }
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
         SetFieldText(kInputEntries[column].id, Cp1251ToUtf8(table.CellView(m_row, column)));
     }

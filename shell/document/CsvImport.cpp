@@ -56,6 +56,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
         options.encoding = m_isText ? CsvEncoding::Utf8 : encoding;
         options.separator = separator;
         options.header = header;
+        options.format = m_format;
         options.progress = progress;
         report = ReadCsv(m_bytes, options, *rows);
     });

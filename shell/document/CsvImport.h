@@ -28,6 +28,9 @@ public:
     // UTF-8 text; its encoding is then fixed.
     void SetText(std::string utf8);
     bool IsText() const { return m_isText; }
+    // The format of the list the rows go to, whose checks each row then passes; format 1 unless
+    // set.
+    void SetFormat(ClientFormat format) { m_format = format; }
 
     // Reads all the bytes with these choices (Auto: detected) on another thread with a progress
     // box. False when the user cancelled; the last reading is then kept.
@@ -41,6 +44,7 @@ private:
     std::string m_text;
     std::string_view m_bytes;
     bool m_isText = false;
+    ClientFormat m_format = ClientFormat::One;
     CsvReport m_report;
     std::unique_ptr<ClientTable> m_rows;
 };

@@ -29,6 +29,7 @@ void CsvTransfer::Import() {
         return;
     }
     CsvImport import;
+    import.SetFormat(m_document.Table().Format());
     if (const QString error = import.OpenFile(path); !error.isEmpty()) {
         Prompts().ShowError(error);
         return;
@@ -43,6 +44,7 @@ void CsvTransfer::Paste(std::string utf8) {
         return;
     }
     CsvImport import;
+    import.SetFormat(m_document.Table().Format());
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, *m_pDialogs)) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();

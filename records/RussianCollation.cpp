@@ -2,9 +2,9 @@
 
 #include <utility>
 
-namespace {
+#include "RussianCollationTable.inc"
 
-using RussianCollationTable::kPrimary;
+namespace {
 
 // Reads a text's weights of one level in order, as byte-sized weights packed up to two to an
 // entry; 0 once the text has no more.
@@ -63,7 +63,7 @@ int CompareLevel(std::string_view a, std::string_view b, Advance advance) {
 
 int ComparePrimary(std::string_view a, std::string_view b) {
     return CompareLevel(a, b, [](std::string_view text, std::size_t& at) -> unsigned {
-        return kPrimary[static_cast<unsigned char>(text[at++])];
+        return kRussianWeights[static_cast<unsigned char>(text[at++])].primary;
     });
 }
 
@@ -71,23 +71,22 @@ int ComparePrimary(std::string_view a, std::string_view b) {
 // run, the run's last element but one does not count. (The run's own order does not matter:
 // its weights are all alike.)
 int CompareSecondary(std::string_view a, std::string_view b) {
-    using RussianCollationTable::kBackward;
     return CompareLevel(a, b, [](std::string_view text, std::size_t& at) -> unsigned {
         const std::size_t element = NextElement(text, at);
-        if (kBackward[element] && at < text.size()) {
+        if (kRussianWeights[element].backward && at < text.size()) {
             std::size_t next = at;
-            if (kBackward[NextElement(text, next)] && next < text.size() &&
-                !kBackward[NextElement(text, next)]) {
+            if (kRussianWeights[NextElement(text, next)].backward && next < text.size() &&
+                !kRussianWeights[NextElement(text, next)].backward) {
                 return 0;
             }
         }
-        return RussianCollationTable::kSecondary[element];
+        return kRussianWeights[element].secondary;
     });
 }
 
 int CompareTertiary(std::string_view a, std::string_view b) {
     return CompareLevel(a, b, [](std::string_view text, std::size_t& at) -> unsigned {
-        return RussianCollationTable::kTertiary[NextElement(text, at)];
+        return kRussianWeights[NextElement(text, at)].tertiary;
     });
 }
 
@@ -96,8 +95,8 @@ int CompareQuaternary(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const unsigned u = RussianCollationTable::kQuaternary[NextElement(a, i)];
-        const unsigned v = RussianCollationTable::kQuaternary[NextElement(b, j)];
+        const unsigned u = kRussianWeights[NextElement(a, i)].quaternary;
+        const unsigned v = kRussianWeights[NextElement(b, j)].quaternary;
         if (u != v) {
             return u < v ? -1 : 1;
         }

@@ -12,16 +12,19 @@
 // (3) small letters before capitals; (4) every character, punctuation included, in the locale's
 // order of characters. Texts that differ in any byte never compare equal.
 
-namespace RussianCollationTable {
-// The 256 bytes, then "l" and "L" followed by a middle dot, which the locale takes as one
-// character.
-constexpr std::size_t kElementCount = 258;
-extern const std::array<std::uint16_t, 256> kPrimary;
-extern const std::array<std::uint16_t, kElementCount> kSecondary;
-extern const std::array<std::uint16_t, kElementCount> kTertiary;
-extern const std::array<std::uint16_t, kElementCount> kQuaternary;
-extern const std::array<bool, kElementCount> kBackward;
-} // namespace RussianCollationTable
+// The weights of each element of a text: the 256 bytes, then "l" and "L" each followed by a
+// middle dot, which the locale takes as one character. Levels 1 to 3 hold up to two byte-sized
+// weights, the first in the low byte, 0 for none; level 4 holds one, never 0. Backward
+// elements belong to the runs that the locale reads backward at level 2.
+struct RussianWeights {
+    std::uint16_t primary;
+    std::uint16_t secondary;
+    std::uint16_t tertiary;
+    std::uint16_t quaternary;
+    bool backward;
+};
+constexpr std::size_t kRussianElementCount = 258;
+extern const std::array<RussianWeights, kRussianElementCount> kRussianWeights;
 
 // Negative, zero or positive as a sorts before, with or after b.
 int CompareRussian(std::string_view a, std::string_view b);
@@ -40,15 +43,15 @@ struct PrimaryCursor {
 // returns how many it wrote.
 inline std::size_t TakePrimaryWeights(std::string_view text, PrimaryCursor& cursor,
                                       unsigned char* out, std::size_t room) {
-    const auto& primary = RussianCollationTable::kPrimary;
     std::size_t i = cursor.offset;
     std::size_t n = 0;
     if (cursor.second && room > 0) {
-        out[n++] = static_cast<unsigned char>(primary[static_cast<unsigned char>(text[i])] >> 8);
+        out[n++] = static_cast<unsigned char>(
+            kRussianWeights[static_cast<unsigned char>(text[i])].primary >> 8);
         ++i;
     }
     for (; n < room && i < text.size(); ++i) {
-        const std::uint16_t weights = primary[static_cast<unsigned char>(text[i])];
+        const std::uint16_t weights = kRussianWeights[static_cast<unsigned char>(text[i])].primary;
         if (weights == 0) {
             continue;
         }
@@ -71,7 +74,7 @@ inline bool HasPrimaryWeights(std::string_view text, PrimaryCursor cursor) {
         return true;
     }
     for (std::size_t i = cursor.offset; i < text.size(); ++i) {
-        if (RussianCollationTable::kPrimary[static_cast<unsigned char>(text[i])] != 0) {
+        if (kRussianWeights[static_cast<unsigned char>(text[i])].primary != 0) {
             return true;
         }
     }

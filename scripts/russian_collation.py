@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes records/RussianCollationTable.cpp: the four-level weights of every Windows-1251
+"""Writes records/RussianCollationTable.inc: the four-level weights of every Windows-1251
 character as Debian 12's glibc 2.36 collates ru_RU.UTF-8.
 
 ru_RU's LC_COLLATE copies iso14651_t1, which copies iso14651_t1_common: the weights come from
@@ -8,7 +8,7 @@ places actually used are renumbered per level from 1, 0 meaning "nothing". The p
 needs no locale at run time. Run it again only when the locale sources change; the tests check
 the table against the live locale.
 
-Usage: scripts/russian_collation.py [LOCALES_DIR] > records/RussianCollationTable.cpp
+Usage: scripts/russian_collation.py [LOCALES_DIR] > records/RussianCollationTable.inc
 """
 
 import re
@@ -20,11 +20,12 @@ CONTRACTIONS = [(b"l\xb7", "<U006C_00B7>"), (b"L\xb7", "<U004C_00B7>")]
 
 def read_common(path):
     """The place of every ordered symbol, and the weights and section of each element."""
-    place, weights, section = {}, {}, {}
+    place, weights, section, names = {}, {}, {}, {}
     current, skipping = None, False
     with open(path, encoding="utf-8") as source:
         for raw in source:
-            line = raw.split("%", 1)[0].strip()
+            line, _, comment = raw.partition("%")
+            line = line.strip()
             if not line:
                 continue
             word = line.split()[0]
@@ -58,7 +59,8 @@ def read_common(path):
                     [] if w == "IGNORE" else re.findall(r"<[^>]+>", w) for w in levels
                 ]
                 section[symbol] = current
-    return place, weights, section
+                names[symbol] = comment.strip()
+    return place, weights, section, names
 
 
 def check_copies(locales):
@@ -79,7 +81,7 @@ def symbol_of(byte):
 def main():
     locales = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/i18n/locales"
     check_copies(locales)
-    place, weights, section = read_common(f"{locales}/iso14651_t1_common")
+    place, weights, section, names = read_common(f"{locales}/iso14651_t1_common")
     elements = [symbol_of(b) for b in range(256)] + [s for _, s in CONTRACTIONS]
     for s in elements:
         if s not in weights:
@@ -121,30 +123,15 @@ def main():
     out = sys.stdout
     out.write("// Written by scripts/russian_collation.py from Debian 12's glibc 2.36 locale\n")
     out.write("// sources (ru_RU, iso14651_t1_common); do not edit.\n\n")
-    out.write('#include "RussianCollation.h"\n\n')
+    out.write("// Included by RussianCollation.cpp.\n\n")
     out.write("// clang-format off\n")
-    out.write("namespace RussianCollationTable {\n\n")
-    names = ["kPrimary", "kSecondary", "kTertiary", "kQuaternary"]
-    comments = [
-        "Level 1 of each byte: up to two weights, the first in the low byte; 0 for none.",
-        "Level 2 of each element (the bytes, then l and L with a middle dot), packed alike.",
-        "Level 3 of each element, packed alike.",
-        "Level 4 of each element: one weight, never 0.",
-    ]
-    for level in range(4):
-        rows = tables[level][:256] if level == 0 else tables[level]
-        size = "256" if level == 0 else "kElementCount"
-        out.write(f"// {comments[level]}\n")
-        out.write(f"const std::array<std::uint16_t, {size}> {names[level]} = {{\n")
-        for i in range(0, len(rows), 12):
-            out.write("    " + ", ".join(str(v) for v in rows[i : i + 12]) + ",\n")
-        out.write("};\n\n")
-    out.write("// Whether each element belongs to the locale's backward run at level 2.\n")
-    out.write("const std::array<bool, kElementCount> kBackward = {\n")
-    for i in range(0, len(backward), 12):
-        out.write("    " + ", ".join("true" if b else "false" for b in backward[i : i + 12]) + ",\n")
-    out.write("};\n\n")
-    out.write("} // namespace RussianCollationTable\n")
+    out.write("const std::array<RussianWeights, kRussianElementCount> kRussianWeights = {{\n")
+    for i, s in enumerate(elements):
+        row = ", ".join(str(tables[level][i]) for level in range(4))
+        row += ", true" if backward[i] else ", false"
+        what = f"0x{i:02X}" if i < 256 else CONTRACTIONS[i - 256][0].decode("cp1251")
+        out.write(f"    {{{row}}}, // {what} {names[s]}\n")
+    out.write("}};\n")
     out.write("// clang-format on\n")
 
 

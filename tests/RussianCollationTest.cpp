@@ -6,21 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <gnu/libc-version.h>
 #include <locale.h>
 #include <string.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// The built-in order must be the one glibc gives in ru_RU.UTF-8, as `sort` uses it. The live
-// locale is the reference; a machine without it skips these comparisons.
+// The built-in order must be the one Debian 12's glibc 2.36 gives in ru_RU.UTF-8, as `sort`
+// uses it. The live locale is the reference; a machine without it, or with another glibc,
+// skips these comparisons.
 class LiveLocale {
 public:
-    LiveLocale() : m_locale(newlocale(LC_COLLATE_MASK, "ru_RU.UTF-8", nullptr)) {}
+    LiveLocale()
+        : m_locale(std::string_view(gnu_get_libc_version()) == "2.36"
+                       ? newlocale(LC_COLLATE_MASK, "ru_RU.UTF-8", nullptr)
+                       : nullptr) {}
     ~LiveLocale() {
         if (m_locale != nullptr) {
             freelocale(m_locale);
@@ -38,6 +44,8 @@ public:
 private:
     locale_t m_locale;
 };
+
+constexpr const char* kNoLocale = "ru_RU.UTF-8 of glibc 2.36 is not generated here";
 
 int Sign(int value) {
     return (value > 0) - (value < 0);
@@ -113,7 +121,7 @@ TEST(RussianCollation, NamesSortAsTheLocaleSortsThem) {
     };
     const LiveLocale locale;
     if (!locale.Available()) {
-        GTEST_SKIP() << "ru_RU.UTF-8 is not generated here";
+        GTEST_SKIP() << kNoLocale;
     }
     for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
         EXPECT_LT(locale.Compare(sorted[i], sorted[i + 1]), 0)
@@ -126,7 +134,7 @@ TEST(RussianCollation, NamesSortAsTheLocaleSortsThem) {
 TEST(RussianCollation, EveryCharacterComparesAsInTheLocale) {
     const LiveLocale locale;
     if (!locale.Available()) {
-        GTEST_SKIP() << "ru_RU.UTF-8 is not generated here";
+        GTEST_SKIP() << kNoLocale;
     }
     std::vector<std::string> texts;
     for (int byte = 1; byte < 256; ++byte) {
@@ -163,7 +171,7 @@ std::string RandomText(std::mt19937& random) {
 TEST(RussianCollation, RandomTextsCompareAsInTheLocale) {
     const LiveLocale locale;
     if (!locale.Available()) {
-        GTEST_SKIP() << "ru_RU.UTF-8 is not generated here";
+        GTEST_SKIP() << kNoLocale;
     }
     std::mt19937 random(1251);
     for (int round = 0; round < 200; ++round) {
@@ -179,7 +187,7 @@ TEST(RussianCollation, RandomTextsCompareAsInTheLocale) {
 TEST(RussianCollation, AStableSortGivesTheLocalesOrder) {
     const LiveLocale locale;
     if (!locale.Available()) {
-        GTEST_SKIP() << "ru_RU.UTF-8 is not generated here";
+        GTEST_SKIP() << kNoLocale;
     }
     std::mt19937 random(866);
     std::vector<std::pair<std::string, int>> texts;
@@ -201,7 +209,7 @@ TEST(RussianCollation, AStableSortGivesTheLocalesOrder) {
 TEST(RussianCollation, SortingATableByNameGivesTheLocalesOrder) {
     const LiveLocale locale;
     if (!locale.Available()) {
-        GTEST_SKIP() << "ru_RU.UTF-8 is not generated here";
+        GTEST_SKIP() << kNoLocale;
     }
     const std::vector<std::string> beginnings = {
         "", Cp("Константинопольский Александр "), Cp("Константинопольская-Ёлкина "),

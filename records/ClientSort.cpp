@@ -189,6 +189,15 @@ struct Range {
     std::size_t end;
 };
 
+bool AllTheSameText(const std::vector<TextKey>& keys, Range range) {
+    for (std::size_t i = range.begin + 1; i < range.end; ++i) {
+        if (keys[i].Text() != keys[range.begin].Text()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // After a range is sorted by a chunk: the runs of keys that tie on it and all go on past it
 // go to tied; a run whose level-1 weights have all tied is put in order by the levels beyond,
 // then by row, at once.
@@ -203,7 +212,7 @@ void SettleTies(std::vector<TextKey>& keys, Range range, std::vector<Range>& tie
         if (end - begin > 1) {
             if ((keys[begin].tie >> 32) == kGoesOn) {
                 tied.push_back({begin, end});
-            } else {
+            } else if (!AllTheSameText(keys, {begin, end})) { // else the rows' order stands
                 const auto first = keys.begin() + static_cast<std::ptrdiff_t>(begin);
                 std::sort(first, first + static_cast<std::ptrdiff_t>(end - begin),
                           [](const TextKey& a, const TextKey& b) {

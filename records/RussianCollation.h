@@ -40,7 +40,7 @@ struct PrimaryCursor {
 };
 
 // Writes up to room weights from the cursor on into out and moves the cursor past them;
-// returns how many it wrote.
+// returns how many it wrote. The bytes of out past them may come back 0.
 inline std::size_t TakePrimaryWeights(std::string_view text, PrimaryCursor& cursor,
                                       unsigned char* out, std::size_t room) {
     std::size_t i = cursor.offset;
@@ -50,12 +50,12 @@ inline std::size_t TakePrimaryWeights(std::string_view text, PrimaryCursor& curs
             kRussianWeights[static_cast<unsigned char>(text[i])].primary >> 8);
         ++i;
     }
+    // Without a branch on the spaces and punctuation passed over: every weight is written, and
+    // only one that is not 0 counts.
     for (; n < room && i < text.size(); ++i) {
         const std::uint16_t weights = kRussianWeights[static_cast<unsigned char>(text[i])].primary;
-        if (weights == 0) {
-            continue;
-        }
-        out[n++] = static_cast<unsigned char>(weights);
+        out[n] = static_cast<unsigned char>(weights);
+        n += weights != 0;
         if (weights > 0xFF) {
             if (n == room) {
                 cursor = {static_cast<std::uint32_t>(i), true};

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes records/RussianCollationTable.inc: the four-level weights of every Windows-1251
 character as Debian 12's glibc 2.36 collates ru_RU.UTF-8.
 
@@ -121,6 +122,7 @@ def main():
         tables.append(rows)
 
     out = sys.stdout
+    out.write("// SPDX-License-Identifier: GPL-3.0-or-later\n")
     out.write("// Written by scripts/russian_collation.py from Debian 12's glibc 2.36 locale\n")
     out.write("// sources (ru_RU, iso14651_t1_common); do not edit.\n\n")
     out.write("// Included by RussianCollation.cpp.\n\n")

@@ -22,11 +22,11 @@ constexpr std::size_t kParallelScanRows = std::size_t{1} << 16;
 // Rows each thread copies when one table's rows are appended to another.
 constexpr int kRowsPerAppendThread = 1 << 16;
 
-// The first four bytes of a number, A-Z folded, zeros past its end: two numbers equal but for
+// The first three bytes of a number, A-Z folded, zeros past its end: two numbers equal but for
 // the case of ASCII letters have the same head.
 std::uint32_t NumberHead(std::string_view number) {
     std::uint32_t head = 0;
-    for (std::size_t i = 0; i < std::min<std::size_t>(number.size(), 4); ++i) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(number.size(), 3); ++i) {
         head |= std::uint32_t{FoldAscii(static_cast<unsigned char>(number[i]))} << (8 * i);
     }
     return head;
@@ -55,23 +55,35 @@ char* ClientTable::Allocate(std::size_t size) {
     return at;
 }
 
-ClientTable::Row ClientTable::MakeRow(const Cells& cells) {
-    std::size_t total = 0;
-    for (const auto cell : cells) {
-        total += cell.size();
+std::uint32_t ClientTable::RowSize(const Cells& cells) {
+    std::uint32_t total = 0;
+    for (int i = 0; i < kMaxCellCount; ++i) {
+        total += static_cast<std::uint32_t>(CellSize(cells, i));
     }
-    char* data = Allocate(total);
-    Row row;
-    row.data = data;
+    return total;
+}
+
+void ClientTable::FillRow(Row& row, const Cells& cells) {
     std::uint32_t offset = 0;
     for (int i = 0; i < kMaxCellCount; ++i) {
-        if (!cells[i].empty()) {
-            std::memcpy(data + offset, cells[i].data(), cells[i].size());
+        const std::size_t size = CellSize(cells, i);
+        if (size > 0) {
+            std::memcpy(row.data + offset, cells[i].data(), size);
         }
-        offset += static_cast<std::uint32_t>(cells[i].size());
-        row.end[i] = offset;
+        offset += static_cast<std::uint32_t>(size);
+        if (i < kCellCount) {
+            row.end[i] = offset;
+        } else {
+            row.lastSize = static_cast<std::uint32_t>(size);
+        }
     }
     row.head = NumberHead(cells[0]);
+}
+
+ClientTable::Row ClientTable::MakeRow(const Cells& cells) {
+    Row row;
+    row.data = Allocate(RowSize(cells));
+    FillRow(row, cells);
     return row;
 }
 
@@ -131,11 +143,8 @@ void ClientTable::AppendRows(std::size_t count, int threads,
     ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
         CellScratch scratch;
         for (std::size_t i = begin; i < end; ++i) {
-            std::uint32_t size = 0;
-            for (const std::string_view cell : cellsOf(i, scratch)) {
-                size += static_cast<std::uint32_t>(cell.size());
-            }
-            rows[i].end[kMaxCellCount - 1] = size;
+            rows[i].end[kCellCount - 1] = RowSize(cellsOf(i, scratch)); // for Size() alone
+            rows[i].lastSize = 0;
         }
     });
     for (std::size_t i = 0; i < count; ++i) {
@@ -144,17 +153,7 @@ void ClientTable::AppendRows(std::size_t count, int threads,
     ForEachPart(count, threads, [&](int, std::size_t begin, std::size_t end) {
         CellScratch scratch;
         for (std::size_t i = begin; i < end; ++i) {
-            const Cells cells = cellsOf(i, scratch);
-            char* data = rows[i].data;
-            std::uint32_t offset = 0;
-            for (int c = 0; c < kMaxCellCount; ++c) {
-                if (!cells[c].empty()) {
-                    std::memcpy(data + offset, cells[c].data(), cells[c].size());
-                }
-                offset += static_cast<std::uint32_t>(cells[c].size());
-                rows[i].end[c] = offset;
-            }
-            rows[i].head = NumberHead(cells[0]);
+            FillRow(rows[i], cellsOf(i, scratch));
         }
     });
     Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
@@ -419,6 +418,7 @@ void ClientTable::ReplaceWith(ClientTable& other) {
 }
 
 std::size_t ClientTable::MemoryBytes() const {
+    static_assert(sizeof(Row) == 32, "a million rows take 32 MB of row entries");
     return m_usedBytes + m_rows.size() * (sizeof(Row) + 1);
 }
 

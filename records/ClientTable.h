@@ -4,6 +4,7 @@
 #include "ClientFormat.h"
 #include "StoredRows.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,7 @@ public:
     // The row's texts back to back, and where cell k ends in them: a scan over every cell
     // of a million rows looks at each row once. The row must exist; valid as CellView is.
     std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
-    std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
+    std::uint32_t CellEnd(int row, int column) const { return m_rows[row].End(column); }
     // The format decides how many cells a row has: CellCount() of them are read and written, the
     // sixth of a format-1 row stays empty.
     ClientFormat Format() const { return m_format; }
@@ -166,12 +167,24 @@ public:
     };
 
 private:
+    // 32 bytes, as a format-1 row took before there were six cells: a million rows are 32 MB.
     struct Row {
         char* data = nullptr; // the texts back to back, in m_blocks
-        std::array<std::uint32_t, kMaxCellCount> end{};
-        std::uint32_t head = 0; // NumberHead of the number
-        std::uint32_t Size() const { return end[kMaxCellCount - 1]; }
+        std::array<std::uint32_t, kCellCount> end{};
+        std::uint32_t head : 24 = 0;    // NumberHead of the number
+        std::uint32_t lastSize : 8 = 0; // the sixth cell's length
+        std::uint32_t End(int column) const {
+            return column < kCellCount ? end[column] : end[kCellCount - 1] + lastSize;
+        }
+        std::uint32_t Size() const { return end[kCellCount - 1] + lastSize; }
     };
+    // The sixth cell holds at most 255 bytes (a БИК has nine); the others any number.
+    static std::size_t CellSize(const Cells& cells, int column) {
+        return column < kCellCount ? cells[column].size()
+                                   : std::min<std::size_t>(cells[column].size(), 255);
+    }
+    static std::uint32_t RowSize(const Cells& cells);
+    static void FillRow(Row& row, const Cells& cells);
 
     Row MakeRow(const Cells& cells);
     char* Allocate(std::size_t size);
@@ -217,5 +230,5 @@ inline std::string_view ClientTable::CellView(int row, int column) const {
     }
     const Row& r = m_rows[row];
     const std::uint32_t begin = column == 0 ? 0 : r.end[column - 1];
-    return {r.data + begin, r.end[column] - begin};
+    return {r.data + begin, r.End(column) - begin};
 }

@@ -389,4 +389,26 @@ TEST(ClientTable, BatchFoldsItsChangesIntoOneNotification) {
     EXPECT_TRUE(recorder.changes.empty());
 }
 
+TEST(ClientTable, AFormat2RowHoldsSixCellsAndTheSixthAtMost255Bytes) {
+    ClientTable table;
+    table.SetFormat(ClientFormat::Two);
+    table.AppendRow({"12", "name", "postal", "40602810700000000025", "05.06.2016", "049805746"});
+    ASSERT_EQ(table.CellCount(), 6);
+    const std::vector<std::string> cells = {
+        "12", "name", "postal", "40602810700000000025", "05.06.2016", "049805746"};
+    for (int column = 0; column < 6; ++column) {
+        EXPECT_EQ(table.CellView(0, column), cells[column]) << column;
+    }
+    EXPECT_EQ(table.RowText(0), "12namepostal4060281070000000002505.06.2016049805746");
+    EXPECT_EQ(table.CellEnd(0, 5), table.RowText(0).size());
+    ASSERT_TRUE(table.SetCellText(0, 5, std::string(300, '7')));
+    EXPECT_EQ(table.CellView(0, 5), std::string(255, '7'));
+    EXPECT_EQ(table.CellView(0, 4), "05.06.2016");
+    // In format 1 the sixth cell is not there.
+    table.SetFormat(ClientFormat::One);
+    EXPECT_EQ(table.CellCount(), 5);
+    EXPECT_EQ(table.CellView(0, 5), "");
+    EXPECT_FALSE(table.SetCellText(0, 5, "1"));
+}
+
 } // namespace

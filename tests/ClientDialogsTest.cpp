@@ -35,9 +35,14 @@ bool WaitUntilActive(QWidget* window) {
 }
 
 // A key that may open or close windows; like a person, the next key waits until a window is
-// active again.
+// active again. A key goes to the focused widget, which comes back an event or two after a
+// window closes, so the key waits for it too.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })) {
+        ADD_FAILURE() << "no widget has the focus for the key " << key;
+        return;
+    }
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([] {
         QWidget* active = QApplication::activeWindow();
         return active != nullptr && active->isVisible();
@@ -505,6 +510,7 @@ TEST_F(ClientDialogsTest, F4EnterAndADoubleClickEditTheRow) {
         },
     };
     for (std::size_t i = 0; i < std::size(ways); ++i) {
+        ASSERT_TRUE(WaitUntilActive(Frame())) << i;
         QString field;
         DriveModalDialog(ways[i], [&](QDialog& dialog) {
             field = Field(dialog, "IDC_CLIENT_NAME")->text();

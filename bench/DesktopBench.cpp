@@ -10,7 +10,6 @@
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "FieldHost.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/CsvPreviewDialog.h"
@@ -258,21 +257,24 @@ int main(int argc, char** argv) {
     }
     Print("page_scroll_until_painted_ms", Median(scrolls));
 
-    FieldHost host;
-    host.fields = {{IDC_CLIENT_NUMBER, "123"},
-                   {IDC_CLIENT_NAME, "Новиков Павел Сергеевич"},
-                   {IDC_CLIENT_POSTAL, "101000, Москва, Мира 1-1"},
-                   {IDC_CLIENT_ACCOUNT, "1000001"},
-                   {IDC_CLIENT_DATE, "2024"}};
-    Print("add_until_painted_ms", UntilPainted(watch, [&] { document.AddClient(host); }));
+    const std::array<std::string, 5> entries = {"123", "Новиков Павел Сергеевич",
+                                                "101000, Москва, Мира 1-1", "1000001", "2024"};
+    Print("add_until_painted_ms", UntilPainted(watch, [&] {
+              document.AddClient({entries[0], entries[1], entries[2], entries[3], entries[4]});
+          }));
     const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
-    host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("search_until_painted_ms", UntilPainted(watch, [&] { SearchClient(table, host); }));
-    const int found = host.messages;
+    std::size_t found = 0;
+    // What the search dialog does with what it finds: each row selected.
+    Print("search_until_painted_ms", UntilPainted(watch, [&] {
+              const auto clients = records::SearchClient(table, middle);
+              for (const records::FoundClient& client : clients) {
+                  table.SelectRow(client.row);
+              }
+              found = clients.size();
+          }));
     const int before = table.GetRowCount();
-    host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(host); }));
-    if (found == 0 || table.GetRowCount() != before - found) {
+    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(middle); }));
+    if (found == 0 || table.GetRowCount() != before - static_cast<int>(found)) {
         std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
                      middle.c_str());
         return 1;
@@ -287,10 +289,10 @@ int main(int argc, char** argv) {
               UntilPainted(watch, [&] { history.redo(); }));
     };
     int count = table.GetRowCount();
-    host.fields[IDC_CLIENT_NUMBER] = "77";
-    host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
-    Print("edit_until_painted_ms",
-          UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
+    Print("edit_until_painted_ms", UntilPainted(watch, [&] {
+              document.EditClient(
+                  count / 2, {"77", "Сидорова Анна Павловна", entries[2], entries[3], entries[4]});
+          }));
     undoAndRedo("edit");
     for (const int selected : {1, 1000}) {
         count = table.GetRowCount();

@@ -595,6 +595,7 @@ void ExpectNothingClipped(QWidget& dialog) {
 TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) {
     CQuendoApp& app = TestApp();
     const QFont original = QApplication::font();
+    CQuendoDoc document;
     for (const int pointSize : {original.pointSize(), 7, 20}) {
         QFont font = original;
         font.setPointSize(pointSize);
@@ -605,9 +606,9 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
             double height;
         };
         const Case cases[] = {
-            {[] { return new CClientInputDialog(nullptr); }, 227, 161},
-            {[] { return new CClientDeleteDialog(nullptr); }, 217, 89},
-            {[] { return new CClientSearchDialog(nullptr); }, 187, 95},
+            {[&] { return new CClientInputDialog(nullptr, document); }, 227, 161},
+            {[&] { return new CClientDeleteDialog(nullptr, document); }, 217, 89},
+            {[&] { return new CClientSearchDialog(nullptr, document); }, 187, 95},
             {[] { return new CAboutDialog(nullptr); }, 235, 93},
         };
         for (const Case& c : cases) {
@@ -629,7 +630,8 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
 
 TEST(ClientDialogsLayoutTest, SearchDialogOpensInTheMiddleOfTheScreen) {
     TestApp();
-    CClientSearchDialog dialog(nullptr);
+    CQuendoDoc document;
+    CClientSearchDialog dialog(nullptr, document);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint middle = dialog.screen()->availableGeometry().center();

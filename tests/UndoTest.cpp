@@ -1,6 +1,5 @@
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "FieldHost.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -33,16 +32,6 @@ std::vector<std::string> Snapshot(const ClientTable& table) {
     return rows;
 }
 
-FieldHost Fields(const std::vector<std::string>& texts) {
-    FieldHost host;
-    const int ids[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                       IDC_CLIENT_DATE};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        host.fields[ids[i]] = texts[i];
-    }
-    return host;
-}
-
 class UndoTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -68,19 +57,13 @@ TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
     };
     const Case cases[] = {{"ввод клиента 17",
                            [&] {
-                               FieldHost host = Fields({"17", "Новиков", "Сочи", "900", "2009"});
-                               Doc().AddClient(host);
+                               Doc().AddClient({"17", "Новиков", "Сочи", "900", "2009"});
                            }},
-                          {"удаление 2 клиентов",
-                           [&] {
-                               FieldHost host = Fields({"5"});
-                               Doc().DeleteClient(host);
-                           }},
+                          {"удаление 2 клиентов", [&] { Doc().DeleteClient("5"); }},
                           {"удаление 2 клиентов", [&] { Doc().DeleteSelectedClients(); }},
                           {"изменение клиента 8",
                            [&] {
-                               FieldHost host = Fields({"8", "Алексеев", "Омск", "3", "2001"});
-                               Doc().EditClient(1, host);
+                               Doc().EditClient(1, {"8", "Алексеев", "Омск", "3", "2001"});
                            }},
                           {"сортировку по «№ Клиента»", [&] { Doc().SortClients(0); }},
                           {"сортировку по «ФИО Клиента»", [&] { Doc().SortClients(1); }},
@@ -120,8 +103,7 @@ TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
     EXPECT_EQ(rows[0].row() + rows[1].row(), 1 + 3);
 
     // A delete that takes one of two selected rows leaves the other one selected.
-    FieldHost host = Fields({"9"});
-    Doc().DeleteClient(host);
+    Doc().DeleteClient("9");
     const QModelIndexList left = View().selectionModel()->selectedRows();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].row(), 2);
@@ -129,10 +111,8 @@ TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
 }
 
 TEST_F(UndoTest, ChangesThatChangeNothingAreNoStep) {
-    FieldHost nobody = Fields({"404"});
-    Doc().DeleteClient(nobody);
-    FieldHost same = Fields({"9", "алексеев", "Омск", "3", "2001"});
-    Doc().EditClient(1, same);
+    Doc().DeleteClient("404");
+    Doc().EditClient(1, {"9", "алексеев", "Омск", "3", "2001"});
     Doc().SortClients(4);
     Doc().SortClients(4); // sorted already
     ASSERT_EQ(Stack().count(), 1);
@@ -152,8 +132,7 @@ TEST_F(UndoTest, DeleteSelectedAfterASortTakesTheRowsShown) {
 }
 
 TEST_F(UndoTest, TheCleanPointIsTheStateLastSaved) {
-    FieldHost host = Fields({"17"});
-    Doc().AddClient(host);
+    Doc().AddClient({"17"});
     m_prompts.saveNames.push_back(m_home.Path("a.qdo"));
     ASSERT_TRUE(Doc().OnFileSaveAs());
     EXPECT_FALSE(Frame().isWindowModified());
@@ -172,8 +151,7 @@ TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
     ASSERT_TRUE(App().OpenDocumentFile(file));
     EXPECT_FALSE(Stack().canUndo());
     Doc().SortClients(1); // one row: nothing to sort
-    FieldHost host = Fields({"2"});
-    Doc().AddClient(host);
+    Doc().AddClient({"2"});
     m_prompts.answers.push_back(ShellPrompts::Answer::No);
     App().OnFileNew();
     EXPECT_FALSE(Stack().canUndo());
@@ -182,18 +160,15 @@ TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
 }
 
 TEST_F(UndoTest, ADuplicateNumberIsNoticedAndStillAdded) {
-    FieldHost host = Fields({"9", "Новиков"});
-    ASSERT_TRUE(Doc().AddClient(host));
+    ASSERT_TRUE(Doc().AddClient({"9", "Новиков"}).changed);
     EXPECT_EQ(Table().GetRowCount(), 5);
     EXPECT_EQ(StatusText(), "Внимание: номер 9 уже есть у клиента в строке 2");
-    FieldHost edit = Fields({"5", "Абрамов"});
-    Doc().EditClient(3, edit);
+    Doc().EditClient(3, {"5", "Абрамов"});
     EXPECT_EQ(StatusText(), "Внимание: номер 5 уже есть у клиента в строке 1");
 }
 
 TEST_F(UndoTest, AStepAsBigAsTheTableClearsTheHistory) {
-    FieldHost host = Fields({"17"});
-    Doc().AddClient(host);
+    Doc().AddClient({"17"});
     {
         ClientTable::Batch batch(Table());
         for (int i = 0; i < 40000; ++i) {

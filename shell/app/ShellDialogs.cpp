@@ -10,9 +10,9 @@
 
 namespace {
 
-template <class Dialog> void RunModal(QWidget& owner, CQuendoView& view) {
-    Dialog dialog(&owner);
-    dialog.m_pView = &view;
+template <class Dialog, class... Row>
+void RunModal(QWidget& owner, CQuendoDoc& document, Row... row) {
+    Dialog dialog(&owner, document, row...);
     dialog.exec();
 }
 
@@ -73,19 +73,17 @@ void ShellDialogs::ShowError(const QString& text) {
 void ShellDialogs::RunClientDialog(Kind kind) {
     switch (kind) {
     case Kind::Input:
-        RunModal<CClientInputDialog>(m_owner, m_view);
+        RunModal<CClientInputDialog>(m_owner, *m_view.GetDocument());
         break;
     case Kind::Delete:
-        RunModal<CClientDeleteDialog>(m_owner, m_view);
+        RunModal<CClientDeleteDialog>(m_owner, *m_view.GetDocument());
         break;
     case Kind::Search:
-        RunModal<CClientSearchDialog>(m_owner, m_view);
+        RunModal<CClientSearchDialog>(m_owner, *m_view.GetDocument());
         break;
     case Kind::Edit:
         if (const int row = m_view.EditRow(); row >= 0) {
-            CClientEditDialog dialog(&m_owner, row);
-            dialog.m_pView = &m_view;
-            dialog.exec();
+            RunModal<CClientEditDialog>(m_owner, *m_view.GetDocument(), row);
         }
         break;
     }

@@ -4,10 +4,12 @@
 
 #include <QDialog>
 
+#include <array>
+#include <initializer_list>
 #include <map>
+#include <string>
 
-class CQuendoView;
-class ClientTable;
+class CQuendoDoc;
 class QLineEdit;
 class QRect;
 class TemplateLayout;
@@ -17,27 +19,31 @@ constexpr int IDD_CLIENT_INPUT = 148;
 constexpr int IDD_CLIENT_DELETE = 149;
 constexpr int IDD_CLIENT_SEARCH = 150;
 
-// What the three client dialogs share: the entry fields by id, the host operations the client
-// commands call, and OK running the dialog's command on the table of m_pView.
-class CClientDialog : public QDialog, public ClientCommandHost {
+// What the three client dialogs share: the entry fields by id, and OK running the dialog's
+// command on the document; the command shows what came of it and ends the dialog when done.
+class CClientDialog : public QDialog {
 public:
-    // The view whose table the commands work on; the opener sets it before the dialog runs.
-    CQuendoView* m_pView = nullptr;
-
-    std::string GetFieldText(int id) override;
-    void SetFieldText(int id, std::string_view text) override;
-    void FocusDialog() override;
-    void FocusField(int id) override;
-    void ShowMessage(std::string_view text, std::string_view caption, int type) override;
-    void EndWithOk() override;
-
-    // The OK button and Enter: the command; the dialog ends only if the command asked for it.
-    void accept() override;
+    // The OK button and Enter.
+    void accept() override { RunCommand(); }
 
 protected:
-    CClientDialog(QWidget* parent, int templateId, const char* name, const char* caption);
+    CClientDialog(QWidget* parent, CQuendoDoc& document, int templateId, const char* name,
+                  const char* caption);
 
-    virtual void RunCommand(ClientTable& table) = 0;
+    virtual void RunCommand() = 0;
+
+    CQuendoDoc& Document() const { return m_document; }
+    // The field's text, UTF-8.
+    std::string FieldText(int id) const;
+    void SetFieldText(int id, const QString& text);
+    void FocusField(int id);
+    // A stop-sign box with one OK button over the dialog; returns once it is dismissed.
+    void ShowStop(const char* text);
+    // The refused entry's message, then the keyboard in its field; the texts stay.
+    void Refuse(const EntryRefusal& refusal);
+    // Ready for the next entry, which always starts with the client number: the fields given
+    // are emptied and the number field gets the focus.
+    void StartNextEntry(std::initializer_list<int> emptied);
 
     QLineEdit* AddField(int id, const char* name);
     // The OK and cancel buttons, side by side in the last row, at their template places.
@@ -47,8 +53,8 @@ protected:
     void LayOutNumberEntry(const NumberEntryTemplate& form);
 
 private:
+    CQuendoDoc& m_document;
     std::map<int, QLineEdit*> m_fields;
-    bool m_bEndRequested = false;
 };
 
 // The texts that tell the input template's two uses apart, UTF-8.
@@ -62,20 +68,22 @@ struct InputDialogTexts {
 // Enters clients one after another: each OK adds one, and the dialog stays open.
 class CClientInputDialog : public CClientDialog {
 public:
-    explicit CClientInputDialog(QWidget* parent);
+    CClientInputDialog(QWidget* parent, CQuendoDoc& document);
 
 protected:
-    CClientInputDialog(QWidget* parent, const InputDialogTexts& texts);
-    void RunCommand(ClientTable& table) override;
+    CClientInputDialog(QWidget* parent, CQuendoDoc& document, const InputDialogTexts& texts);
+    void RunCommand() override;
+    // The five fields' texts in field order, UTF-8.
+    std::array<std::string, 5> Entries() const;
 };
 
 // The same five fields filled with one row's texts; OK saves them over the row and closes.
 class CClientEditDialog : public CClientInputDialog {
 public:
-    CClientEditDialog(QWidget* parent, int row);
+    CClientEditDialog(QWidget* parent, CQuendoDoc& document, int row);
 
 protected:
-    void RunCommand(ClientTable& table) override;
+    void RunCommand() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -86,18 +94,18 @@ private:
 // Deletes the clients of a number; stays open.
 class CClientDeleteDialog : public CClientDialog {
 public:
-    explicit CClientDeleteDialog(QWidget* parent);
+    CClientDeleteDialog(QWidget* parent, CQuendoDoc& document);
 
 protected:
-    void RunCommand(ClientTable& table) override;
+    void RunCommand() override;
 };
 
 // Reports and selects the clients of a number; closes once it has found one.
 class CClientSearchDialog : public CClientDialog {
 public:
-    explicit CClientSearchDialog(QWidget* parent);
+    CClientSearchDialog(QWidget* parent, CQuendoDoc& document);
 
 protected:
-    void RunCommand(ClientTable& table) override;
+    void RunCommand() override;
     void showEvent(QShowEvent* event) override;
 };

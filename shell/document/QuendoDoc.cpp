@@ -156,43 +156,40 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 
-bool CQuendoDoc::AddClient(ClientCommandHost& host) {
-    if (!::AddClient(m_table, host)) {
-        return false;
+records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
+    const records::EntryOutcome added = records::AddClient(m_table, entries);
+    if (added.changed) {
+        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
+                          {added.row}));
+        NoticeDuplicateNumber(added.row);
     }
-    const int row = m_table.GetRowCount() - 1;
-    Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(row, 0)), {row}));
-    NoticeDuplicateNumber(row);
-    return true;
+    return added;
 }
 
-bool CQuendoDoc::DeleteClient(ClientCommandHost& host) {
+int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
-    bool deleted = false;
-    {
-        ClientTable::Capturing capturing(m_table, capture);
-        deleted = ::DeleteClient(m_table, host);
-    }
+    capture.removed = records::DeleteClient(m_table, number);
+    const int removed = capture.removed.Count();
     PushRemoved(capture);
-    return deleted;
+    return removed;
 }
 
-bool CQuendoDoc::EditClient(int row, ClientCommandHost& host) {
+records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entries) {
     ClientTable::Capture capture;
-    bool changed = false;
+    records::EntryOutcome edited;
     {
         ClientTable::Capturing capturing(m_table, capture);
-        changed = ::EditClient(m_table, row, host);
+        edited = records::EditClient(m_table, row, entries);
     }
-    if (!changed) {
-        return false;
+    if (!edited.changed) {
+        return edited;
     }
     StoredRows after;
     after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
     Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
                               std::move(capture.replaced), std::move(after)));
     NoticeDuplicateNumber(row);
-    return true;
+    return edited;
 }
 
 int CQuendoDoc::DeleteSelectedClients() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "CommandTable.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 class ClientArchive;
-class ClientCommandHost;
 class ClientStep;
 class FileChangeWatcher;
 
@@ -58,11 +58,12 @@ public:
                        const QString& stepName);
     // The same from another table's rows, copied in file order: what an import or paste read.
     void AppendClients(const ClientTable& rows, const QString& stepName);
-    // The input dialog's add, the delete dialog's delete by number, the edit dialog's save of
-    // the row: the records commands run on the table, each change that came of it one step.
-    bool AddClient(ClientCommandHost& host);
-    bool DeleteClient(ClientCommandHost& host);
-    bool EditClient(int row, ClientCommandHost& host);
+    // The input dialog's add, the delete dialog's delete by number (how many went), the edit
+    // dialog's save of the row: the records commands run on the table, each change that came
+    // of it one step. Entries are UTF-8.
+    records::EntryOutcome AddClient(const ClientEntries& entries);
+    int DeleteClient(std::string_view number);
+    records::EntryOutcome EditClient(int row, const ClientEntries& entries);
     // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
     // The selected rows the user sees, ascending: a filter hides rows, which keep their marks.

@@ -5,7 +5,7 @@
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 

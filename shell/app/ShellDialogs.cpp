@@ -1,7 +1,7 @@
 #include "app/ShellDialogs.h"
 
 #include "Resource.h"
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
 #include "view/QuendoView.h"
 
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
 
 #include "ClientTable.h"
 #include "Cp1251.h"

@@ -15,8 +15,8 @@
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "document/ClientSteps.h"
-#include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
+#include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/FilterLine.h"
@@ -88,9 +88,16 @@ void Print(const char* name, double value) {
 
 // The CSV dialogs answered at once: the file given, the default options, the real preview shown
 // until painted and accepted, and the real progress box.
-class BenchCsvDialogs : public CsvDialogs {
+// The program's own dialogs, but for the CSV ones: the file is given, the preview accepted once
+// it has painted.
+class BenchUser : public DocumentUser {
 public:
-    BenchCsvDialogs(QWidget& owner, QString csv) : m_owner(owner), m_csv(std::move(csv)) {}
+    BenchUser(DocumentUser& real, QString csv) : m_real(real), m_csv(std::move(csv)) {}
+
+    void RunClientDialog(ClientDialog kind) override { m_real.RunClientDialog(kind); }
+    std::vector<int> SelectedShownRows(const ClientTable& table) override {
+        return m_real.SelectedShownRows(table);
+    }
 
     QString GetImportFileName() override { return m_csv; }
     std::optional<CsvExportChoice> GetExportChoice(const QString&, bool) override {
@@ -99,7 +106,7 @@ public:
         return choice;
     }
     bool RunImportPreview(CsvImport& import) override {
-        CsvPreviewDialog dialog(import, *this, {"1", "2", "3", "4", "5"}, &m_owner);
+        CsvPreviewDialog dialog(import, *this, {"1", "2", "3", "4", "5"}, owner);
         PaintWatch watch(dialog);
         dialog.show();
         previewPaintedMs = watch.WaitForPaint(clock);
@@ -108,8 +115,10 @@ public:
         return true;
     }
     void RunWithProgress(const QString& label, const Work& work) override {
-        RunWithProgressBox(&m_owner, label, work);
+        RunWithProgressBox(owner, label, work);
     }
+
+    QWidget* owner = nullptr;
 
     QElapsedTimer clock;
     // Since clock started: the preview painted, and "Добавить" pressed.
@@ -118,7 +127,7 @@ public:
     int previewRows = 0;
 
 private:
-    QWidget& m_owner;
+    DocumentUser& m_real;
     QString m_csv;
 };
 
@@ -214,9 +223,12 @@ int main(int argc, char** argv) {
     int appArgc = 1;
     CQuendoApp app(appArgc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/config");
-    if (!app.InitInstance({"quendo"})) {
+    QTemporaryDir csvFolder;
+    BenchUser user(app.Dialogs(), csvFolder.filePath("clients.csv"));
+    if (!app.InitInstance({"quendo"}, &user)) {
         return 1;
     }
+    user.owner = app.GetMainFrame();
     app.GetMainFrame()->resize(1024, 768);
     CQuendoView& view = *app.GetView();
     ClientTable& table = app.GetDocument()->Table();
@@ -321,21 +333,18 @@ int main(int argc, char** argv) {
     }
     Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
 
-    QTemporaryDir csvFolder;
-    BenchCsvDialogs csv(*app.GetMainFrame(), csvFolder.filePath("clients.csv"));
-    view.Csv().SetDialogs(&csv);
     QElapsedTimer exportTimer;
     exportTimer.start();
     view.Csv().Export(nullptr);
     Print("csv_export_ms", static_cast<double>(exportTimer.nsecsElapsed()) / 1e6);
     const int clients = table.GetRowCount();
-    csv.clock.start();
+    user.clock.start();
     view.Csv().Import();
-    const double painted = watch.WaitForPaint(csv.clock);
-    Print("csv_preview_until_painted_ms", csv.previewPaintedMs);
-    Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - csv.acceptedMs);
-    if (csv.previewRows != clients || table.GetRowCount() != 2 * clients) {
-        std::fprintf(stderr, "desktop_bench: импорт CSV дал %d клиентов из %d\n", csv.previewRows,
+    const double painted = watch.WaitForPaint(user.clock);
+    Print("csv_preview_until_painted_ms", user.previewPaintedMs);
+    Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - user.acceptedMs);
+    if (user.previewRows != clients || table.GetRowCount() != 2 * clients) {
+        std::fprintf(stderr, "desktop_bench: импорт CSV дал %d клиентов из %d\n", user.previewRows,
                      clients);
         return 1;
     }

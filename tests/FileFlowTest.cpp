@@ -139,7 +139,7 @@ TEST_F(FileFlowTest, CancelledSaveAsChangesNothing) {
 }
 
 enum class Flow { New, Open, Recent, Exit };
-using Answer = ShellPrompts::Answer;
+using Answer = DocumentUser::Answer;
 
 struct QuestionCase {
     Flow flow;
@@ -417,7 +417,7 @@ TEST_F(FileFlowTest, RecentListKeepsFourNewestWithoutDuplicatesAcrossARestart) {
     App().ExitInstance();
     EXPECT_TRUE(QFileInfo::exists(m_home.ConfigHome() +
                                   "/Local AppWizard-Generated Applications/Quendo.conf"));
-    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts));
     EXPECT_EQ(App().RecentFiles(), expected);
     Trigger(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(Doc().GetPathName(), paths[1]);
@@ -441,7 +441,7 @@ TEST_F(FileFlowTest, VanishedRecentFileIsReportedAndDropped) {
 
 TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     const QString path = MakeFile("b.qdo", kFileB);
-    ASSERT_TRUE(App().InitInstance({"quendo", path}));
+    ASSERT_TRUE(App().InitInstance({"quendo", path}, &m_prompts));
     EXPECT_EQ(RowsOf(Table()), kFileB);
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_EQ(App().RecentFiles().value(0), path);
@@ -450,13 +450,13 @@ TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     WriteBytes(m_home.Path("bad.qdo"), std::string("\x07\x00\x00\x00", 4));
     for (const QString& wrong : {m_home.Path("bad.qdo"), m_home.Path("none.qdo")}) {
         m_prompts.errors.clear();
-        EXPECT_FALSE(App().InitInstance({"quendo", wrong}));
+        EXPECT_FALSE(App().InitInstance({"quendo", wrong}, &m_prompts));
         ASSERT_EQ(m_prompts.errors.size(), 1);
         EXPECT_TRUE(m_prompts.errors[0].contains(wrong));
         EXPECT_FALSE(Frame().isVisible());
     }
     EXPECT_EQ(App().RecentFiles(), QStringList{path});
-    ASSERT_TRUE(App().InitInstance({"quendo"})); // for the fixture's end
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts)); // for the fixture's end
 }
 
 } // namespace

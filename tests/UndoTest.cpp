@@ -147,12 +147,12 @@ TEST_F(UndoTest, TheCleanPointIsTheStateLastSaved) {
 TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
     const QString file = MakeFile("b.qdo", {{"1", "Абрамов", "", "0", "0"}});
     Doc().SortClients(1);
-    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
     ASSERT_TRUE(App().OpenDocumentFile(file));
     EXPECT_FALSE(Stack().canUndo());
     Doc().SortClients(1); // one row: nothing to sort
     Doc().AddClient({"2"});
-    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
     App().OnFileNew();
     EXPECT_FALSE(Stack().canUndo());
     EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());

@@ -57,7 +57,7 @@ protected:
     CQuendoApp& m_app = TestApp(); // before any widget
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
-    CQuendoDoc m_document;
+    CQuendoDoc m_document{m_prompts};
     CMainFrame m_frame;
     CQuendoView* m_pView = new CQuendoView(m_document, &m_frame);
     int m_tableChanges = 0;

@@ -8,12 +8,10 @@
 #include "ClientSort.h"
 #include "Cp1251.h"
 #include "Resource.h"
-#include "document/ClientDialogFactory.h"
 #include "document/ClientSteps.h"
 #include "document/DeviceArchive.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
-#include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +40,8 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 
 } // namespace
 
-CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent), m_pWatcher(new FileChangeWatcher(this)) {
+CQuendoDoc::CQuendoDoc(DocumentUser& user, QObject* parent)
+    : QObject(parent), m_user(user), m_pWatcher(new FileChangeWatcher(this)) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
     m_undoStack.setUndoLimit(kUndoLimit);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this,
@@ -193,15 +192,7 @@ records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entri
 }
 
 int CQuendoDoc::DeleteSelectedClients() {
-    std::vector<int> rows;
-    if (m_visibleSelection) {
-        rows = m_visibleSelection();
-    } else {
-        for (int row = m_table.NextSelectedRow(0); row >= 0;
-             row = m_table.NextSelectedRow(row + 1)) {
-            rows.push_back(row);
-        }
-    }
+    const std::vector<int> rows = m_user.SelectedShownRows(m_table);
     if (rows.empty()) {
         return 0;
     }
@@ -271,7 +262,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         }
     }
     if (!reason.isEmpty()) {
-        Prompts().ShowError(OpenErrorText(shown, reason));
+        m_user.ShowError(OpenErrorText(shown, reason));
         return false;
     }
     Remember(path, identity);
@@ -307,7 +298,7 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
                         "него?")
                     .arg(QDir::toNativeSeparators(path));
             switch (
-                Prompts().AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
+                m_user.AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
             case kSaveOver:
                 replaceable = onDisk;
                 continue;
@@ -329,7 +320,7 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
 }
 
 void CQuendoDoc::ShowSaveError(const QString& path, const QString& reason) {
-    Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
+    m_user.ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
 }
 
 void CQuendoDoc::Remember(const QString& path, const std::optional<FileIdentity>& identity) {
@@ -359,12 +350,12 @@ bool CQuendoDoc::SaveModified() {
         return true;
     }
     const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
-    switch (Prompts().AskYesNoCancel(question)) {
-    case ShellPrompts::Answer::Yes:
+    switch (m_user.AskYesNoCancel(question)) {
+    case DocumentUser::Answer::Yes:
         return OnFileSave();
-    case ShellPrompts::Answer::No:
+    case DocumentUser::Answer::No:
         return true;
-    case ShellPrompts::Answer::Cancel:
+    case DocumentUser::Answer::Cancel:
         break;
     }
     return false;
@@ -374,7 +365,7 @@ bool CQuendoDoc::DoSave(const QString& path) {
     QString name = path;
     if (name.isEmpty()) {
         const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        name = Prompts().GetSaveFileName(suggested);
+        name = m_user.GetSaveFileName(suggested);
         if (name.isEmpty()) {
             return false;
         }
@@ -404,19 +395,19 @@ bool CQuendoDoc::OnFileSaveAs() {
 }
 
 void CQuendoDoc::OnClientInput() {
-    RunClientDialog(ClientDialogFactory::Kind::Input);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Input);
 }
 
 void CQuendoDoc::OnClientDelete() {
-    RunClientDialog(ClientDialogFactory::Kind::Delete);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Delete);
 }
 
 void CQuendoDoc::OnClientSearch() {
-    RunClientDialog(ClientDialogFactory::Kind::Search);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Search);
 }
 
 void CQuendoDoc::OnClientEdit() {
-    RunClientDialog(ClientDialogFactory::Kind::Edit);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Edit);
 }
 
 void CQuendoDoc::OnClientDeleteSelected() {
@@ -431,10 +422,4 @@ void CQuendoDoc::OnEditUndo() {
 void CQuendoDoc::OnEditRedo() {
     m_undoStack.redo();
     emit HistoryStepped();
-}
-
-void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {
-    if (m_pDialogs != nullptr) {
-        m_pDialogs->RunClientDialog(kind);
-    }
 }

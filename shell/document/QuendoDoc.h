@@ -5,7 +5,7 @@
 #include "ClientTable.h"
 #include "CommandTable.h"
 #include "FileIdentity.h"
-#include "document/ClientDialogFactory.h"
+#include "document/DocumentUser.h"
 
 #include <QObject>
 #include <QString>
@@ -31,12 +31,12 @@ public:
     // that waits longer looks hung.
     static constexpr std::chrono::milliseconds kLockWait{2000};
 
-    explicit CQuendoDoc(QObject* parent = nullptr);
+    // Everything the document asks or shows goes to user, which must outlive it.
+    explicit CQuendoDoc(DocumentUser& user = Nobody(), QObject* parent = nullptr);
     ~CQuendoDoc() override;
 
     ClientTable& Table() { return m_table; }
-    // Where the client commands open their dialogs; without one they do nothing.
-    void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
+    DocumentUser& User() const { return m_user; }
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -66,11 +66,6 @@ public:
     records::EntryOutcome EditClient(int row, const ClientEntries& entries);
     // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
-    // The selected rows the user sees, ascending: a filter hides rows, which keep their marks.
-    // Without it the commands on the selection take every marked row.
-    void SetVisibleSelection(std::function<std::vector<int>()> rows) {
-        m_visibleSelection = std::move(rows);
-    }
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
 
@@ -118,7 +113,6 @@ private:
     enum class SaveResult { Saved, NotSaved, SaveAsInstead };
 
     void OnTableChange(const ClientTable::Change& change);
-    void RunClientDialog(ClientDialogFactory::Kind kind);
     // Keeps the history within the memory rule, then records the step, already made.
     void Push(ClientStep* step);
     // Pushes what the capture holds of a delete, named by its count.
@@ -135,10 +129,9 @@ private:
     void CheckDisk();
 
     ClientTable m_table;
-    ClientDialogFactory* m_pDialogs = nullptr;
+    DocumentUser& m_user;
     QString m_pathName;
     QUndoStack m_undoStack;
-    std::function<std::vector<int>()> m_visibleSelection;
     bool m_bOpening = false;
     QString m_diskPath;
     std::optional<FileIdentity> m_diskIdentity;  // at this document's last open or save

@@ -3,8 +3,8 @@
 #include "ClientColumns.h"
 #include "ClientFile.h"
 #include "Resource.h"
+#include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
-#include "document/ShellPrompts.h"
 #include "view/ClientClipboard.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
@@ -270,11 +270,11 @@ void CQuendoView::PrintOrReport(QPrinter& printer) const {
         return;
     }
     const QString file = printer.outputFileName();
-    Prompts().ShowError(file.isEmpty()
-                            ? QString("Не удалось напечатать список клиентов на принтере «%1».")
-                                  .arg(printer.printerName())
-                            : QString("Не удалось напечатать список клиентов в файл\n%1")
-                                  .arg(QDir::toNativeSeparators(file)));
+    m_document.User().ShowError(
+        file.isEmpty() ? QString("Не удалось напечатать список клиентов на принтере «%1».")
+                             .arg(printer.printerName())
+                       : QString("Не удалось напечатать список клиентов в файл\n%1")
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void CQuendoView::ApplyColumnWidths() {

@@ -37,7 +37,7 @@ protected:
             rows.push_back({std::to_string(number), "Громов Ян " + std::to_string(number), "Омск",
                             "40817", "20230301"});
         }
-        ::AddClients(m_pView->GetListCtrl(), rows);
+        ::AddClients(m_pView->Table(), rows);
     }
 
     // From here on, anything that touches the document shows in the counts.
@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(m_tableChanges, 0);
         EXPECT_EQ(m_markChanges, 0);
         EXPECT_FALSE(m_document.IsModified());
-        EXPECT_EQ(m_pView->GetListCtrl().GetRowCount(), rows);
+        EXPECT_EQ(m_pView->Table().GetRowCount(), rows);
     }
 
     CQuendoApp& m_app = TestApp(); // before any widget
@@ -67,7 +67,7 @@ protected:
 // The list's own headings, its dragged column widths and the document's title reach the paper.
 TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
-    AppendMarkerRow(m_pView->GetListCtrl());
+    AppendMarkerRow(m_pView->Table());
     WatchDocument();
     m_pView->horizontalHeader()->resizeSection(1, 300);
 

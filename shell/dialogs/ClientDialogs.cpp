@@ -1,8 +1,8 @@
 #include "dialogs/ClientDialogs.h"
 
 #include "ClientTable.h"
-#include "Cp1251.h"
 #include "dialogs/DialogLayout.h"
+#include "document/Cp1251Text.h"
 #include "document/QuendoDoc.h"
 
 #include <QGridLayout>
@@ -249,8 +249,7 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
     m_bFilled = true;
     const ClientTable& table = Document().Table();
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
-        SetFieldText(kInputEntries[column].id,
-                     QString::fromStdString(Cp1251ToUtf8(table.CellView(m_row, column))));
+        SetFieldText(kInputEntries[column].id, FromCp1251(table.CellView(m_row, column)));
     }
     FocusField(IDC_CLIENT_NUMBER);
     if (auto* number = findChild<QLineEdit*>("IDC_CLIENT_NUMBER")) {

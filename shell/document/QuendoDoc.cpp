@@ -6,9 +6,9 @@
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
-#include "Cp1251.h"
 #include "Resource.h"
 #include "document/ClientSteps.h"
+#include "document/Cp1251Text.h"
 #include "document/DeviceArchive.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
@@ -27,10 +27,6 @@ constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
-
-QString FromCp1251(std::string_view text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
-}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();

@@ -1,6 +1,6 @@
 #include "view/ClientListModel.h"
 
-#include "Cp1251.h"
+#include "document/Cp1251Text.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const {
     if (row < 0) {
         return QVariant();
     }
-    return QString::fromStdString(Cp1251ToUtf8(m_table.CellView(row, index.column())));
+    return FromCp1251(m_table.CellView(row, index.column()));
 }
 
 QVariant ClientListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -57,7 +57,7 @@ QVariant ClientListModel::headerData(int section, Qt::Orientation orientation, i
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(Cp1251ToUtf8(m_table.GetColumn(section).heading));
+        return FromCp1251(m_table.GetColumn(section).heading);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -131,7 +131,7 @@ void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
-ClientTable& CQuendoView::GetListCtrl() const {
+ClientTable& CQuendoView::Table() const {
     return m_document.Table();
 }
 
@@ -140,7 +140,7 @@ void CQuendoView::OnInitialUpdate() {
         g_bJustLoaded = 0;
         return;
     }
-    ClientTable& table = GetListCtrl();
+    ClientTable& table = Table();
     ClientTable::Batch batch(table);
     ResetClientColumns(table, kViewHeadings);
 }
@@ -150,7 +150,7 @@ void CQuendoView::OnColumnClick(int column) {
 }
 
 int CQuendoView::EditRow() const {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     const int current = m_pModel->TableRow(currentIndex().row());
     if (table.IsRowSelected(current)) {
         return current;
@@ -189,7 +189,7 @@ QString CQuendoView::FilterStatus() const {
     if (!m_pModel->IsFiltered()) {
         return QString();
     }
-    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(Table().GetRowCount());
 }
 
 std::vector<int> CQuendoView::ShownRows() const {
@@ -197,7 +197,7 @@ std::vector<int> CQuendoView::ShownRows() const {
 }
 
 std::vector<int> CQuendoView::SelectedShownRows() const {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     std::vector<int> rows;
     for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
         if (m_pModel->ModelRow(row) >= 0) {
@@ -218,7 +218,7 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
     if (m_pModel->IsFiltered()) {
         title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
     }
-    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    ClientListPrinter printer(Table(), headings, widths, kWindowTitle, title);
     if (m_pModel->IsFiltered()) {
         printer.SetRows(ShownRows());
     }
@@ -251,7 +251,7 @@ void CQuendoView::OnFileExportCsv() {
 void CQuendoView::OnEditCopy() {
     const std::vector<int> rows = SelectedShownRows();
     if (!rows.empty()) {
-        QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(GetListCtrl(), rows));
+        QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(Table(), rows));
     }
 }
 
@@ -278,7 +278,7 @@ void CQuendoView::PrintOrReport(QPrinter& printer) const {
 }
 
 void CQuendoView::ApplyColumnWidths() {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
     for (int column = 0; column < count; ++column) {
         horizontalHeader()->resizeSection(column, table.GetColumn(column).width);
@@ -317,7 +317,7 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     }
     // One selection call for each kind of run: a call per row would repaint row by row. Rows
     // next to each other in the table are next to each other in the list, less the hidden ones.
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
     QItemSelection marked;
     QItemSelection unmarked;
@@ -359,7 +359,7 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     if (m_bSyncingSelection || m_pModel->IsAnnouncingRows()) {
         return;
     }
-    ClientTable& table = GetListCtrl();
+    ClientTable& table = Table();
     m_bSyncingSelection = true;
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
@@ -372,7 +372,7 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
 }
 
 void CQuendoView::SelectMarkedRows() {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     // Runs of marked rows that are shown next to each other, found mark by mark.
     QItemSelection marked;
     int runFirst = -1;

@@ -31,7 +31,8 @@ public:
     ~CQuendoView() override;
 
     CQuendoDoc* GetDocument() const { return &m_document; }
-    ClientTable& GetListCtrl() const;
+    // The document's table, which the list shows.
+    ClientTable& Table() const;
     ClientListModel& Model() const { return *m_pModel; }
     // CSV import, export and paste into the list.
     CsvTransfer& Csv() { return m_csv; }

@@ -1,7 +1,6 @@
 #include "ClientFile.h"
 
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
@@ -10,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-unsigned char g_bJustLoaded = 0;
 
 namespace {
 
@@ -151,7 +148,6 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
 
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
 
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);
@@ -209,7 +205,6 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         }
     }
 
-    g_bJustLoaded = 1;
     table.ReplaceWith(loaded);
     return std::nullopt;
 }

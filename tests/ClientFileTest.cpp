@@ -65,33 +65,16 @@ private:
 struct State {
     std::vector<Cells> rows;
     std::vector<bool> marks;
-    std::vector<std::pair<std::string, int>> columns;
-    bool reportMode = false;
-    unsigned char justLoaded = 0;
     bool operator==(const State&) const = default;
 };
 
 State StateOf(const ClientTable& table) {
-    State state{CellsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
-    for (int i = 0; i < table.GetColumnCount(); ++i) {
-        state.columns.emplace_back(table.GetColumn(i).heading, table.GetColumn(i).width);
-    }
-    return state;
+    return State{CellsOf(table), MarksOf(table)};
 }
 
 void FillWithSomething(ClientTable& table) {
-    table.AddColumn(0, "mine", 33);
     AppendRows(table, {{"1", "a", "b", "2", "3"}, {"4", "c", "d", "5", "6"}});
     table.SelectRow(1);
-}
-
-// The headings and widths a load gives the table.
-std::vector<std::pair<std::string, int>> LoadColumns() {
-    return {{Cp("№ Клиента"), 50},
-            {Cp("ФИО Клиента"), 150},
-            {Cp("Почтовые реквизиты"), 70},
-            {Cp("Расчётный счёт"), 70},
-            {Cp("Дата заключения договора"), 70}};
 }
 
 std::string Stored(const ClientTable& table) {
@@ -136,17 +119,13 @@ TEST(ClientFile, LoadReplacesTheTableAndIgnoresBytesAfterZerosAndRecords) {
         std::vector<ClientTable::ChangeKind> changes;
         table.SetObserver(
             [&](const ClientTable::Change& change) { changes.push_back(change.kind); });
-        g_bJustLoaded = 0;
         MemoryReader memory(file);
         StreamReader stream(file, 5);
         ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
         ASSERT_EQ(LoadClients(archive, table), std::nullopt);
         const State expected{{{"12", "N. N.", "Street 5", "100", "99"},
                               {"-2147483648", kIvanov, kLenina, "-1", "2147483647"}},
-                             {false, false},
-                             LoadColumns(),
-                             true,
-                             1};
+                             {false, false}};
         EXPECT_EQ(StateOf(table), expected) << knownSize;
         EXPECT_EQ(changes, std::vector<ClientTable::ChangeKind>{ClientTable::ChangeKind::Reset});
     }
@@ -156,10 +135,9 @@ TEST(ClientFile, ZeroLengthFileOrZeroCountLoadsAnEmptyTable) {
     for (const std::string& file : {std::string(), std::string(4, '\0'), Le32(0) + "junk"}) {
         ClientTable table;
         FillWithSomething(table);
-        g_bJustLoaded = 0;
         MemoryReader reader(file);
         ASSERT_EQ(LoadClients(reader, table), std::nullopt) << file.size();
-        EXPECT_EQ(StateOf(table), (State{{}, {}, LoadColumns(), true, 1})) << file.size();
+        EXPECT_EQ(StateOf(table), (State{{}, {}})) << file.size();
     }
 }
 
@@ -177,23 +155,20 @@ TEST(ClientFile, DamagedFilesAreRefusedAndChangeNothing) {
         {"huge count in eight bytes", Le32(0x7FFFFFFF) + "abcd"},
     };
     for (const auto& [what, file] : files) {
-        for (const unsigned char flag : {0, 1}) {
-            for (const bool knownSize : {true, false}) {
-                ClientTable table;
-                FillWithSomething(table);
-                int changes = 0;
-                table.SetObserver([&](const ClientTable::Change&) { ++changes; });
-                g_bJustLoaded = flag;
-                const State before = StateOf(table);
-                MemoryReader memory(file);
-                StreamReader stream(file, 100);
-                ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
-                const ClientFileError error = LoadClients(archive, table);
-                ASSERT_TRUE(error.has_value()) << what;
-                EXPECT_FALSE(error->empty()) << what;
-                EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
-                EXPECT_EQ(changes, 0) << what;
-            }
+        for (const bool knownSize : {true, false}) {
+            ClientTable table;
+            FillWithSomething(table);
+            int changes = 0;
+            table.SetObserver([&](const ClientTable::Change&) { ++changes; });
+            const State before = StateOf(table);
+            MemoryReader memory(file);
+            StreamReader stream(file, 100);
+            ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
+            const ClientFileError error = LoadClients(archive, table);
+            ASSERT_TRUE(error.has_value()) << what;
+            EXPECT_FALSE(error->empty()) << what;
+            EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
+            EXPECT_EQ(changes, 0) << what;
         }
     }
 }
@@ -220,7 +195,6 @@ TEST(ClientFile, DeviceErrorWhileReadingChangesNothing) {
          {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{200}, file.size() - 1}) {
         ClientTable table;
         FillWithSomething(table);
-        g_bJustLoaded = 0;
         const State before = StateOf(table);
         StreamReader reader(file, 64, failAt);
         EXPECT_TRUE(LoadClients(reader, table).has_value()) << failAt;

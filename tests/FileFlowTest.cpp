@@ -26,10 +26,11 @@ const ClientRows kFileB = {{"3", "Васильев", "Омск", "300", "2003030
                            {"2", "Борисов", "Уфа", "200", "20020202"}};
 const ClientRows kAdded = {{"9", "Новиков", "Сочи", "900", "20090909"}};
 
-std::vector<std::string> Headings(const ClientTable& table) {
+// The headings the list shows.
+std::vector<std::string> Headings(const CQuendoView& view) {
     std::vector<std::string> headings;
-    for (int i = 0; i < table.GetColumnCount(); ++i) {
-        headings.push_back(Cp1251ToUtf8(table.GetColumn(i).heading));
+    for (int i = 0; i < view.model()->columnCount(); ++i) {
+        headings.push_back(view.model()->headerData(i, Qt::Horizontal).toString().toStdString());
     }
     return headings;
 }
@@ -54,7 +55,7 @@ using FileFlowTest = ShellTest;
 
 TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -73,12 +74,6 @@ TEST_F(FileFlowTest, ModifiedMarkFollowsTableChangesOnly) {
     const Case cases[] = {
         {"select", [](ClientTable& t) { t.SelectRow(0); }, false},
         {"unselect", [](ClientTable& t) { t.SetRowSelected(0, false); }, false},
-        {"columns",
-         [](ClientTable& t) {
-             t.AddColumn(5, "x", 10);
-             t.RemoveColumn(5);
-         },
-         false},
         {"sort moving rows", [&](ClientTable&) { Doc().SortClients(0); }, true},
         {"sort moving nothing", [&](ClientTable&) { Doc().SortClients(0); }, false},
         {"append", [&](ClientTable&) { AddClients(Doc(), {{"5"}}); }, true},
@@ -366,12 +361,11 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
-        EXPECT_EQ(Headings(Table()), kLoadedHeadings) << c.name;
+        EXPECT_EQ(Headings(View()), kLoadedHeadings) << c.name;
         EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;
         EXPECT_EQ(Doc().GetPathName(), path) << c.name;
         EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
         EXPECT_TRUE(Doc().IsModified()) << c.name;
-        EXPECT_EQ(g_bJustLoaded, 0) << c.name;
         EXPECT_EQ(App().RecentFiles(), recent) << c.name;
     }
 }
@@ -381,17 +375,16 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     m_prompts.openNames.push_back(path);
     Trigger(ID_FILE_OPEN);
     EXPECT_EQ(RowsOf(Table()), kFileB);
-    EXPECT_EQ(Headings(Table()), kLoadedHeadings);
+    EXPECT_EQ(Headings(View()), kLoadedHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(g_bJustLoaded, 0);
 
     View().horizontalHeader()->resizeSection(0, 200);
     View().horizontalHeader()->resizeSection(4, 10);
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());

@@ -28,6 +28,8 @@ protected:
         ASSERT_EQ(m_frame.OnCreate(), 0);
         m_frame.setCentralWidget(m_pView);
         m_frame.Serve(m_pView->CommandHandlers());
+        // A new list, as the program starts.
+        ASSERT_TRUE(m_document.OnNewDocument());
         m_pView->OnInitialUpdate();
     }
 

@@ -6,7 +6,7 @@
 #include "dialogs/CsvExportDialog.h"
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
-#include "view/ClientListModel.h"
+#include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
 #include <QApplication>
@@ -155,13 +155,11 @@ bool ShellDialogs::RunImportPreview(CsvImport& import) {
     if (Owner() == nullptr) {
         return DocumentUser::RunImportPreview(import);
     }
-    // The headings the list shows, or a new list's when it has other columns.
+    // The headings the list shows, or a new list's when it has none yet.
+    const ClientHeadings* shown = m_view->GetDocument()->Headings();
     QStringList headings;
-    const ClientListModel& model = m_view->Model();
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
-        headings << (model.columnCount() == ClientTable::kCellCount
-                         ? model.headerData(column, Qt::Horizontal).toString()
-                         : QString::fromUtf8(kViewHeadings[column]));
+    for (const std::string_view heading : shown != nullptr ? *shown : kViewHeadings) {
+        headings << QString::fromUtf8(heading);
     }
     CsvPreviewDialog dialog(import, *this, headings, Owner());
     return dialog.exec() == QDialog::Accepted;

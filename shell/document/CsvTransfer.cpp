@@ -81,7 +81,7 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
             CsvWriteOptions options = choice->options;
             options.progress = progress;
             const CsvWriteResult result = WriteCsv(
-                table, options,
+                table, m_document.Headings(), options,
                 [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
                 rows);
             if (result == CsvWriteResult::Cancelled) {

@@ -213,7 +213,9 @@ void CQuendoDoc::SortClients(int column) {
         return;
     }
     const QString heading =
-        column < m_table.GetColumnCount() ? FromCp1251(m_table.GetColumn(column).heading) : "";
+        m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
+            ? QString::fromUtf8((*m_pHeadings)[column])
+            : QString();
     Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
                       std::move(capture)));
 }
@@ -226,6 +228,11 @@ bool CQuendoDoc::OnNewDocument() {
     m_undoStack.clear();
     SetPathName(QString());
     Remember(QString(), std::nullopt);
+    {
+        ClientTable::Batch batch(m_table);
+        m_table.DeleteAllRows();
+    }
+    m_pHeadings = &kViewHeadings;
     return true;
 }
 
@@ -262,6 +269,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     Remember(path, identity);
+    m_pHeadings = &kLoadHeadings;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientColumns.h"
 #include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
@@ -37,6 +38,9 @@ public:
 
     ClientTable& Table() { return m_table; }
     DocumentUser& User() const { return m_user; }
+    // The headings the list shows: an opened file's, or a new list's; none before the first New
+    // or open.
+    const ClientHeadings* Headings() const { return m_pHeadings; }
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -71,7 +75,7 @@ public:
 
     ClientFileError SerializeClients(ClientArchive& archive);
 
-    // Forgets the path; the view's initial update empties the table.
+    // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
     // All or nothing, under a shared lock: on failure the error is shown and the document stays
     // as it was.
@@ -130,6 +134,7 @@ private:
 
     ClientTable m_table;
     DocumentUser& m_user;
+    const ClientHeadings* m_pHeadings = nullptr;
     QString m_pathName;
     QUndoStack m_undoStack;
     bool m_bOpening = false;

@@ -1,7 +1,6 @@
 #include "view/QuendoView.h"
 
 #include "ClientColumns.h"
-#include "ClientFile.h"
 #include "Resource.h"
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
@@ -136,13 +135,7 @@ ClientTable& CQuendoView::Table() const {
 }
 
 void CQuendoView::OnInitialUpdate() {
-    if (g_bJustLoaded) {
-        g_bJustLoaded = 0;
-        return;
-    }
-    ClientTable& table = Table();
-    ClientTable::Batch batch(table);
-    ResetClientColumns(table, kViewHeadings);
+    m_pModel->SetHeadings(m_document.Headings());
 }
 
 void CQuendoView::OnColumnClick(int column) {
@@ -278,10 +271,9 @@ void CQuendoView::PrintOrReport(QPrinter& printer) const {
 }
 
 void CQuendoView::ApplyColumnWidths() {
-    const ClientTable& table = Table();
-    const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
-    for (int column = 0; column < count; ++column) {
-        horizontalHeader()->resizeSection(column, table.GetColumn(column).width);
+    // Each reset of the list (a New, an open) brings the usual widths back.
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
+        horizontalHeader()->resizeSection(column, kColumnWidths[column]);
     }
 }
 

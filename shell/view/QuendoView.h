@@ -37,8 +37,8 @@ public:
     // CSV import, export and paste into the list.
     CsvTransfer& Csv() { return m_csv; }
 
-    // After every New and every Open: a fresh document gets the five empty columns; the rows a
-    // load has just put in stay.
+    // After every New and every Open: the list takes the document's headings (a new list's, or
+    // the opened file's) and the usual widths.
     void OnInitialUpdate();
     void OnColumnClick(int column);
     // The row an edit works on: the current row when it is selected, else the first selected

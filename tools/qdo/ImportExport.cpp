@@ -164,13 +164,6 @@ private:
 // Appends the rows; a file with no clients takes them whole, without a copy.
 void Append(ClientTable& table, ClientTable& rows) {
     if (table.GetRowCount() == 0) {
-        for (int i = 0; i < table.GetColumnCount(); ++i) {
-            const ClientTable::Column& column = table.GetColumn(i);
-            rows.AddColumn(i, column.heading, column.width);
-        }
-        if (table.IsReportMode()) {
-            rows.SetReportMode();
-        }
         table.ReplaceWith(rows);
         return;
     }
@@ -216,9 +209,11 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (!toFile) {
-        const CsvWriteResult result = WriteCsv(table, options, [](std::string_view bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        });
+        // A file's list shows the headings it is loaded with.
+        const CsvWriteResult result =
+            WriteCsv(table, &kLoadHeadings, options, [](std::string_view bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+            });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
                          SystemReason(errno).c_str());
@@ -230,9 +225,10 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     AtomicFileWriter file;
     ClientFileError error = file.Begin(out);
     if (!error) {
-        const CsvWriteResult result = WriteCsv(table, options, [&](std::string_view bytes) {
-            return file.Write(bytes.data(), bytes.size());
-        });
+        const CsvWriteResult result =
+            WriteCsv(table, &kLoadHeadings, options, [&](std::string_view bytes) {
+                return file.Write(bytes.data(), bytes.size());
+            });
         error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
     }
     if (error) {

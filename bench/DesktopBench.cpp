@@ -16,6 +16,7 @@
 #include "dialogs/ProgressBox.h"
 #include "document/ClientSteps.h"
 #include "document/CsvImport.h"
+#include "document/CsvTransfer.h"
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
@@ -335,11 +336,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer exportTimer;
     exportTimer.start();
-    view.Csv().Export(nullptr);
+    app.GetCsvTransfer().Export(nullptr);
     Print("csv_export_ms", static_cast<double>(exportTimer.nsecsElapsed()) / 1e6);
     const int clients = table.GetRowCount();
     user.clock.start();
-    view.Csv().Import();
+    app.GetCsvTransfer().Import();
     const double painted = watch.WaitForPaint(user.clock);
     Print("csv_preview_until_painted_ms", user.previewPaintedMs);
     Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - user.acceptedMs);

@@ -2,11 +2,13 @@
 
 #include "Resource.h"
 #include "app/CommandLine.h"
+#include "app/ListCommands.h"
 #include "app/MainFrm.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
 #include "app/Translation.h"
 #include "dialogs/AboutDialog.h"
+#include "document/CsvTransfer.h"
 #include "document/DocumentUser.h"
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
@@ -76,6 +78,9 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     }
     frame.Serve(m_pDocument->CommandHandlers());
     frame.Serve(m_pView->CommandHandlers());
+    m_pCsv = std::make_unique<CsvTransfer>(*m_pDocument);
+    m_pListCommands = std::make_unique<ListCommands>(*m_pView, *m_pDocument, *m_pCsv);
+    frame.Serve(m_pListCommands->CommandHandlers());
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
@@ -137,6 +142,8 @@ void CQuendoApp::ConnectEditCommands() {
 }
 
 void CQuendoApp::ExitInstance() {
+    m_pListCommands.reset();
+    m_pCsv.reset();
     m_pView = nullptr;
     m_pDiskBar = nullptr;
     m_pMainFrame.reset();

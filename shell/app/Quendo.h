@@ -10,8 +10,10 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
+class CsvTransfer;
 class DocumentUser;
 class DiskChangeBar;
+class ListCommands;
 class ShellDialogs;
 struct CommandLineInfo;
 
@@ -36,6 +38,8 @@ public:
     CQuendoView* GetView() const { return m_pView; }
     DiskChangeBar* GetDiskChangeBar() const { return m_pDiskBar; }
     const QStringList& RecentFiles() const { return m_recentFiles.Paths(); }
+    // CSV import, export and paste on the document.
+    CsvTransfer& GetCsvTransfer() const { return *m_pCsv; }
     // The program's own dialogs, for a stand-in to hand on what it does not stand in for.
     DocumentUser& Dialogs() const;
 
@@ -65,6 +69,8 @@ private:
     std::unique_ptr<ShellDialogs> m_pDialogs;
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CsvTransfer> m_pCsv;
+    std::unique_ptr<ListCommands> m_pListCommands;
     CQuendoView* m_pView = nullptr;
     DiskChangeBar* m_pDiskBar = nullptr;
 };

@@ -4,16 +4,13 @@
 #include "Resource.h"
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
-#include "view/ClientClipboard.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
 #include "view/FilterLine.h"
 #include "view/ListItemDelegate.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -25,8 +22,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)),
-      m_csv(document) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -155,12 +151,7 @@ int CQuendoView::EditRow() const {
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
     return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
             {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
-            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
-            {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
-            {ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); }},
-            {ID_EDIT_COPY, [this] { OnEditCopy(); }},
-            {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
-            {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
+            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
 }
 
 FilterLine* CQuendoView::GetFilterLine() const {
@@ -233,29 +224,6 @@ void CQuendoView::OnFilePrintPreview() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* pages) { PrintOrReport(*pages); });
     preview.exec();
-}
-
-void CQuendoView::OnFileExportCsv() {
-    // "только показанные" is offered only while a filter hides some rows.
-    const std::vector<int> shown = m_pModel->IsFiltered() ? ShownRows() : std::vector<int>();
-    m_csv.Export(m_pModel->IsFiltered() ? &shown : nullptr);
-}
-
-void CQuendoView::OnEditCopy() {
-    const std::vector<int> rows = SelectedShownRows();
-    if (!rows.empty()) {
-        QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(Table(), rows));
-    }
-}
-
-void CQuendoView::OnEditPaste() {
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
-        m_csv.Paste(ClipboardRowsText(*data));
-    }
-}
-
-void CQuendoView::OnEditSelectAll() {
-    selectAll();
 }
 
 void CQuendoView::PrintOrReport(QPrinter& printer) const {

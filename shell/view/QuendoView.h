@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CommandTable.h"
-#include "document/CsvTransfer.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -34,8 +33,6 @@ public:
     // The document's table, which the list shows.
     ClientTable& Table() const;
     ClientListModel& Model() const { return *m_pModel; }
-    // CSV import, export and paste into the list.
-    CsvTransfer& Csv() { return m_csv; }
 
     // After every New and every Open: the list takes the document's headings (a new list's, or
     // the opened file's) and the usual widths.
@@ -45,7 +42,7 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview, the filter, CSV import and export, copy, paste and select all.
+    // Print, print preview and the filter.
     std::vector<CommandHandler> CommandHandlers();
 
     // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
@@ -64,13 +61,6 @@ public:
     bool PrintList(QPagedPaintDevice& device) const;
     void OnFilePrint();
     void OnFilePrintPreview();
-    // Every row, or only the shown ones when the user asks so under a filter.
-    void OnFileExportCsv();
-    // The selected shown rows, in the list's order, onto the clipboard.
-    void OnEditCopy();
-    // The clipboard's rows appended, after the checks an import makes.
-    void OnEditPaste();
-    void OnEditSelectAll();
 
 signals:
     void FilterStatusChanged(const QString& status);
@@ -97,6 +87,5 @@ private:
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
     QPointer<FilterLine> m_pFilterLine;
-    CsvTransfer m_csv;
     bool m_bSyncingSelection = false;
 };

@@ -209,10 +209,6 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     return std::nullopt;
 }
 
-ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
-    return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
-}
-
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,
                                 std::size_t& count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());

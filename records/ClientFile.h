@@ -15,8 +15,6 @@ using ClientFileError = std::optional<std::string>;
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
 // All or nothing: on any error the table stays exactly as it was.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
-// Stores or loads, as the archive's direction says.
-ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table);
 
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.

@@ -1,12 +1,16 @@
 #include "ClientFile.h"
 #include "ClientArchive.h"
 #include "ClientTable.h"
+#include "FileReader.h"
 #include "RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -268,23 +272,57 @@ TEST(ClientFile, StoreFailsWheneverAWriteFails) {
     EXPECT_EQ(Stored(table), whole);
 }
 
-TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
-    ClientTable table;
-    AppendRows(table, {{"12", "N. N.", "Street 5", "100", "99"}});
-    MemoryWriter writer;
-    ASSERT_EQ(SerializeClients(writer, table), std::nullopt);
-    EXPECT_EQ(writer.Bytes(), Le32(1) + Record(12, "N. N.", "Street 5", 100, 99));
-
-    const std::string file = Le32(1) + Record(5, "a", "b", 6, 7);
-    MemoryReader reader(file);
-    ASSERT_EQ(SerializeClients(reader, table), std::nullopt);
-    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
-}
-
 } // namespace
 
 // qdo reads a mapped file's records in place: it must accept and refuse what a load does, with
 // the same words, and see the same records.
+// A file big enough for the load to read by position on several threads gives the rows a load
+// in order gives; one cut short gives the same refusal; a device that is no regular file (no
+// size, no reading by position) is read in order.
+TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
+    ClientTable rows;
+    for (int i = 0; i < 40000; ++i) {
+        rows.AppendRow({std::to_string(i), "Клиент " + std::to_string(i), "p", "1", "2"});
+    }
+    MemoryWriter bytes;
+    ASSERT_EQ(StoreClients(rows, bytes), std::nullopt);
+    char path[] = "/tmp/file-reader-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const auto write = [&](std::size_t size) {
+        std::FILE* file = std::fopen(path, "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.Bytes().data(), 1, size, file), size);
+        std::fclose(file);
+    };
+    for (const std::size_t size : {bytes.Bytes().size(), bytes.Bytes().size() - 144 * 20000 - 7}) {
+        write(size);
+        ClientTable inOrder;
+        MemoryReader memory(std::string_view(bytes.Bytes()).substr(0, size));
+        const ClientFileError expected = LoadClients(memory, inOrder);
+        ClientTable read;
+        FileReader reader;
+        ASSERT_EQ(reader.Open(path), 0);
+        EXPECT_TRUE(reader.CanReadAhead());
+        EXPECT_EQ(reader.Remaining(), size);
+        EXPECT_EQ(LoadClients(reader, read), expected) << size;
+        EXPECT_EQ(CellsOf(read), CellsOf(inOrder)) << size;
+        EXPECT_EQ(reader.ReadError(), 0);
+    }
+    std::remove(path);
+
+    FileReader device;
+    ASSERT_EQ(device.Open("/dev/null"), 0);
+    EXPECT_FALSE(device.CanReadAhead());
+    EXPECT_EQ(device.Remaining(), std::nullopt);
+    ClientTable table;
+    EXPECT_EQ(LoadClients(device, table), std::nullopt);
+    EXPECT_EQ(table.GetRowCount(), 0);
+    FileReader missing;
+    EXPECT_EQ(missing.Open("/nonexistent/client.qdo"), ENOENT);
+}
+
 TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
     const std::string one = Record(1, "a", "b", 2, 3);
     const std::string files[] = {

@@ -6,10 +6,10 @@
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
+#include "FileReader.h"
 #include "Resource.h"
 #include "document/ClientSteps.h"
 #include "document/Cp1251Text.h"
-#include "document/DeviceArchive.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
 
@@ -220,10 +220,6 @@ void CQuendoDoc::SortClients(int column) {
                       std::move(capture)));
 }
 
-ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
-    return ::SerializeClients(archive, m_table);
-}
-
 bool CQuendoDoc::OnNewDocument() {
     m_undoStack.clear();
     SetPathName(QString());
@@ -237,30 +233,28 @@ bool CQuendoDoc::OnNewDocument() {
 }
 
 bool CQuendoDoc::OnOpenDocument(const QString& path) {
-    QFile file(path);
+    FileReader reader;
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     ClientFileLock lock;
     std::optional<FileIdentity> identity;
     QString reason;
-    errno = 0;
     if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
         reason = notAFile;
     } else if (const LockOutcome failure =
                    lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
         reason = LockFailureReason(shown, *failure);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        reason = FailureReason(errno, file);
+    } else if (const int openError = reader.Open(LocalPath(path)); openError != 0) {
+        reason = SystemErrorText(openError);
     } else {
-        identity = IdentityOfDescriptor(file.handle());
-        DeviceArchive archive(file);
+        identity = IdentityOfDescriptor(reader.Descriptor());
         m_bOpening = true;
-        const ClientFileError error = SerializeClients(archive);
+        const ClientFileError error = LoadClients(reader, m_table);
         m_bOpening = false;
         if (error) {
             reason = QString::fromStdString(*error);
-            if (archive.LastErrno() != 0) {
-                reason += ' ' + SystemErrorText(archive.LastErrno());
+            if (reader.ReadError() != 0) {
+                reason += ' ' + SystemErrorText(reader.ReadError());
             }
         }
     }

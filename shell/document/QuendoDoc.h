@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class ClientArchive;
 class ClientStep;
 class FileChangeWatcher;
 
@@ -72,8 +71,6 @@ public:
     int DeleteSelectedClients();
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
-
-    ClientFileError SerializeClients(ClientArchive& archive);
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();

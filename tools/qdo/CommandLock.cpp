@@ -1,6 +1,6 @@
 #include "CommandLock.h"
 
-#include "AtomicFile.h"
+#include "SystemReason.h"
 
 #include <charconv>
 #include <cmath>

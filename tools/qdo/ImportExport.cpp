@@ -5,6 +5,7 @@
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

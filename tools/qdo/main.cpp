@@ -7,8 +7,10 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
+#include "FileReader.h"
 #include "Filter.h"
 #include "ImportExport.h"
+#include "SystemReason.h"
 
 #include <malloc.h>
 

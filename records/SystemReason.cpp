@@ -1,0 +1,7 @@
+#include "SystemReason.h"
+
+#include <cstring>
+
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}

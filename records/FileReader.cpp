@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileReader.h"
 
 #include <fcntl.h>
@@ -39,14 +40,17 @@ FileReader::~FileReader() {
 }
 
 int FileReader::Open(const std::string& path) {
-    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a FIFO or a device that a rename put here after the lock refused them.
+    m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) {
         return errno;
     }
     struct stat info {};
-    if (fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fstat(m_fd, &info) == 0) {
+        // Only a regular file holds clients; the size bounds what a count may promise.
         m_sized = true;
-        m_size = static_cast<std::uint64_t>(info.st_size);
+        m_regular = S_ISREG(info.st_mode);
+        m_size = m_regular ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
     return 0;
 }
@@ -70,7 +74,7 @@ std::int64_t FileReader::Read(void* data, std::size_t size) {
 }
 
 std::int64_t FileReader::ReadAhead(std::uint64_t offset, void* data, std::size_t size) {
-    if (!m_sized) {
+    if (!m_regular) {
         return -1;
     }
     const std::uint64_t start = m_position + offset;

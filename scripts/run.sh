@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Quendo (release) and starts it with the given arguments.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

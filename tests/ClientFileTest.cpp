@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientFile.h"
 #include "ClientArchive.h"
 #include "ClientTable.h"
@@ -277,8 +278,8 @@ TEST(ClientFile, StoreFailsWheneverAWriteFails) {
 // qdo reads a mapped file's records in place: it must accept and refuse what a load does, with
 // the same words, and see the same records.
 // A file big enough for the load to read by position on several threads gives the rows a load
-// in order gives; one cut short gives the same refusal; a device that is no regular file (no
-// size, no reading by position) is read in order.
+// in order gives; one cut short gives the same refusal; a device that is no regular file holds
+// nothing and is not read by position.
 TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
     ClientTable rows;
     for (int i = 0; i < 40000; ++i) {
@@ -315,7 +316,7 @@ TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
     FileReader device;
     ASSERT_EQ(device.Open("/dev/null"), 0);
     EXPECT_FALSE(device.CanReadAhead());
-    EXPECT_EQ(device.Remaining(), std::nullopt);
+    EXPECT_EQ(device.Remaining(), 0u);
     ClientTable table;
     EXPECT_EQ(LoadClients(device, table), std::nullopt);
     EXPECT_EQ(table.GetRowCount(), 0);

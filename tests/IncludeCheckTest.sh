@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check passes on the program and catches a cycle, a widget header that reaches the
 # document through another header, a view header that reaches a dialog, and a dialog that
 # implements an interface of the records code.

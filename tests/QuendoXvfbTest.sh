@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real quendo in a private X server (see WithXvfb.sh) with real key presses and clicks:
 # Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, F4 edits a
 # name, Del deletes a row and Ctrl+Z brings it back, a filter typed after Ctrl+F narrows the list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/QuendoDoc.h"
 
 #include "AtomicFile.h"
@@ -243,7 +244,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         reason = notAFile;
     } else if (const LockOutcome failure =
                    lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
-        reason = LockFailureReason(shown, *failure);
+        reason = LockFailureReason(shown, *failure, FileUse::Open);
     } else if (const int openError = reader.Open(LocalPath(path)); openError != 0) {
         reason = SystemErrorText(openError);
     } else {
@@ -283,7 +284,8 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         ClientFileLock lock;
         if (const LockOutcome failure = lock.Lock(target, LockMode::Exclusive, kLockWait,
                                                   ClientFileLock::IfMissing::Create)) {
-            ShowSaveError(path, LockFailureReason(QDir::toNativeSeparators(path), *failure));
+            ShowSaveError(
+                path, LockFailureReason(QDir::toNativeSeparators(path), *failure, FileUse::Save));
             return SaveResult::NotSaved;
         }
         const std::optional<FileIdentity> onDisk = IdentityOfPath(target);

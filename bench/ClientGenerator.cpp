@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientGenerator.h"
 
-#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
 
@@ -276,7 +275,7 @@ void AppendGeneratedRequisites(ClientTable& table, int count, std::uint64_t seed
     const Words& w = GetWords();
     Random random(seed);
     if (table.Format() != ClientFormat::Two) {
-        SetFormatColumns(table, ClientFormat::Two);
+        table.SetFormat(ClientFormat::Two);
     }
     ClientTable::Batch batch(table);
     table.ReserveRows(static_cast<std::size_t>(table.GetRowCount()) + count);

@@ -19,6 +19,7 @@ void AppendGeneratedClients(ClientTable& table, int count, std::uint64_t seed = 
 // characters, contract dates as calendar days (now and then a bare year), long firm names.
 void AppendGeneratedRequisites(ClientTable& table, int count, std::uint64_t seed = kClientSeed);
 
-// One line per row, the five cells (six in format 2) separated by tabs, in UTF-8; no heading line. The generated
-// texts hold no tab, line feed or backslash, so nothing needs escaping. False on a write error.
+// One line per row, the five cells (six in format 2) separated by tabs, in UTF-8; no heading line.
+// The generated texts hold no tab, line feed or backslash, so nothing needs escaping. False on a
+// write error.
 bool WriteClientsTsv(const ClientTable& table, std::FILE* out);

@@ -108,20 +108,25 @@ private:
 
 } // namespace
 
-CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
-                        const CsvSink& sink, const std::vector<int>* rows) {
+CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
+                        const CsvWriteOptions& options, const CsvSink& sink,
+                        const std::vector<int>* rows) {
     if (options.encoding == CsvOutEncoding::Utf8WithMark && !sink("\xEF\xBB\xBF")) {
         return CsvWriteResult::Refused;
     }
     LineWriter writer(options, sink);
     const int cellCount = table.CellCount();
     if (options.header) {
+        const std::array<std::string, 5> cp1251 =
+            headings != nullptr ? Cp1251Headings(*headings) : std::array<std::string, 5>{};
+        // A format-2 list's sixth column is the БИК, after the five.
+        static const std::string bik = Utf8ToCp1251(kBikHeading).value_or("");
         writer.Line(
             [&](int column) -> std::string_view {
-                if (column >= table.GetColumnCount()) {
-                    return {};
+                if (column < ClientTable::kCellCount) {
+                    return cp1251[column];
                 }
-                return table.GetColumn(column).heading;
+                return headings != nullptr ? std::string_view(bik) : std::string_view();
             },
             cellCount);
     }
@@ -139,11 +144,11 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
     return writer.Flush() ? CsvWriteResult::Written : CsvWriteResult::Refused;
 }
 
-std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
-                    const CsvWriteOptions& options) {
+std::string CsvText(const ClientTable& table, const ClientHeadings* headings,
+                    const std::vector<int>& rows, const CsvWriteOptions& options) {
     std::string text;
     WriteCsv(
-        table, options,
+        table, headings, options,
         [&](std::string_view bytes) {
             text += bytes;
             return true;

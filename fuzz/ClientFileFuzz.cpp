@@ -110,17 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ClientTable table;
     table.AppendRow({"sentinel", "", "", "", ""});
-    g_bJustLoaded = 0;
     MemoryReader reader(bytes);
     const ClientFileError error = LoadClients(reader, table);
     if (error) {
-        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel" ||
-            g_bJustLoaded != 0) {
+        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel") {
             Fail("a refused load changed the table");
         }
     } else {
-        if (g_bJustLoaded != 1 || table.GetRowCount() != PromisedCount(bytes) ||
-            table.GetColumnCount() != (two ? 6 : 5) ||
+        if (table.GetRowCount() != PromisedCount(bytes) ||
             table.Format() != (two ? ClientFormat::Two : ClientFormat::One)) {
             Fail("a load did not give the table the file holds");
         }

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ClientFormat.h"
-
 #include <array>
+#include <string>
 #include <string_view>
-
-class ClientTable;
 
 using ClientHeadings = std::array<std::string_view, 5>;
 
@@ -16,14 +13,11 @@ inline constexpr ClientHeadings kLoadHeadings = {"№ Клиента", "ФИО �
                                                  "Расчётный счёт", "Дата заключения договора"};
 inline constexpr ClientHeadings kViewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
                                                  "Расчётный счёт", "Дата заключения договора"};
+// The width of each column in a new list and after every open, in pixels.
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
 
 // The sixth column of a format-2 list. UTF-8.
 inline constexpr std::string_view kBikHeading = "БИК";
 
-// Sets the table's format and gives it that format's columns: the five, and the БИК after them
-// in format 2.
-void SetFormatColumns(ClientTable& table, ClientFormat format);
-
-// Report mode, no rows, and exactly the five columns with these headings and the usual widths.
-void ResetClientColumns(ClientTable& table, const ClientHeadings& headings);
+// The headings in Windows-1251, as table cells are.
+std::array<std::string, 5> Cp1251Headings(const ClientHeadings& headings);

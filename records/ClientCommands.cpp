@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-constexpr char kErrorCaption[] = "Error";
-
 // One entry field of the input dialog, in the order of the row's cells.
 struct Entry {
     int id;
@@ -33,11 +30,6 @@ constexpr Entry kEntries[ClientTable::kCellCount] = {
     {IDC_CLIENT_DATE, 0, "Дата заключения договора должна быть целым числом от 0 до 2147483647.",
      nullptr},
 };
-
-void Refuse(ClientCommandHost& host, int id, const char* text) {
-    host.ShowMessage(text, kErrorCaption, kMessageStop);
-    host.FocusField(id);
-}
 
 // The cell the entry gives into cell, or why it gives none.
 std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entry,
@@ -58,12 +50,6 @@ std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entr
         return EntryRefusal{entry.id, entry.refusal};
     }
     return std::nullopt;
-}
-
-void NotFound(ClientCommandHost& host) {
-    host.ShowMessage(kNotFound, kErrorCaption, kMessageStop);
-    host.SetFieldText(IDC_CLIENT_NUMBER, "");
-    host.FocusDialog();
 }
 
 } // namespace
@@ -98,60 +84,44 @@ std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
     return std::nullopt;
 }
 
+namespace records {
+
 namespace {
 
-// The fields checked as the add command checks them, by the rules of the table's format; a
-// refusal is shown at its field. bik stands in for a БИК field the dialog may not have.
-bool ReadEntries(ClientCommandHost& host, const ClientTable& table, std::string_view bik,
-                 ClientCells2& cells) {
-    std::array<std::string, ClientTable::kCellCount> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = host.GetFieldText(kEntries[i].id);
-    }
-    std::optional<EntryRefusal> refusal;
+// The entries checked by the rules of the table's format, as the cells of the row they make.
+std::optional<EntryRefusal> CheckInFormat(const ClientTable& table, const ClientEntries& entries,
+                                          std::string_view bik, ClientCells2& cells) {
     if (table.Format() == ClientFormat::Two) {
-        refusal =
-            CheckClientEntries2({texts[0], texts[1], texts[2], texts[3], texts[4], bik}, cells);
-    } else {
-        std::array<std::string, ClientTable::kCellCount> five;
-        refusal = CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, five);
-        std::move(five.begin(), five.end(), cells.begin());
-        cells[5].clear();
+        return CheckClientEntries2(
+            {entries[0], entries[1], entries[2], entries[3], entries[4], bik}, cells);
     }
-    if (refusal) {
-        Refuse(host, refusal->field, refusal->message);
-        return false;
-    }
-    return true;
+    std::array<std::string, ClientTable::kCellCount> five;
+    auto refusal = CheckClientEntries(entries, five);
+    std::move(five.begin(), five.end(), cells.begin());
+    cells[5].clear();
+    return refusal;
 }
 
 } // namespace
 
-bool AddClient(ClientTable& table, ClientCommandHost& host) {
+EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries, std::string_view bik) {
     // Every entry is checked before the table is touched, so a refusal adds nothing.
     ClientCells2 cells;
-    const std::string bik =
-        table.Format() == ClientFormat::Two ? host.GetFieldText(IDC_CLIENT_BIK) : std::string();
-    if (!ReadEntries(host, table, bik, cells)) {
-        return false;
+    if (auto refusal = CheckInFormat(table, entries, bik, cells)) {
+        return {refusal, -1, false};
     }
     table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
-    for (const Entry& entry : kEntries) {
-        host.SetFieldText(entry.id, "");
-    }
-    if (table.Format() == ClientFormat::Two) {
-        host.SetFieldText(IDC_CLIENT_BIK, "");
-    }
-    host.FocusDialog();
-    return true;
+    return {std::nullopt, table.GetRowCount() - 1, true};
 }
 
-bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries) {
+    if (row < 0 || row >= table.GetRowCount()) {
+        return {};
+    }
     ClientCells2 cells;
-    // The five fields leave a format-2 row's БИК as it was.
-    if (row < 0 || row >= table.GetRowCount() ||
-        !ReadEntries(host, table, table.CellView(row, 5), cells)) {
-        return false;
+    // The five entries leave a format-2 row's БИК as it was.
+    if (auto refusal = CheckInFormat(table, entries, table.CellView(row, 5), cells)) {
+        return {refusal, -1, false};
     }
     bool changed = false;
     for (int column = 0; column < table.CellCount(); ++column) {
@@ -160,25 +130,18 @@ bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
     if (changed) {
         table.ReplaceRow(row, {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
     }
-    host.EndWithOk();
-    return changed;
+    return {std::nullopt, row, changed};
 }
 
-bool DeleteClient(ClientTable& table, ClientCommandHost& host) {
+StoredRows DeleteClient(ClientTable& table, std::string_view number) {
+    ClientTable::Capture capture;
     // Text a client file cannot hold can match no client.
-    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    const int removed =
-        entry ? table.DeleteRowsWhere(
-                    [&](std::string_view number) { return CompareCaseless(number, *entry) == 0; },
-                    *entry)
-              : 0;
-    if (removed == 0) {
-        NotFound(host);
-        return false;
+    if (const auto entry = Utf8ToCp1251(number)) {
+        ClientTable::Capturing capturing(table, capture);
+        table.DeleteRowsWhere(
+            [&](std::string_view other) { return CompareCaseless(other, *entry) == 0; }, *entry);
     }
-    host.SetFieldText(IDC_CLIENT_NUMBER, "");
-    host.FocusDialog();
-    return true;
+    return std::move(capture.removed);
 }
 
 std::string SearchReport(const ClientTable& table, int row) {
@@ -200,20 +163,17 @@ std::string SearchReport(const ClientTable& table, int row) {
     return report;
 }
 
-void SearchClient(ClientTable& table, ClientCommandHost& host) {
-    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    const std::vector<int> rows =
-        entry ? table.FindRows([&](std::string_view number) { return number == *entry; }, *entry)
-              : std::vector<int>();
-    for (const int row : rows) {
-        host.ShowMessage(SearchReport(table, row), "Поиск", kMessageInformation);
-        if (table.SelectRow(row)) {
-            host.EndWithOk();
-        }
+std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number) {
+    std::vector<FoundClient> found;
+    const auto entry = Utf8ToCp1251(number);
+    if (!entry) {
+        return found;
     }
-    if (!rows.empty()) {
-        host.EndWithOk();
-        return;
+    for (const int row :
+         table.FindRows([&](std::string_view other) { return other == *entry; }, *entry)) {
+        found.push_back({row, SearchReport(table, row)});
     }
-    NotFound(host);
+    return found;
 }
+
+} // namespace records

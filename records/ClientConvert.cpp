@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientConvert.h"
 
-#include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "Requisites.h"
@@ -93,6 +92,6 @@ std::optional<ConversionRefusal> ConvertClients(ClientTable& table, ClientFormat
             table.ReplaceRow(row, cells);
         }
     }
-    SetFormatColumns(table, to);
+    table.SetFormat(to);
     return std::nullopt;
 }

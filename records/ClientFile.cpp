@@ -2,7 +2,6 @@
 #include "ClientFile.h"
 
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientFile2.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
@@ -12,8 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-unsigned char g_bJustLoaded = 0;
 
 namespace {
 
@@ -151,7 +148,6 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::str
         return LoadClients2(archive, table, fileName);
     }
     ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
     const std::int32_t count = GetInt32(countBytes);
     if (count < 0) {
         return Negative(count);
@@ -200,13 +196,8 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::str
         }
     }
 
-    g_bJustLoaded = 1;
     table.ReplaceWith(loaded);
     return std::nullopt;
-}
-
-ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
-    return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
 }
 
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,

@@ -2,7 +2,6 @@
 #include "ClientFile2.h"
 
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
@@ -291,8 +290,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         return kBadHeader;
     }
     ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
-    SetFormatColumns(loaded, ClientFormat::Two);
+    loaded.SetFormat(ClientFormat::Two);
     loaded.ReserveRows(count + count / 8);
     // The texts a round at a time: read, added to the checksum, checked, appended.
     std::vector<unsigned char> texts;
@@ -367,7 +365,6 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     if (hasher.Result() != Get64(trailer.data())) {
         return kBadChecksum;
     }
-    g_bJustLoaded = 1;
     table.ReplaceWith(loaded);
     return std::nullopt;
 }

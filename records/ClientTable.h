@@ -15,29 +15,17 @@
 #include <vector>
 
 // The ordered rows of the client list: five Windows-1251 text cells per row in format 1, six in
-// format 2, a selected mark per row position, the column headings and the report mode. The only
-// store of client data.
+// format 2, and a selected mark per row position. The only store of client data; what the list
+// shows of it (headings, widths) is the document's and the view's.
 class ClientTable {
 public:
     // The cells of a format-1 row; a format-2 row has one more, the БИК, after them.
     static constexpr int kCellCount = 5;
     static constexpr int kMaxCellCount = 6;
 
-    struct Column {
-        std::string heading; // Windows-1251
-        int width = 0;       // pixels; every column is left-aligned
-    };
-
     // What a view needs to follow the table. Row ranges are inclusive and refer to the table
     // after the change (for RowsRemoved: the positions the rows had before it).
-    enum class ChangeKind {
-        RowsInserted,
-        RowsRemoved,
-        CellsChanged,
-        SelectionChanged,
-        Columns,
-        Reset
-    };
+    enum class ChangeKind { RowsInserted, RowsRemoved, CellsChanged, SelectionChanged, Reset };
     struct Change {
         ChangeKind kind;
         int first = 0;
@@ -115,17 +103,10 @@ public:
     // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
     void SetRowSelected(int row, bool selected);
 
-    void SetReportMode();
-    bool IsReportMode() const { return m_reportMode; }
-    void RemoveColumn(int column);
-    void AddColumn(int column, std::string_view heading, int width);
-    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const Column& GetColumn(int column) const { return m_columns.at(column); }
-
     // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
     // rows are gathered by up to threads threads.
     void ReorderRows(const std::vector<int>& order, int threads = 1);
-    // Takes rows, format, columns and mode from other, which is left empty; one Reset notification.
+    // Takes the rows and the format from other, which is left empty; one Reset notification.
     void ReplaceWith(ClientTable& other);
 
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
@@ -211,8 +192,6 @@ private:
     std::size_t m_usedBytes = 0;
     std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;
-    std::vector<Column> m_columns;
-    bool m_reportMode = false;
     ClientFormat m_format = ClientFormat::One;
     Observer m_observer;
     Capture* m_capture = nullptr;

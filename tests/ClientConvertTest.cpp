@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientConvert.h"
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
@@ -15,8 +14,7 @@
 namespace {
 
 void Fill(ClientTable& table, ClientFormat format, const std::vector<Cells6>& rows) {
-    ResetClientColumns(table, kLoadHeadings);
-    SetFormatColumns(table, format);
+    table.SetFormat(format);
     AppendRows6(table, rows);
 }
 
@@ -39,7 +37,7 @@ TEST(ClientConvert, Format1To2KeepsValuesAndUndoesByteForByte) {
         ASSERT_EQ(ConvertClients(table, ClientFormat::Two), std::nullopt);
     }
     EXPECT_EQ(table.Format(), ClientFormat::Two);
-    EXPECT_EQ(table.GetColumnCount(), 6);
+    EXPECT_EQ(table.CellCount(), 6);
     EXPECT_EQ(Cells6Of(table), (std::vector<Cells6>{{"1", "a", "b", "0", "", ""},
                                                     {"2", "c", "d", "4294967295", "2016", ""},
                                                     {"3", "e", "f", "2147483647", "9999", ""}}));
@@ -49,7 +47,7 @@ TEST(ClientConvert, Format1To2KeepsValuesAndUndoesByteForByte) {
     for (int i = 0; i < capture.replaced.Count(); ++i) {
         table.ReplaceRow(capture.replaced.Position(i), capture.replaced.Row(i));
     }
-    SetFormatColumns(table, ClientFormat::One);
+    table.SetFormat(ClientFormat::One);
     EXPECT_EQ(Stored(table), before);
 }
 
@@ -81,7 +79,7 @@ TEST(ClientConvert, Format2To1KeepsWhatFitsAndRefusesTheRest) {
     table.SetCellText(1, 3, "2147483647");
     ASSERT_EQ(ConvertClients(table, ClientFormat::One), std::nullopt);
     EXPECT_EQ(table.Format(), ClientFormat::One);
-    EXPECT_EQ(table.GetColumnCount(), 5);
+    EXPECT_EQ(table.CellCount(), 5);
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "b", "0", "0"},
                                                   {"2", "c", "d", "2147483647", "2016"}}));
 }

@@ -2,7 +2,6 @@
 #include "ClientFile2.h"
 #include "AtomicFile.h"
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
@@ -27,8 +26,7 @@ const std::vector<Cells6> kRows = {
 };
 
 void MakeFormat2(ClientTable& table, const std::vector<Cells6>& rows) {
-    ResetClientColumns(table, kLoadHeadings);
-    SetFormatColumns(table, ClientFormat::Two);
+    table.SetFormat(ClientFormat::Two);
     AppendRows6(table, rows);
 }
 
@@ -112,8 +110,6 @@ TEST(ClientFile2, LoadGivesBackTheSixCellsAndTheFormat) {
     EXPECT_EQ(loaded.Format(), ClientFormat::Two);
     EXPECT_EQ(loaded.CellCount(), 6);
     EXPECT_EQ(Cells6Of(loaded), kRows);
-    ASSERT_EQ(loaded.GetColumnCount(), 6);
-    EXPECT_EQ(loaded.GetColumn(5).heading, Cp("БИК"));
     EXPECT_EQ(Stored(loaded), Image(1, kRows));
 }
 
@@ -142,11 +138,9 @@ TEST(ClientFile2, ABigListRoundTripsOnSeveralThreads) {
 void ExpectRefusedUntouched(const std::string& bytes, const std::string& why) {
     ClientTable table;
     AppendRows(table, {{"1", "a", "b", "2", "3"}});
-    g_bJustLoaded = 0;
     EXPECT_NE(Load(bytes, table), std::nullopt) << why;
     EXPECT_EQ(table.Format(), ClientFormat::One) << why;
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "b", "2", "3"}})) << why;
-    EXPECT_EQ(g_bJustLoaded, 0) << why;
 }
 
 TEST(ClientFile2, EveryDamagedByteIsRefusedAllOrNothing) {
@@ -210,7 +204,6 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
 
 TEST(ClientFile2, AFormat1TableStillStoresItsRecords) {
     ClientTable table;
-    ResetClientColumns(table, kLoadHeadings);
     AppendRows(table, {{"1", "a", "b", "2", "3"}});
     EXPECT_EQ(Stored(table), Le32(1) + Record(1, "a", "b", 2, 3));
 }

@@ -2,7 +2,6 @@
 // CSV import, export, copy, paste and select all in the running program, with a stand-in at the
 // CSV dialogs.
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "CsvReader.h"
@@ -53,7 +52,7 @@ class CsvTransferTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        View().Csv().SetDialogs(&m_csv);
+        m_prompts.csv = &m_csv;
     }
 
     // Opens a client file with the existing rows and counts the changes the table reports.
@@ -116,8 +115,7 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
 
 TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStillSaves) {
     ClientTable file;
-    ResetClientColumns(file, kLoadHeadings);
-    SetFormatColumns(file, ClientFormat::Two);
+    file.SetFormat(ClientFormat::Two);
     file.AppendRow({"1", "a", "b", "", "2016", ""});
     MemoryWriter bytes;
     ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
@@ -334,7 +332,7 @@ TEST_F(CsvTransferTest, SelectAllCopyAndPasteIntoAnotherListGiveTheSameRowsAsOne
     EXPECT_EQ(MarksOf(Table()), (std::vector<bool>{true, true, true}));
     Trigger(ID_EDIT_COPY);
 
-    m_prompts.answers.push_back(ShellPrompts::Answer::No); // the added rows are not kept
+    m_prompts.answers.push_back(DocumentUser::Answer::No); // the added rows are not kept
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("other.qdo", kImported)));
     m_changes = 0;
     Trigger(ID_EDIT_PASTE);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientList.h"
 
+#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
 #include "Cp1251.h"
@@ -79,13 +80,23 @@ bool ClientListWriter::Finish() {
     return Flush() && std::fflush(m_out) == 0;
 }
 
+std::array<std::string, ClientTable::kMaxCellCount> ListHeadings(ClientFormat format) {
+    const std::array<std::string, 5> five = Cp1251Headings(kLoadHeadings);
+    std::array<std::string, ClientTable::kMaxCellCount> headings;
+    std::copy(five.begin(), five.end(), headings.begin());
+    if (format == ClientFormat::Two) {
+        headings[5] = Utf8ToCp1251(kBikHeading).value_or("");
+    }
+    return headings;
+}
+
 bool WriteClientList(const ClientTable& table, std::FILE* out) {
     const int cellCount = table.CellCount();
     ClientListWriter writer(out, cellCount);
-    ClientListWriter::Cells headings;
-    for (int column = 0; column < table.GetColumnCount() && column < cellCount; ++column) {
-        headings[column] = table.GetColumn(column).heading;
-    }
+    // A file's list shows the headings it is loaded with.
+    const auto texts = ListHeadings(table.Format());
+    const ClientListWriter::Cells headings = {texts[0], texts[1], texts[2],
+                                              texts[3], texts[4], texts[5]};
     if (!writer.AddLine(headings) || !writer.Finish()) {
         return false;
     }

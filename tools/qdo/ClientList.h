@@ -30,5 +30,8 @@ private:
     std::string m_block;
 };
 
+// The headings a loaded list shows, Windows-1251: the five, and the БИК in format 2.
+std::array<std::string, ClientTable::kMaxCellCount> ListHeadings(ClientFormat format);
+
 // The headings, then one line per row. False when out refuses the bytes.
 bool WriteClientList(const ClientTable& table, std::FILE* out);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Filter.h"
 
-#include "AtomicFile.h"
 #include "ClientArchive.h"
 #include "ClientColumns.h"
 #include "ClientFile.h"
@@ -10,6 +9,7 @@
 #include "ClientMatch.h"
 #include "ClientRecord.h"
 #include "Cp1251.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -107,11 +107,8 @@ FilterOutcome ListMatchingRows(std::string_view bytes, const ClientMatch& match,
         return FilterOutcome::NoneMatched;
     }
     ClientListWriter writer(out, table.CellCount());
-    ClientListWriter::Cells headings;
-    for (int column = 0; column < table.CellCount(); ++column) {
-        headings[column] = table.GetColumn(column).heading;
-    }
-    bool written = writer.AddLine(headings);
+    const auto texts = ListHeadings(table.Format());
+    bool written = writer.AddLine({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
     for (std::size_t i = 0; i < rows.size() && written; ++i) {
         written = writer.AddLine(table.RowCells(rows[i]));
     }

@@ -89,8 +89,8 @@ int ConvertCommand(const Args& args, const ClientFileAccess& files) {
     if (already && inPlace) {
         return kExitOk; // nothing to change: the file stays as it is
     }
-    if (!inPlace &&
-        !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
+    if (!inPlace && !LockForCommand(lock, out, LockMode::Exclusive,
+                                    ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
     return files.save(table, out) ? kExitOk : kExitFailed;
@@ -113,7 +113,7 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (lock.CreatedFile() && !entries.FitsFormat1()) {
-        SetFormatColumns(table, ClientFormat::Two);
+        table.SetFormat(ClientFormat::Two);
     }
     if (table.Format() == ClientFormat::One) {
         if (!entries.FitsFormat1() && !entries.misfit) {

@@ -10,6 +10,7 @@
 #include "CsvWriter.h"
 #include "ExportTarget.h"
 #include "FormatCommands.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -169,13 +170,6 @@ private:
 // Appends the rows; a file with no clients takes them whole, without a copy.
 void Append(ClientTable& table, ClientTable& rows) {
     if (table.GetRowCount() == 0) {
-        for (int i = 0; i < table.GetColumnCount(); ++i) {
-            const ClientTable::Column& column = table.GetColumn(i);
-            rows.AddColumn(i, column.heading, column.width);
-        }
-        if (table.IsReportMode()) {
-            rows.SetReportMode();
-        }
         table.ReplaceWith(rows);
         return;
     }
@@ -221,9 +215,11 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (!toFile) {
-        const CsvWriteResult result = WriteCsv(table, options, [](std::string_view bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        });
+        // A file's list shows the headings it is loaded with.
+        const CsvWriteResult result =
+            WriteCsv(table, &kLoadHeadings, options, [](std::string_view bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+            });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
                          SystemReason(errno).c_str());
@@ -238,7 +234,8 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     std::optional<std::string> error = file.Open(out, parsed.positional[0]);
     if (!error) {
         const CsvWriteResult result =
-            WriteCsv(table, options, [&](std::string_view bytes) { return file.Write(bytes); });
+            WriteCsv(table, &kLoadHeadings, options,
+                     [&](std::string_view bytes) { return file.Write(bytes); });
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
@@ -295,10 +292,9 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
             }
         }
         options.badRow = [&](const CsvBadRow& row) {
-            std::fprintf(
-                stderr, "%s:%llu: %s%s\n", source.c_str(),
-                static_cast<unsigned long long>(row.line), row.reason.c_str(),
-                row.needsFormat2 ? (" (qdo convert " + path + " 2)").c_str() : "");
+            std::fprintf(stderr, "%s:%llu: %s%s\n", source.c_str(),
+                         static_cast<unsigned long long>(row.line), row.reason.c_str(),
+                         row.needsFormat2 ? (" (qdo convert " + path + " 2)").c_str() : "");
         };
         options.warning = [&](const CsvBadRow& row) {
             std::fprintf(stderr, "qdo: %s:%llu: предупреждение: %s\n", source.c_str(),
@@ -324,7 +320,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (lock.CreatedFile()) {
-        SetFormatColumns(table, rows.Format());
+        table.SetFormat(rows.Format());
     }
     // Another program may have converted the file since it was looked at.
     if (const auto refusal = ConvertClients(rows, table.Format())) {

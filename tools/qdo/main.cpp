@@ -7,14 +7,16 @@
 #include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
-#include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "FileReader.h"
 #include "Filter.h"
 #include "FormatCommands.h"
 #include "ImportExport.h"
+#include "SystemReason.h"
 
 #include <malloc.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -158,14 +160,9 @@ int Sort(const Args& args) {
     return SaveFile(table, out) ? kExitOk : kExitFailed;
 }
 
-// Loads the file under the lock and hands the command the number entry; false when it fails.
-bool RunOnNumber(const Args& args, ClientTable& table, CommandLineHost& host, ClientFileLock& lock,
-                 LockMode mode) {
-    if (!LoadFile(args[0], table, lock, mode)) {
-        return false;
-    }
-    host.SetEntry(IDC_CLIENT_NUMBER, args[1]);
-    return true;
+// A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.
+void Refuse(const char* message) {
+    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, message);
 }
 
 int Delete(const Args& args) {
@@ -173,9 +170,12 @@ int Delete(const Args& args) {
         return UsageError("нужно: qdo delete ФАЙЛ НОМЕР");
     }
     ClientTable table;
-    CommandLineHost host;
     ClientFileLock lock;
-    if (!RunOnNumber(args, table, host, lock, LockMode::Exclusive) || !DeleteClient(table, host)) {
+    if (!LoadFile(args[0], table, lock, LockMode::Exclusive)) {
+        return kExitFailed;
+    }
+    if (records::DeleteClient(table, args[1]).Empty()) {
+        Refuse(records::kNotFound);
         return kExitFailed;
     }
     return SaveFile(table, args[0]) ? kExitOk : kExitFailed;
@@ -186,16 +186,24 @@ int Find(const Args& args) {
         return UsageError("нужно: qdo find ФАЙЛ НОМЕР");
     }
     ClientTable table;
-    CommandLineHost host;
     ClientFileLock lock;
-    if (!RunOnNumber(args, table, host, lock, LockMode::Shared)) {
+    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
         return kExitFailed;
     }
-    SearchClient(table, host);
-    if (!host.EndedWithOk()) {
+    const std::vector<records::FoundClient> found = records::SearchClient(table, args[1]);
+    if (found.empty()) {
+        Refuse(records::kNotFound);
         return kExitFailed;
     }
-    return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
+    // Each report ends with a line feed, an empty line between two.
+    std::string reports;
+    for (const records::FoundClient& client : found) {
+        if (!reports.empty()) {
+            reports += '\n';
+        }
+        reports.append(client.report).append("\n");
+    }
+    return WriteOut(reports) ? kExitOk : OutputFailed();
 }
 
 int Filter(const Args& args) {

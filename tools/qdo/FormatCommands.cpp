@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormatCommands.h"
 
-#include "ClientColumns.h"
 #include "ClientCommands.h"
 #include "ClientConvert.h"
 #include "ClientFile2.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClientArchive.h"
+#include "ClientFile.h"
 #include "ClientTable.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
@@ -148,6 +150,24 @@ TEST_F(MainFrameTest, StatusBarSaysReadyOrThePromptOfTheCommand) {
         ASSERT_NE(Frame().IndicatorPane(id), nullptr) << id;
         EXPECT_EQ(Frame().IndicatorPane(id)->text(), "") << "the offscreen display cannot tell";
     }
+}
+
+TEST_F(MainFrameTest, StatusBarShowsTheListsFormatAndANewListIsFormat1) {
+    ASSERT_NE(Frame().FormatPane(), nullptr);
+    EXPECT_EQ(Frame().FormatPane()->text(), "Формат 1");
+    ClientTable file;
+    file.SetFormat(ClientFormat::Two);
+    file.AppendRow({"1", "a", "b", "40602810700000000025", "05.06.2016", "049805746"});
+    MemoryWriter bytes;
+    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
+    const QString path = m_home.Path("requisites.qdo");
+    WriteBytes(path, bytes.Bytes());
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    EXPECT_EQ(Frame().FormatPane()->text(), "Формат 2");
+    EXPECT_EQ(Doc().Table().GetCellText(0, 5), "049805746");
+    ASSERT_TRUE(Doc().OnNewDocument());
+    EXPECT_EQ(Doc().Table().Format(), ClientFormat::One);
+    EXPECT_EQ(Frame().FormatPane()->text(), "Формат 1");
 }
 
 TEST_F(MainFrameTest, BarsHideAndComeBackWhereTheyWereWithTheirCheckMarks) {

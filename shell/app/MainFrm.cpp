@@ -138,6 +138,14 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(kReady, m_statusBar);
     m_messagePane->setObjectName("MessagePane");
     m_statusBar->addWidget(m_messagePane, 1);
+    // The open list's file format, left of the key indicators.
+    m_formatPane = new QLabel(m_statusBar);
+    m_formatPane->setObjectName("FormatPane");
+    m_formatPane->setFrameShape(QFrame::Panel);
+    m_formatPane->setFrameShadow(QFrame::Sunken);
+    m_formatPane->setAlignment(Qt::AlignCenter);
+    m_statusBar->addPermanentWidget(m_formatPane);
+    SetListFormat(ClientFormat::One);
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
@@ -169,6 +177,10 @@ void CMainFrame::Serve(const std::vector<CommandHandler>& handlers) {
     for (const CommandHandler& handler : handlers) {
         Serve(handler);
     }
+}
+
+void CMainFrame::SetListFormat(ClientFormat format) {
+    m_formatPane->setText(format == ClientFormat::Two ? "Формат 2" : "Формат 1");
 }
 
 QLabel* CMainFrame::IndicatorPane(int id) const {

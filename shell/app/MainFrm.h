@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include "ClientFormat.h"
 #include "CommandTable.h"
 #include "Resource.h"
 
@@ -43,6 +44,9 @@ public:
 
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* IndicatorPane(int id) const;
+    // The permanent pane left of the key indicators: "Формат 1" or "Формат 2".
+    QLabel* FormatPane() const { return m_formatPane; }
+    void SetListFormat(ClientFormat format);
     // What the message pane shows when no message covers it; empty: "Ready".
     void SetIdleMessage(const QString& text);
     void UpdateIndicators();
@@ -64,5 +68,6 @@ private:
     std::array<QAction*, kRecentFileLimit> m_recentActions{};
     QLabel* m_messagePane = nullptr;
     std::array<QLabel*, 3> m_indicators{};
+    QLabel* m_formatPane = nullptr;
     std::function<bool()> m_canClose;
 };

@@ -85,6 +85,13 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
+    // A load, a new list or a conversion replaces the table whole.
+    connect(m_pDocument.get(), &CQuendoDoc::TableChanged, &frame,
+            [this](const ClientTable::Change& change) {
+                if (change.kind == ClientTable::ChangeKind::Reset) {
+                    m_pMainFrame->SetListFormat(m_pDocument->Table().Format());
+                }
+            });
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
     connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
     // The filter applies again after an undo or redo, and the selection commands act on the

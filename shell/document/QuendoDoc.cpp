@@ -228,6 +228,7 @@ bool CQuendoDoc::OnNewDocument() {
     {
         ClientTable::Batch batch(m_table);
         m_table.DeleteAllRows();
+        m_table.SetFormat(ClientFormat::One); // a new list is in format 1, whatever was open
     }
     m_pHeadings = &kViewHeadings;
     return true;

@@ -2,6 +2,7 @@
 
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "CsvFormula.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ constexpr std::size_t kMostPerByte = 3;
 class LineWriter {
 public:
     LineWriter(const CsvWriteOptions& options, const CsvSink& sink)
-        : m_separator(options.separator), m_sink(sink) {
+        : m_separator(options.separator), m_protectFormulas(options.protectFormulas), m_sink(sink) {
         for (int byte = 0; byte < 256; ++byte) {
             const std::string one(1, static_cast<char>(byte));
             const std::string text =
@@ -27,17 +28,19 @@ public:
             std::copy(text.begin(), text.end(), m_forms[byte].bytes.begin());
             m_forms[byte].size = static_cast<unsigned char>(text.size());
         }
-        for (const char c : {m_separator, '"', '\r', '\n'}) {
+        for (const char c : {';', ',', '\t', '"', '\r', '\n'}) {
             m_quoted[static_cast<unsigned char>(c)] = true;
         }
     }
 
-    template <typename CellOf> void Line(CellOf cellOf) {
+    // texts: whether the full name and postal details are cells of the table, which may need
+    // protecting, rather than headings.
+    template <typename CellOf> void Line(CellOf cellOf, bool texts) {
         std::array<std::string_view, ClientTable::kCellCount> cells;
         std::size_t most = ClientTable::kCellCount + 2;
         for (int column = 0; column < ClientTable::kCellCount; ++column) {
             cells[column] = cellOf(column);
-            most += cells[column].size() * kMostPerByte * 2 + 2;
+            most += cells[column].size() * kMostPerByte * 2 + 3;
         }
         if (m_block.size() - m_used < most) {
             // Grows by doubling, so that a few rows for the clipboard take a few bytes.
@@ -48,7 +51,9 @@ public:
             if (column > 0) {
                 *at++ = m_separator;
             }
-            at = Field(cells[column], at);
+            const bool protect = texts && m_protectFormulas && (column == 1 || column == 2) &&
+                                 StartsLikeFormula(cells[column]);
+            at = Field(cells[column], protect, at);
         }
         *at++ = '\r';
         *at++ = '\n';
@@ -70,8 +75,11 @@ private:
     };
 
     // Most cells need no quotes: they are written straight, and again quoted when one did.
-    char* Field(std::string_view cell, char* out) const {
+    char* Field(std::string_view cell, bool protect, char* out) const {
         char* const start = out;
+        if (protect) {
+            *out++ = '\'';
+        }
         bool quoted = false;
         for (const char c : cell) {
             const auto byte = static_cast<unsigned char>(c);
@@ -84,6 +92,9 @@ private:
         }
         out = start;
         *out++ = '"';
+        if (protect) {
+            *out++ = '\'';
+        }
         for (const char c : cell) {
             const auto byte = static_cast<unsigned char>(c);
             if (c == '"') {
@@ -97,6 +108,7 @@ private:
     }
 
     char m_separator;
+    bool m_protectFormulas;
     const CsvSink& m_sink;
     std::array<Form, 256> m_forms{};
     std::array<bool, 256> m_quoted{};
@@ -113,17 +125,19 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
     }
     LineWriter writer(options, sink);
     if (options.header) {
-        writer.Line([&](int column) -> std::string_view {
-            if (column >= table.GetColumnCount()) {
-                return {};
-            }
-            return table.GetColumn(column).heading;
-        });
+        writer.Line(
+            [&](int column) -> std::string_view {
+                if (column >= table.GetColumnCount()) {
+                    return {};
+                }
+                return table.GetColumn(column).heading;
+            },
+            false);
     }
     const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
     for (std::size_t i = 0; i < count; ++i) {
         const int row = rows ? (*rows)[i] : static_cast<int>(i);
-        writer.Line([&](int column) { return table.CellView(row, column); });
+        writer.Line([&](int column) { return table.CellView(row, column); }, true);
         if (!writer.FlushIfFull()) {
             return CsvWriteResult::Refused;
         }

@@ -15,6 +15,9 @@ struct CsvWriteOptions {
     CsvOutEncoding encoding = CsvOutEncoding::Utf8WithMark;
     char separator = ';'; // ';', ',' or '\t'
     bool header = true;   // the table's column headings first
+    // An apostrophe before every full name and postal details that a spreadsheet would take for
+    // a formula (see CsvFormula.h); the import takes it off again.
+    bool protectFormulas = true;
     // Called now and then with the rows written so far and the total; false cancels.
     std::function<bool(std::size_t done, std::size_t total)> progress;
 };
@@ -25,7 +28,8 @@ enum class CsvWriteResult { Written, Refused, Cancelled };
 using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines
-// end in CRLF, a field is quoted only when it holds the separator, a quote, CR or LF.
+// end in CRLF, a field is quoted only when it holds a quote, CR, LF or any of the three separators
+// (a spreadsheet may split on all three at once).
 CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
                         const CsvSink& sink, const std::vector<int>* rows = nullptr);
 

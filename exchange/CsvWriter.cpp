@@ -148,6 +148,12 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
     return writer.Flush() ? CsvWriteResult::Written : CsvWriteResult::Refused;
 }
 
+std::string_view SaveFailureDetail(std::string_view saveError) {
+    constexpr std::string_view kNotSaved = "не сохранён: ";
+    const std::size_t at = saveError.find(kNotSaved);
+    return at == std::string_view::npos ? saveError : saveError.substr(at + kNotSaved.size());
+}
+
 std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
                     const CsvWriteOptions& options) {
     std::string text;

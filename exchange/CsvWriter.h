@@ -33,6 +33,10 @@ using CsvSink = std::function<bool(std::string_view bytes)>;
 CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
                         const CsvSink& sink, const std::vector<int>* rows = nullptr);
 
+// What a failed durable save of a CSV file says went wrong: its message without the part that
+// names the file as a client file, for "Файл CSV «…» не записан: …".
+std::string_view SaveFailureDetail(std::string_view saveError);
+
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
 std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
                     const CsvWriteOptions& options);

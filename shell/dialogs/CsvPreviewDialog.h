@@ -35,6 +35,7 @@ private:
     QComboBox* m_header;
     QTableWidget* m_rows;
     QLabel* m_count;
+    QLabel* m_blankRows;
     QLabel* m_note;
     QLabel* m_error;
     QListWidget* m_badRows;

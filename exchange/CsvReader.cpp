@@ -264,11 +264,6 @@ public:
                 ++m_report.blankRowCount;
                 continue;
             }
-            if (m_checkRowsUtf8 && !IsUtf8(m_bytes.substr(start, reader.Position() - start))) {
-                first = false;
-                Bad(record.line, m_notUtf8);
-                continue;
-            }
             if (first) {
                 first = false;
                 if (TakeHeader(record)) {
@@ -278,7 +273,7 @@ public:
                     continue;
                 }
             }
-            AddRecord(record);
+            AddRecord(record, m_bytes.substr(start, reader.Position() - start));
             if (++count % kProgressRows == 0 && m_options.progress &&
                 !m_options.progress(reader.Position(), m_bytes.size())) {
                 m_report.cancelled = true;
@@ -313,18 +308,23 @@ private:
         if (StartsWithUtf8Mark(m_bytes)) {
             m_bytes.remove_prefix(3);
         }
-        if (IsUtf8(m_bytes)) {
-            return true;
-        }
-        // Some rows came in another encoding: each of them is a bad row, never read garbled.
-        if (!IsMostlyUtf8(m_bytes)) {
+        // Detection has checked already. A row that is not UTF-8 never reads garbled: its texts
+        // fail the conversion to Windows-1251, and it is a bad row (see NotUtf8Reason).
+        if (forced == CsvEncoding::Utf8 && !IsMostlyUtf8(m_bytes)) {
             m_report.error = kNotUtf8;
             return false;
         }
-        m_checkRowsUtf8 = true;
-        m_notUtf8 =
-            "не UTF-8 (похоже на " + std::string(EncodingTitle(GuessOfNonUtf8Lines(m_bytes))) + ")";
         return true;
+    }
+
+    // Why a refused row of a UTF-8 file was refused when it is not UTF-8 itself: what it looks
+    // like, guessed once from every such row.
+    const std::string& NotUtf8Reason() {
+        if (m_notUtf8.empty()) {
+            m_notUtf8 = "не UTF-8 (похоже на " +
+                        std::string(EncodingTitle(GuessOfNonUtf8Lines(m_bytes))) + ")";
+        }
+        return m_notUtf8;
     }
 
     // The field as UTF-8; in scratch unless it is UTF-8 already and needs no unquoting.
@@ -391,7 +391,8 @@ private:
         return true;
     }
 
-    void AddRecord(const Record& record) {
+    // bytes: the record's own, line end included.
+    void AddRecord(const Record& record, std::string_view bytes) {
         if (record.problem) {
             Bad(record.line, record.problem);
             return;
@@ -423,7 +424,8 @@ private:
                 IsLongAccount(entries[3])) {
                 m_report.note = kLongAccountNote;
             }
-            Bad(record.line, refusal->message);
+            const bool notUtf8 = m_report.encoding == CsvEncoding::Utf8 && !IsUtf8(bytes);
+            Bad(record.line, notUtf8 ? NotUtf8Reason() : refusal->message);
             return;
         }
         m_rows.AppendRow({m_cells[0], m_cells[1], m_cells[2], m_cells[3], m_cells[4]});
@@ -453,7 +455,6 @@ private:
 
     std::string_view m_bytes;
     std::string m_utf8; // UTF-16 input, as UTF-8
-    bool m_checkRowsUtf8 = false;
     std::string m_notUtf8;
     const CsvReadOptions& m_options;
     ClientTable& m_rows;

@@ -230,11 +230,13 @@ TEST(CsvReaderTest, RowsNotInTheFilesUtf8AreBadRows) {
     for (int i = 0; i < 20; ++i) {
         bytes += i == 3 || i == 11 ? Cp(first) : others;
     }
-    for (const CsvEncoding encoding : {CsvEncoding::Auto, CsvEncoding::Utf8}) {
+    for (const auto& [encoding, mark] :
+         {std::pair{CsvEncoding::Auto, ""}, std::pair{CsvEncoding::Auto, "\xEF\xBB\xBF"},
+          std::pair{CsvEncoding::Utf8, ""}}) {
         CsvReadOptions options;
         options.encoding = encoding;
         ClientTable rows;
-        const CsvReport report = ReadCsv(bytes, options, rows);
+        const CsvReport report = ReadCsv(mark + bytes, options, rows);
         EXPECT_EQ(report.encoding, CsvEncoding::Utf8);
         ASSERT_EQ(report.badRows.size(), 2u);
         EXPECT_EQ(report.badRows[0].line, 7u);

@@ -7,7 +7,7 @@
 #include "ClientMatch.h"
 #include "ClientRecord.h"
 #include "Cp1251.h"
-#include "WholeFile.h"
+#include "FileMapping.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,18 +17,29 @@
 
 namespace {
 
+constexpr char kShrank[] = "Файл клиентов стал короче, пока его читали.";
+
 // The client file's bytes, or why not, in Russian.
-ClientFileError ReadClientBytes(const std::string& path, WholeFile& file) {
+ClientFileError ReadClientBytes(const std::string& path, FileBytes& file) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
     }
-    const int error = file.Read(fd);
+    const int error = file.Load(fd, true);
     close(fd);
     if (error != 0) {
         return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
     }
     return std::nullopt;
+}
+
+// Past a cut only zeros are read: none of them is ever listed.
+bool Cut(const FileBytes& file, std::string& message) {
+    if (file.Shrank()) {
+        message = kShrank;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -47,7 +58,7 @@ std::optional<std::string> FilterText(const std::vector<std::string>& texts) {
 
 FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& match, std::FILE* out,
                                   std::string& message) {
-    WholeFile file;
+    FileBytes file;
     const unsigned char* records = nullptr;
     std::size_t count = 0;
     ClientFileError error = ReadClientBytes(path, file);
@@ -65,6 +76,11 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
         if (!match.MatchesRecord(image)) {
             continue;
         }
+        ClientTable::CellScratch numbers;
+        const ClientListWriter::Cells cells = ImageCells(image, numbers);
+        if (Cut(file, message)) {
+            return FilterOutcome::FileFailed;
+        }
         if (!matched) {
             ClientListWriter::Cells headings;
             std::array<std::string, ClientTable::kCellCount> texts;
@@ -77,10 +93,12 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
             }
             matched = true;
         }
-        ClientTable::CellScratch numbers;
-        if (!writer.AddLine(ImageCells(image, numbers))) {
+        if (!writer.AddLine(cells)) {
             return FilterOutcome::OutputFailed;
         }
+    }
+    if (Cut(file, message)) {
+        return FilterOutcome::FileFailed;
     }
     if (!matched) {
         return FilterOutcome::NoneMatched;

@@ -5,7 +5,7 @@
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
-#include "WholeFile.h"
+#include "FileMapping.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +21,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr char kNothingAdded[] = "Ничего не добавлено\n";
+constexpr char kShrank[] =
+    "Файл CSV стал короче, пока его читали (его переписывает другая программа?).";
 
 using Args = std::vector<std::string>;
 
@@ -74,15 +76,15 @@ std::string BadValue(const std::string& option, const std::string& value) {
 }
 
 // The input's bytes: a file, standard input ("-"), a pipe or a process substitution alike.
-int ReadInput(const std::string& path, WholeFile& input) {
+int ReadInput(const std::string& path, FileBytes& input) {
     if (path == "-") {
-        return input.Read(STDIN_FILENO);
+        return input.Load(STDIN_FILENO, false);
     }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
-    const int error = input.Read(fd);
+    const int error = input.Load(fd, false);
     close(fd);
     return error;
 }
@@ -204,17 +206,24 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     ClientTable rows;
     std::uint64_t blankRows = 0;
     {
-        WholeFile input;
+        FileBytes input;
         if (const int error = ReadInput(source, input)) {
             std::fprintf(stderr, "qdo: %s: Не удалось прочитать файл CSV: %s.\n", source.c_str(),
                          SystemReason(error).c_str());
             return kExitFailed;
         }
         options.badRow = [&](const CsvBadRow& row) {
+            if (input.Shrank()) {
+                return; // zeros, not the file's rows
+            }
             std::fprintf(stderr, "%s:%llu: %s\n", source.c_str(),
                          static_cast<unsigned long long>(row.line), row.reason.c_str());
         };
         const CsvReport report = ReadCsv(input.Bytes(), options, rows);
+        if (input.Shrank()) {
+            std::fprintf(stderr, "qdo: %s: %s\n%s", source.c_str(), kShrank, kNothingAdded);
+            return kExitFailed;
+        }
         if (report.note) {
             std::fprintf(stderr, "qdo: %s\n", report.note->c_str());
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own exports and copies against a spreadsheet's habits: every export option reads
 // back through the import dialog, formulas go out as text and come back as they were, and pasted
 // tab-separated cells are read by their tabs.

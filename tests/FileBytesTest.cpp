@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files read or mapped while another program cuts them short or makes them longer: the
 // reader never dies, and knows what it got.
 #include "FileMapping.h"

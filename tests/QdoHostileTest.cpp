@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo against hostile input: sources that shrink while read, every export option read back,
 // Unicode and mixed files, and each command's help.
 #include "QdoTestSupport.h"

@@ -177,6 +177,27 @@ TEST_F(QdoTest, ImportReadsUtf16RefusesUtf32AndNeverGarblesAMixedFile) {
     }
 }
 
+// A pipe (standard input, a process substitution) is read whole, as a file is.
+TEST_F(QdoTest, ImportReadsAPipe) {
+    ASSERT_EQ(mkfifo(Path("in.fifo").c_str(), 0600), 0);
+    std::string csv;
+    for (int i = 0; i < 30000; ++i) {
+        csv += std::to_string(i) + ";Иванов И.И.;ул. Ленина 5;100;1999\n";
+    }
+    std::thread writer([&] {
+        const int fd = open(Path("in.fifo").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, csv.data(), csv.size()), static_cast<ssize_t>(csv.size()));
+        close(fd);
+    });
+    const Result result = RunWithInput({"import", Path("new.qdo"), "-"}, Path("in.fifo"));
+    writer.join();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "Добавлено клиентов: 30000\n");
+    const Result found = Run({"find", Path("new.qdo"), "29999"});
+    EXPECT_EQ(found.status, 0);
+}
+
 TEST_F(QdoTest, EachCommandsHelpIsItsLinesOfTheWholeHelp) {
     const Result whole = Run({"--help"});
     ASSERT_EQ(whole.status, 0);

@@ -9,6 +9,7 @@
 #include "FileMapping.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,16 +77,50 @@ std::string BadValue(const std::string& option, const std::string& value) {
     return "неверное значение " + option + " «" + value + "»";
 }
 
+// A file's bytes, mapped. What is not a regular file (a pipe, a process substitution) is first
+// copied to an unnamed temporary file and mapped from there, so that a huge input takes disk,
+// not memory.
+int LoadSpooled(int fd, FileBytes& input) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        return input.Load(fd, false);
+    }
+    std::FILE* spool = std::tmpfile();
+    if (spool == nullptr) {
+        return errno;
+    }
+    char buffer[1 << 16];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR)) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        if (got > 0 && std::fwrite(buffer, 1, static_cast<std::size_t>(got), spool) !=
+                           static_cast<std::size_t>(got)) {
+            error = errno;
+            break;
+        }
+    }
+    if (error == 0) {
+        error = std::fflush(spool) != 0 ? errno : input.Load(fileno(spool), false);
+    }
+    // The mapping keeps the unnamed file for as long as it lasts.
+    std::fclose(spool);
+    return error;
+}
+
 // The input's bytes: a file, standard input ("-"), a pipe or a process substitution alike.
 int ReadInput(const std::string& path, FileBytes& input) {
     if (path == "-") {
-        return input.Load(STDIN_FILENO, false);
+        return LoadSpooled(STDIN_FILENO, input);
     }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
-    const int error = input.Load(fd, false);
+    const int error = LoadSpooled(fd, input);
     close(fd);
     return error;
 }

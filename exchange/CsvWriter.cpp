@@ -150,9 +150,12 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
 }
 
 std::string_view SaveFailureDetail(std::string_view saveError) {
-    constexpr std::string_view kNotSaved = "не сохранён: ";
-    const std::size_t at = saveError.find(kNotSaved);
-    return at == std::string_view::npos ? saveError : saveError.substr(at + kNotSaved.size());
+    for (const std::string_view said : {"не сохранён: ", "не записан: "}) {
+        if (const std::size_t at = saveError.find(said); at != std::string_view::npos) {
+            return saveError.substr(at + said.size());
+        }
+    }
+    return saveError;
 }
 
 std::string CsvText(const ClientTable& table, const std::vector<int>& rows,

@@ -34,8 +34,8 @@ using CsvSink = std::function<bool(std::string_view bytes)>;
 CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
                         const CsvSink& sink, const std::vector<int>* rows = nullptr);
 
-// What a failed durable save of a CSV file says went wrong: its message without the part that
-// names the file as a client file, for "Файл CSV «…» не записан: …".
+// What a failed save or write of a CSV file says went wrong: its message without the part that
+// names the file and says it was not saved, for "Файл CSV «…» не записан: …".
 std::string_view SaveFailureDetail(std::string_view saveError);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.

@@ -225,7 +225,8 @@ TEST_F(QdoTest, AnExportThatFailsSaysTheCsvFileWasNotWritten) {
     const std::string out = Path("no-such-folder/out.csv");
     const Result result = Run({"export", Path("a.qdo"), out});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(result.err.starts_with("qdo: Файл CSV «" + out + "» не записан: не удалось"))
+    EXPECT_TRUE(
+        result.err.starts_with("qdo: " + out + ": Файл CSV «" + out + "» не записан: не удалось"))
         << result.err;
     EXPECT_EQ(result.err.find("клиентов"), std::string::npos) << result.err;
 }

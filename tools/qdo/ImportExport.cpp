@@ -205,7 +205,7 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
-        std::fprintf(stderr, "qdo: Файл CSV «%s» не записан: %s\n", out.c_str(),
+        std::fprintf(stderr, "qdo: %s: Файл CSV «%s» не записан: %s\n", out.c_str(), out.c_str(),
                      std::string(SaveFailureDetail(*error)).c_str());
         return kExitFailed;
     }

@@ -91,6 +91,13 @@ private:
         if (!quoted) {
             return out;
         }
+        // Most quoted cells are addresses with commas and hold no quote: moved one place on.
+        if (std::memchr(cell.data(), '"', cell.size()) == nullptr) {
+            std::memmove(start + 1, start, static_cast<std::size_t>(out - start));
+            *start = '"';
+            out[1] = '"';
+            return out + 2;
+        }
         out = start;
         *out++ = '"';
         if (protect) {

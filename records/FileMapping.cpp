@@ -67,6 +67,7 @@ void InstallHandler() {
 } // namespace
 
 FileMapping::~FileMapping() {
+    const int error = errno; // the caller may still report a failed write
     if (m_slot >= 0) {
         g_slots[m_slot].end.store(0);
         g_slots[m_slot].begin.store(0);
@@ -74,6 +75,7 @@ FileMapping::~FileMapping() {
     if (m_data != nullptr) {
         munmap(m_data, m_size);
     }
+    errno = error;
 }
 
 int FileMapping::Map(int fd, std::size_t size, bool populate) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientColumns.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@ struct CsvWriteOptions {
     // What a Russian spreadsheet opens by a double-click.
     CsvOutEncoding encoding = CsvOutEncoding::Utf8WithMark;
     char separator = ';'; // ';', ',' or '\t'
-    bool header = true;   // the table's column headings first
+    bool header = true;   // the headings first
     // An apostrophe before every full name and postal details that a spreadsheet would take for
     // a formula (see CsvFormula.h); the import takes it off again.
     bool protectFormulas = true;
@@ -30,14 +32,16 @@ using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines
 // end in CRLF, a field is quoted only when it holds a quote, CR, LF or any of the three separators
-// (a spreadsheet may split on all three at once).
-CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
-                        const CsvSink& sink, const std::vector<int>* rows = nullptr);
+// (a spreadsheet may split on all three at once). The header line holds the headings, or empty
+// fields when there are none.
+CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
+                        const CsvWriteOptions& options, const CsvSink& sink,
+                        const std::vector<int>* rows = nullptr);
 
 // What a failed save or write of a CSV file says went wrong: its message without the part that
 // names the file and says it was not saved, for "Файл CSV «…» не записан: …".
 std::string_view SaveFailureDetail(std::string_view saveError);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
-std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
-                    const CsvWriteOptions& options);
+std::string CsvText(const ClientTable& table, const ClientHeadings* headings,
+                    const std::vector<int>& rows, const CsvWriteOptions& options);

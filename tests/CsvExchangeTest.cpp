@@ -376,7 +376,6 @@ TEST(CsvReaderTest, FieldCountReasonFollowsRussianGrammar) {
 class CsvWriterTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetClientColumns(m_table, kViewHeadings);
         AppendRows(m_table, {{"12", Cp("Иванов И.И."), Cp("ул. Ленина; 5"), "100", "1999"},
                              {"0", "say \"hi\"", "two\r\nlines", "0", "0"},
                              {"7", "a,b", "tab\there", "5", "6"}});
@@ -386,7 +385,7 @@ protected:
 };
 
 TEST_F(CsvWriterTest, QuotesEveryTextASpreadsheetWouldSplitAndEndsLinesInCrLf) {
-    const std::string text = CsvText(m_table, {0, 1, 2}, {});
+    const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, {});
     EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
                     "Дата заключения договора\r\n"
                     "12;Иванов И.И.;\"ул. Ленина; 5\";100;1999\r\n"
@@ -397,11 +396,11 @@ TEST_F(CsvWriterTest, QuotesEveryTextASpreadsheetWouldSplitAndEndsLinesInCrLf) {
     tsv.separator = '\t';
     tsv.header = false;
     EXPECT_EQ(
-        CsvText(m_table, {2, 0}, tsv),
+        CsvText(m_table, &kViewHeadings, {2, 0}, tsv),
         "7\t\"a,b\"\t\"tab\there\"\t5\t6\r\n12\tИванов И.И.\t\"ул. Ленина; 5\"\t100\t1999\r\n");
     CsvWriteOptions cp1251 = tsv;
     cp1251.encoding = CsvOutEncoding::Cp1251;
-    EXPECT_EQ(CsvText(m_table, {0}, cp1251),
+    EXPECT_EQ(CsvText(m_table, &kViewHeadings, {0}, cp1251),
               Cp("12\tИванов И.И.\t\"ул. Ленина; 5\"\t100\t1999\r\n"));
 }
 
@@ -414,7 +413,7 @@ TEST_F(CsvWriterTest, RoundTripsForEveryOption) {
                 options.encoding = encoding;
                 options.separator = separator;
                 options.header = header;
-                const std::string text = CsvText(m_table, {0, 1, 2}, options);
+                const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, options);
                 ClientTable rows;
                 const CsvReport report = ReadCsv(text, {}, rows);
                 const std::string what = std::to_string(static_cast<int>(encoding)) + " '" +
@@ -455,13 +454,13 @@ TEST_F(CsvWriterTest, FormulaTextsGoOutAsTextAndReadBackAsTheyWere) {
         CsvWriteOptions options;
         options.encoding = CsvOutEncoding::Utf8;
         options.header = false;
-        const std::string written = CsvText(table, {0}, options);
+        const std::string written = CsvText(table, nullptr, {0}, options);
         EXPECT_EQ(written, c.line);
         ClientTable rows;
         EXPECT_EQ(ReadCsv(written, {}, rows).badRowCount, 0u) << written;
         EXPECT_EQ(CellsOf(rows), std::vector<Cells>{c.cells}) << written;
         options.protectFormulas = false;
-        EXPECT_EQ(CsvText(table, {0}, options), c.kept);
+        EXPECT_EQ(CsvText(table, nullptr, {0}, options), c.kept);
     }
 }
 
@@ -471,9 +470,9 @@ TEST_F(CsvWriterTest, CancelAndRefusalStopTheWriting) {
     }
     CsvWriteOptions options;
     options.progress = [](std::size_t, std::size_t) { return false; };
-    EXPECT_EQ(WriteCsv(m_table, options, [](std::string_view) { return true; }),
+    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, options, [](std::string_view) { return true; }),
               CsvWriteResult::Cancelled);
-    EXPECT_EQ(WriteCsv(m_table, {}, [](std::string_view) { return false; }),
+    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, {}, [](std::string_view) { return false; }),
               CsvWriteResult::Refused);
 }
 

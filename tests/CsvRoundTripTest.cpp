@@ -30,7 +30,7 @@ class CsvRoundTripTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        View().Csv().SetDialogs(&m_csv);
+        m_prompts.csv = &m_csv;
         ASSERT_TRUE(App().OpenDocumentFile(MakeFile("clients.qdo", kTricky)));
     }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Filter.h"
 
-#include "AtomicFile.h"
 #include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientList.h"
@@ -9,6 +8,7 @@
 #include "ClientRecord.h"
 #include "Cp1251.h"
 #include "FileMapping.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -52,6 +52,8 @@ struct CsvReport {
     std::uint64_t badRowCount = 0;
     // Of those, the rows that format 2 would take.
     std::uint64_t format2RowCount = 0;
+    // Rows whose every field was empty (a spreadsheet's blank rows, empty lines): skipped.
+    std::uint64_t blankRowCount = 0;
     // Said once when an account of 20 digits shows up: the client file cannot hold one. UTF-8.
     std::optional<std::string> note;
     // A fault of the whole file (a missing column, an encoding it is not in), UTF-8; nothing

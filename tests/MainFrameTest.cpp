@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -167,6 +168,24 @@ TEST_F(MainFrameTest, StatusBarShowsTheListsFormatAndANewListIsFormat1) {
     EXPECT_EQ(Doc().Table().GetCellText(0, 5), "049805746");
     ASSERT_TRUE(Doc().OnNewDocument());
     EXPECT_EQ(Doc().Table().Format(), ClientFormat::One);
+    EXPECT_EQ(Frame().FormatPane()->text(), "Формат 1");
+}
+
+TEST_F(MainFrameTest, AFileOfALaterFormatVersionIsRefusedByNameAndTheListStays) {
+    ClientTable file;
+    file.SetFormat(ClientFormat::Two);
+    MemoryWriter bytes;
+    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
+    std::string later = bytes.Bytes();
+    later[8] = 7; // the version
+    const QString path = m_home.Path("later.qdo");
+    WriteBytes(path, later);
+    ASSERT_FALSE(App().OpenDocumentFile(path));
+    const QString shown = QDir::toNativeSeparators(path);
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_EQ(m_prompts.errors[0], "Не удалось открыть файл «" + shown + "».\nФайл «" + shown +
+                                       "» записан более новой версией Quendo (формат 2, версия "
+                                       "7) и не может быть открыт этой версией.");
     EXPECT_EQ(Frame().FormatPane()->text(), "Формат 1");
 }
 

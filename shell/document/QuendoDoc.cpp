@@ -251,7 +251,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
     } else {
         identity = IdentityOfDescriptor(reader.Descriptor());
         m_bOpening = true;
-        const ClientFileError error = LoadClients(reader, m_table);
+        const ClientFileError error = LoadClients(reader, m_table, shown.toStdString());
         m_bOpening = false;
         if (error) {
             reason = QString::fromStdString(*error);

@@ -1,0 +1,320 @@
+#include "ClientDuplicates.h"
+
+#include "ClientMatch.h"
+#include "ClientWorkers.h"
+#include "Cp1251.h"
+#include "DuplicateParts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+
+// Keys are computed this many rows at a time, between two reports of progress.
+constexpr int kRowsPerRound = 1 << 16;
+// Below this many rows a round is not worth a second thread.
+constexpr int kRowsPerThread = 1 << 13;
+
+// Letters of every alphabet Windows-1251 holds, and digits: the bytes words are made of.
+const std::array<bool, 256> kWordByte = [] {
+    std::array<bool, 256> word{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = Cp1251Char(static_cast<unsigned char>(byte));
+        word[byte] = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
+                     (c >= U'a' && c <= U'z') || (c >= 0x0400 && c <= 0x04FF);
+    }
+    return word;
+}();
+
+struct Keyed {
+    std::uint64_t hash;
+    int row;
+    bool operator<(const Keyed& other) const {
+        return hash != other.hash ? hash < other.hash : row < other.row;
+    }
+};
+
+// The rows of a run of equal hashes, split by their actual keys; rows stay ascending. Hashes
+// almost never collide: the keys are compared with the first one's without a copy each.
+void SplitByKey(std::span<const Keyed> run, const RowKey& keyOf,
+                const std::function<void(std::span<const int>)>& onRun) {
+    std::vector<int> rows(run.size());
+    std::string scratch;
+    const std::string first(*keyOf(run[0].row, scratch));
+    bool allEqual = true;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        rows[i] = run[i].row;
+        allEqual = allEqual && *keyOf(rows[i], scratch) == first;
+    }
+    if (allEqual) {
+        onRun(rows);
+        return;
+    }
+    std::vector<std::string> keys(run.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        keys[i] = std::string(*keyOf(rows[i], scratch));
+    }
+    std::vector<std::size_t> order(run.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
+        std::vector<int> same;
+        for (end = begin; end < order.size() && keys[order[end]] == keys[order[begin]]; ++end) {
+            same.push_back(rows[order[end]]);
+        }
+        if (same.size() >= 2) {
+            onRun(same);
+        }
+    }
+}
+
+bool IsAllZeros(std::string_view text) {
+    return text.find_first_not_of('0') == std::string_view::npos;
+}
+
+std::optional<std::string_view> CellKey(const ClientTable& table, int row, int column) {
+    const std::string_view cell = table.CellView(row, column);
+    if (cell.empty() || (column == 3 && IsAllZeros(cell))) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
+// Each run of rows with equal keys as one group.
+std::optional<DuplicateGroups> GroupsOfEqualKeys(const ClientTable& table, const RowKey& keyOf,
+                                                 SearchProgress& steps) {
+    RowUnion groups(table.GetRowCount());
+    const bool done = ForEachKeyRun(table, keyOf, steps, 0, 1, [&](std::span<const int> rows) {
+        for (const int row : rows.subspan(1)) {
+            groups.Join(rows[0], row);
+        }
+    });
+    return done ? std::optional(groups.Groups()) : std::nullopt;
+}
+
+} // namespace
+
+void DuplicateGroups::Append(std::span<const int> rows) {
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_ends.push_back(m_rows.size());
+}
+
+RowUnion::RowUnion(int rows)
+    : m_parent(static_cast<std::size_t>(rows)), m_size(m_parent.size(), 1) {
+    std::iota(m_parent.begin(), m_parent.end(), 0);
+}
+
+int RowUnion::Root(int row) {
+    while (m_parent[row] != row) {
+        m_parent[row] = m_parent[m_parent[row]];
+        row = m_parent[row];
+    }
+    return row;
+}
+
+void RowUnion::Join(int a, int b) {
+    a = Root(a);
+    b = Root(b);
+    if (a == b) {
+        return;
+    }
+    if (m_size[a] < m_size[b]) {
+        std::swap(a, b);
+    }
+    m_parent[b] = a;
+    m_size[a] += m_size[b];
+}
+
+DuplicateGroups RowUnion::Groups() {
+    const int rows = static_cast<int>(m_parent.size());
+    // A group's place in the result, by its root: the order its first row comes in.
+    std::vector<int> groupOf(m_parent.size(), -1);
+    std::vector<std::size_t> starts;
+    std::size_t total = 0;
+    std::vector<int> rootOf(m_parent.size());
+    for (int row = 0; row < rows; ++row) {
+        const int root = rootOf[row] = Root(row);
+        if (m_size[root] >= 2 && groupOf[root] < 0) {
+            groupOf[root] = static_cast<int>(starts.size());
+            starts.push_back(total);
+            total += static_cast<std::size_t>(m_size[root]);
+        }
+    }
+    std::vector<int> flat(total);
+    std::vector<std::size_t> next = starts;
+    for (int row = 0; row < rows; ++row) {
+        if (const int group = groupOf[rootOf[row]]; group >= 0) {
+            flat[next[static_cast<std::size_t>(group)]++] = row;
+        }
+    }
+    DuplicateGroups groups;
+    for (std::size_t group = 0; group < starts.size(); ++group) {
+        const std::size_t end = group + 1 < starts.size() ? starts[group + 1] : total;
+        groups.Append(std::span<const int>(flat).subspan(starts[group], end - starts[group]));
+    }
+    return groups;
+}
+
+bool SearchProgress::Report(double done) {
+    m_done = std::clamp(done, 0.0, 1.0);
+    if (!m_stopped && m_progress && !m_progress(m_done)) {
+        m_stopped = true;
+    }
+    return !m_stopped;
+}
+
+bool ForEachKeyRun(const ClientTable& table, const RowKey& keyOf, SearchProgress& progress,
+                   double from, double to, const std::function<void(std::span<const int>)>& onRun) {
+    const int rows = table.GetRowCount();
+    const double keysDone = from + (to - from) * 0.7;
+    std::vector<Keyed> keyed(static_cast<std::size_t>(rows));
+    for (int first = 0; first < rows; first += kRowsPerRound) {
+        const int count = std::min(kRowsPerRound, rows - first);
+        const int threads = std::clamp(count / kRowsPerThread, 1, WorkerCount());
+        ForEachPart(static_cast<std::size_t>(count), threads,
+                    [&](int, std::size_t begin, std::size_t end) {
+                        std::string scratch;
+                        for (std::size_t i = begin; i < end; ++i) {
+                            const int row = first + static_cast<int>(i);
+                            const auto key = keyOf(row, scratch);
+                            keyed[static_cast<std::size_t>(row)] = {
+                                key ? std::hash<std::string_view>()(*key) : 0, key ? row : -1};
+                        }
+                    });
+        if (!progress.Report(from + (keysDone - from) * (first + count) / rows)) {
+            return false;
+        }
+    }
+    keyed.erase(
+        std::remove_if(keyed.begin(), keyed.end(), [](const Keyed& k) { return k.row < 0; }),
+        keyed.end());
+    std::sort(keyed.begin(), keyed.end());
+    std::size_t reported = 0;
+    for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
+        for (end = begin + 1; end < keyed.size() && keyed[end].hash == keyed[begin].hash; ++end) {
+        }
+        if (end - begin >= 2) {
+            SplitByKey(std::span<const Keyed>(keyed).subspan(begin, end - begin), keyOf, onRun);
+        }
+        if (end - reported >= kRowsPerRound) {
+            reported = end;
+            if (!progress.Report(keysDone + (to - keysDone) * end / keyed.size())) {
+                return false;
+            }
+        }
+    }
+    return progress.Report(to);
+}
+
+void AppendFoldedWords(std::string_view text, bool sortWords, std::string& out) {
+    const std::size_t start = out.size();
+    bool gap = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!kWordByte[byte]) {
+            gap = true;
+            continue;
+        }
+        if (gap && out.size() > start) {
+            out += ' ';
+        }
+        gap = false;
+        out += static_cast<char>(FoldCp1251(byte));
+    }
+    if (!sortWords || out.find(' ', start) == std::string::npos) {
+        return;
+    }
+    std::vector<std::string_view> words;
+    const std::string_view folded = std::string_view(out).substr(start);
+    for (std::size_t at = 0; at < folded.size();) {
+        const std::size_t end = std::min(folded.find(' ', at), folded.size());
+        words.push_back(folded.substr(at, end - at));
+        at = end + 1;
+    }
+    std::sort(words.begin(), words.end());
+    std::string sorted;
+    sorted.reserve(folded.size());
+    for (const std::string_view word : words) {
+        sorted.append(sorted.empty() ? "" : " ").append(word);
+    }
+    out.replace(start, std::string::npos, sorted);
+}
+
+std::string FoldedWords(std::string_view text, bool sortWords) {
+    std::string out;
+    AppendFoldedWords(text, sortWords, out);
+    return out;
+}
+
+std::optional<DuplicateGroups> FindDuplicates(const ClientTable& table, DuplicateLane lane,
+                                              const DuplicateProgress& progress) {
+    SearchProgress steps(progress);
+    if (lane == DuplicateLane::Similar) {
+        return FindSimilarNames(table, steps);
+    }
+    RowKey keyOf;
+    switch (lane) {
+    case DuplicateLane::Number:
+    case DuplicateLane::Account: {
+        const int column = lane == DuplicateLane::Number ? 0 : 3;
+        keyOf = [&table, column](int row, std::string&) { return CellKey(table, row, column); };
+        break;
+    }
+    default:
+        keyOf = [&table](int row, std::string& scratch) -> std::optional<std::string_view> {
+            scratch.clear();
+            AppendFoldedWords(table.CellView(row, 1), true, scratch);
+            return scratch.empty() ? std::nullopt : std::optional<std::string_view>(scratch);
+        };
+        break;
+    }
+    return GroupsOfEqualKeys(table, keyOf, steps);
+}
+
+bool AllIdentical(const ClientTable& table, std::span<const int> rows) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](int row) { return table.RowCells(row) == table.RowCells(rows[0]); });
+}
+
+DuplicateGroups FindIdenticalRows(const ClientTable& table) {
+    // The row's texts and where its cells end: equal keys are equal rows.
+    const RowKey keyOf = [&table](int row,
+                                  std::string& scratch) -> std::optional<std::string_view> {
+        scratch.assign(table.RowText(row));
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            const std::uint32_t end = table.CellEnd(row, column);
+            scratch.append(reinterpret_cast<const char*>(&end), sizeof end);
+        }
+        return scratch;
+    };
+    const DuplicateProgress none;
+    SearchProgress steps(none);
+    return *GroupsOfEqualKeys(table, keyOf, steps);
+}
+
+std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& table,
+                                                             std::span<const int> rows) {
+    std::array<std::string, ClientTable::kCellCount> cells;
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        std::unordered_map<std::string_view, int> counts;
+        for (const int row : rows) {
+            ++counts[table.CellView(row, column)];
+        }
+        std::string_view best;
+        int bestCount = 0;
+        for (const int row : rows) {
+            const std::string_view text = table.CellView(row, column);
+            const int count = counts[text];
+            if (count > bestCount || (count == bestCount && text.size() > best.size())) {
+                best = text;
+                bestCount = count;
+            }
+        }
+        cells[static_cast<std::size_t>(column)] = std::string(best);
+    }
+    return cells;
+}

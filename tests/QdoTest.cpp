@@ -227,6 +227,9 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
     EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
+    EXPECT_NE(help.out.find("qdo duplicates ФАЙЛ [--by number|name|account|similar]"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("qdo merge-identical ФАЙЛ"), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -253,6 +256,13 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"find", file, "1", "2"},
         {"filter", file},
         {"filter"},
+        {"duplicates"},
+        {"duplicates", file, "--by"},
+        {"duplicates", file, "--by", "names"},
+        {"duplicates", file, "name"},
+        {"duplicates", file, "--by", "name", "--by", "number"},
+        {"merge-identical"},
+        {"merge-identical", file, file},
         {"--version", "x"},
         {"--wait"},
         {"--wait", "1"},

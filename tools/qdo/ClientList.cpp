@@ -77,19 +77,23 @@ bool ClientListWriter::Finish() {
     return Flush() && std::fflush(m_out) == 0;
 }
 
-bool WriteClientList(const ClientTable& table, std::FILE* out) {
+namespace {
+
+bool WriteHeadings(const ClientTable& table, std::FILE* out) {
     ClientListWriter writer(out);
     ClientListWriter::Cells headings;
     for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
          ++column) {
         headings[column] = table.GetColumn(column).heading;
     }
-    if (!writer.AddLine(headings) || !writer.Finish()) {
-        return false;
-    }
-    // Rounds of blocks of rows, each block escaped and converted by a thread of its own, then
-    // written in order.
-    const int count = table.GetRowCount();
+    return writer.AddLine(headings) && writer.Finish();
+}
+
+// Lines for count rows, rowAt(i) the position of the i-th (negative: an empty line), in rounds
+// of blocks of rows, each block escaped and converted by a thread of its own, then written in
+// order.
+template <typename RowAt>
+bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out) {
     const int threads = std::clamp(count / kRowsPerBlock, 1, WorkerCount());
     const int roundRows = kRowsPerBlock * threads;
     std::vector<std::string> utf8(static_cast<std::size_t>(threads));
@@ -100,7 +104,12 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)));
+                            const int row = rowAt(first + static_cast<int>(i));
+                            if (row < 0) {
+                                lines += '\n';
+                            } else {
+                                AppendLine(lines, table.RowCells(row));
+                            }
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });
@@ -112,4 +121,19 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
         }
     }
     return std::fflush(out) == 0;
+}
+
+} // namespace
+
+bool WriteClientList(const ClientTable& table, std::FILE* out) {
+    return WriteHeadings(table, out) &&
+           WriteRows(
+               table, table.GetRowCount(), [](int i) { return i; }, out);
+}
+
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out) {
+    return WriteHeadings(table, out) &&
+           WriteRows(
+               table, static_cast<int>(rows.size()),
+               [&rows](int i) { return rows[static_cast<std::size_t>(i)]; }, out);
 }

@@ -16,7 +16,7 @@ _qdo() {
         return 0 # the seconds to wait
     fi
     if ((COMP_CWORD == first)); then
-        local words="list sort add delete find filter export import"
+        local words="list sort add delete find filter export import duplicates merge-identical"
         ((first == 1)) && words+=" --wait --help --version"
         COMPREPLY=($(compgen -W "$words" -- "$cur"))
         return 0
@@ -41,6 +41,10 @@ _qdo() {
         COMPREPLY=($(compgen -W "auto yes no" -- "$cur"))
         return 0
         ;;
+    --by)
+        COMPREPLY=($(compgen -W "number name account similar" -- "$cur"))
+        return 0
+        ;;
     -o)
         _qdo_files qdo
         return 0
@@ -51,6 +55,7 @@ _qdo() {
         sort) COMPREPLY=($(compgen -W "-o" -- "$cur")) ;;
         export) COMPREPLY=($(compgen -W "--encoding --separator --no-header" -- "$cur")) ;;
         import) COMPREPLY=($(compgen -W "--encoding --separator --header --skip-bad" -- "$cur")) ;;
+        duplicates) COMPREPLY=($(compgen -W "--by" -- "$cur")) ;;
         esac
         return 0
     fi
@@ -58,7 +63,7 @@ _qdo() {
     local i argument=0
     for ((i = first + 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        -o | --encoding | --separator | --header) ((i++)) ;;
+        -o | --encoding | --separator | --header | --by) ((i++)) ;;
         -?*) ;;
         *) ((argument++)) ;;
         esac

@@ -8,6 +8,7 @@
 #include "ClientTable.h"
 #include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "Duplicates.h"
 #include "Filter.h"
 #include "ImportExport.h"
 
@@ -39,6 +40,13 @@ constexpr char kUsage[] =
     "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
     "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
+    "  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
+    "                                 вывести, как list, группы клиентов, которые могут быть\n"
+    "                                 записаны дважды, через пустую строку: с тем же номером,\n"
+    "                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
+    "                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех же\n"
+    "                                 реквизитах или счёте; число групп - на stderr\n"
+    "  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n"
     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
     "                                 0 - не ждать)\n"
@@ -52,8 +60,9 @@ constexpr char kUsage[] =
     "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
     "  qdo --help                     эта справка\n"
     "  qdo --version                  версия\n"
-    "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
-    "не читается, повреждён, занят другой программой или не сохранён; 2 - неверный вызов.\n";
+    "Коды выхода: 0 - успех; 1 - клиент или двойники не найдены, данные отклонены, файл\n"
+    "отсутствует, не читается, повреждён, занят другой программой или не сохранён; 2 - неверный\n"
+    "вызов.\n";
 
 using Args = std::vector<std::string>;
 
@@ -247,6 +256,9 @@ const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
     },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive);
+    },
     SaveFile,
     UsageError,
 };
@@ -259,14 +271,30 @@ int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
 }
 
+int Duplicates(const Args& args) {
+    return DuplicatesCommand(args, kFileAccess);
+}
+
+int MergeIdentical(const Args& args) {
+    return MergeIdenticalCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
+    {"list", List},
+    {"sort", Sort},
+    {"add", Add},
+    {"delete", Delete},
+    {"find", Find},
+    {"filter", Filter},
+    {"export", Export},
+    {"import", Import},
+    {"duplicates", Duplicates},
+    {"merge-identical", MergeIdentical},
 };
 
 } // namespace

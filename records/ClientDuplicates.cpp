@@ -18,16 +18,22 @@ constexpr int kRowsPerRound = 1 << 16;
 // Below this many rows a round is not worth a second thread.
 constexpr int kRowsPerThread = 1 << 13;
 
-// Letters of every alphabet Windows-1251 holds, and digits: the bytes words are made of.
-const std::array<bool, 256> kWordByte = [] {
-    std::array<bool, 256> word{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const char32_t c = Cp1251Char(static_cast<unsigned char>(byte));
-        word[byte] = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
-                     (c >= U'a' && c <= U'z') || (c >= 0x0400 && c <= 0x04FF);
-    }
-    return word;
-}();
+// Letters of every alphabet Windows-1251 holds, and digits, the bytes words are made of, as
+// their folded bytes; 0 for every other byte. Built on first use: the filter's folding it
+// builds on is itself a table set up at start.
+const std::array<unsigned char, 256>& WordFold() {
+    static const std::array<unsigned char, 256> fold = [] {
+        std::array<unsigned char, 256> table{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t c = Cp1251Char(static_cast<unsigned char>(byte));
+            const bool word = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
+                              (c >= U'a' && c <= U'z') || (c >= 0x0400 && c <= 0x04FF);
+            table[byte] = word ? FoldCp1251(static_cast<unsigned char>(byte)) : 0;
+        }
+        return table;
+    }();
+    return fold;
+}
 
 struct Keyed {
     std::uint64_t hash;
@@ -38,36 +44,27 @@ struct Keyed {
 };
 
 // The rows of a run of equal hashes, split by their actual keys; rows stay ascending. Hashes
-// almost never collide: the keys are compared with the first one's without a copy each.
-void SplitByKey(std::span<const Keyed> run, const RowKey& keyOf,
+// almost never collide: the keys are compared with the first one's first.
+void SplitByKey(std::span<const Keyed> run, const std::vector<std::string_view>& keys,
                 const std::function<void(std::span<const int>)>& onRun) {
     std::vector<int> rows(run.size());
-    std::string scratch;
-    const std::string first(*keyOf(run[0].row, scratch));
     bool allEqual = true;
     for (std::size_t i = 0; i < run.size(); ++i) {
         rows[i] = run[i].row;
-        allEqual = allEqual && *keyOf(rows[i], scratch) == first;
+        allEqual = allEqual && keys[static_cast<std::size_t>(rows[i])] ==
+                                   keys[static_cast<std::size_t>(rows[0])];
     }
     if (allEqual) {
         onRun(rows);
         return;
     }
-    std::vector<std::string> keys(run.size());
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        keys[i] = std::string(*keyOf(rows[i], scratch));
-    }
-    std::vector<std::size_t> order(run.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
-        std::vector<int> same;
-        for (end = begin; end < order.size() && keys[order[end]] == keys[order[begin]]; ++end) {
-            same.push_back(rows[order[end]]);
+    const auto keyOf = [&](int row) { return keys[static_cast<std::size_t>(row)]; };
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    for (std::size_t begin = 0, end = 0; begin < rows.size(); begin = end) {
+        for (end = begin + 1; end < rows.size() && keyOf(rows[end]) == keyOf(rows[begin]); ++end) {
         }
-        if (same.size() >= 2) {
-            onRun(same);
+        if (end - begin >= 2) {
+            onRun(std::span<const int>(rows).subspan(begin, end - begin));
         }
     }
 }
@@ -87,13 +84,53 @@ std::optional<std::string_view> CellKey(const ClientTable& table, int row, int c
 // Each run of rows with equal keys as one group.
 std::optional<DuplicateGroups> GroupsOfEqualKeys(const ClientTable& table, const RowKey& keyOf,
                                                  SearchProgress& steps) {
-    RowUnion groups(table.GetRowCount());
-    const bool done = ForEachKeyRun(table, keyOf, steps, 0, 1, [&](std::span<const int> rows) {
-        for (const int row : rows.subspan(1)) {
-            groups.Join(rows[0], row);
-        }
+    struct Run {
+        int first;
+        std::size_t begin;
+        std::size_t size;
+    };
+    std::vector<int> rows;
+    std::vector<Run> runs;
+    const bool done = ForEachKeyRun(table, keyOf, steps, 0, 1, [&](std::span<const int> run) {
+        runs.push_back({run[0], rows.size(), run.size()});
+        rows.insert(rows.end(), run.begin(), run.end());
     });
-    return done ? std::optional(groups.Groups()) : std::nullopt;
+    if (!done) {
+        return std::nullopt;
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.first < b.first; });
+    DuplicateGroups groups;
+    for (const Run& run : runs) {
+        groups.Append(std::span<const int>(rows).subspan(run.begin, run.size));
+    }
+    return groups;
+}
+
+// Sorts by hash, then row: on several threads for a big table, each sorting the keys whose hashes
+// begin with its share of the top bits.
+void SortKeyed(std::vector<Keyed>& keyed) {
+    constexpr int kBits = 8;
+    const int parts = std::clamp(static_cast<int>(keyed.size() / kRowsPerRound), 1, WorkerCount());
+    if (parts == 1) {
+        std::sort(keyed.begin(), keyed.end());
+        return;
+    }
+    std::vector<std::size_t> starts((1 << kBits) + 1, 0);
+    for (const Keyed& k : keyed) {
+        ++starts[(k.hash >> (64 - kBits)) + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<Keyed> bucketed(keyed.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const Keyed& k : keyed) {
+        bucketed[next[k.hash >> (64 - kBits)]++] = k;
+    }
+    ForEachPart(1 << kBits, parts, [&](int, std::size_t begin, std::size_t end) {
+        std::sort(bucketed.begin() + static_cast<std::ptrdiff_t>(starts[begin]),
+                  bucketed.begin() + static_cast<std::ptrdiff_t>(starts[end]));
+    });
+    keyed.swap(bucketed);
 }
 
 } // namespace
@@ -172,19 +209,39 @@ bool ForEachKeyRun(const ClientTable& table, const RowKey& keyOf, SearchProgress
     const int rows = table.GetRowCount();
     const double keysDone = from + (to - from) * 0.7;
     std::vector<Keyed> keyed(static_cast<std::size_t>(rows));
-    for (int first = 0; first < rows; first += kRowsPerRound) {
+    // Each row's key, in the table or in the texts a thread built in a round.
+    std::vector<std::string_view> keys(keyed.size());
+    const int rounds = (rows + kRowsPerRound - 1) / kRowsPerRound;
+    std::vector<std::string> built(static_cast<std::size_t>(rounds * WorkerCount()));
+    for (int first = 0, round = 0; first < rows; first += kRowsPerRound, ++round) {
         const int count = std::min(kRowsPerRound, rows - first);
         const int threads = std::clamp(count / kRowsPerThread, 1, WorkerCount());
-        ForEachPart(static_cast<std::size_t>(count), threads,
-                    [&](int, std::size_t begin, std::size_t end) {
-                        std::string scratch;
-                        for (std::size_t i = begin; i < end; ++i) {
-                            const int row = first + static_cast<int>(i);
-                            const auto key = keyOf(row, scratch);
-                            keyed[static_cast<std::size_t>(row)] = {
-                                key ? std::hash<std::string_view>()(*key) : 0, key ? row : -1};
-                        }
-                    });
+        ForEachPart(
+            static_cast<std::size_t>(count), threads,
+            [&](int part, std::size_t begin, std::size_t end) {
+                std::string& texts = built[static_cast<std::size_t>(round * WorkerCount() + part)];
+                std::vector<std::pair<int, std::size_t>> inTexts; // row, where it starts
+                std::string scratch;
+                for (std::size_t i = begin; i < end; ++i) {
+                    const int row = first + static_cast<int>(i);
+                    scratch.clear();
+                    const auto key = keyOf(row, scratch);
+                    keyed[static_cast<std::size_t>(row)] = {
+                        key ? std::hash<std::string_view>()(*key) : 0, key ? row : -1};
+                    if (key && !scratch.empty() && key->data() == scratch.data()) {
+                        inTexts.emplace_back(row, texts.size());
+                        texts += scratch;
+                    } else if (key) {
+                        keys[static_cast<std::size_t>(row)] = *key;
+                    }
+                }
+                for (std::size_t k = 0; k < inTexts.size(); ++k) {
+                    const std::size_t end =
+                        k + 1 < inTexts.size() ? inTexts[k + 1].second : texts.size();
+                    keys[static_cast<std::size_t>(inTexts[k].first)] =
+                        std::string_view(texts).substr(inTexts[k].second, end - inTexts[k].second);
+                }
+            });
         if (!progress.Report(from + (keysDone - from) * (first + count) / rows)) {
             return false;
         }
@@ -192,13 +249,13 @@ bool ForEachKeyRun(const ClientTable& table, const RowKey& keyOf, SearchProgress
     keyed.erase(
         std::remove_if(keyed.begin(), keyed.end(), [](const Keyed& k) { return k.row < 0; }),
         keyed.end());
-    std::sort(keyed.begin(), keyed.end());
+    SortKeyed(keyed);
     std::size_t reported = 0;
     for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
         for (end = begin + 1; end < keyed.size() && keyed[end].hash == keyed[begin].hash; ++end) {
         }
         if (end - begin >= 2) {
-            SplitByKey(std::span<const Keyed>(keyed).subspan(begin, end - begin), keyOf, onRun);
+            SplitByKey(std::span<const Keyed>(keyed).subspan(begin, end - begin), keys, onRun);
         }
         if (end - reported >= kRowsPerRound) {
             reported = end;
@@ -211,33 +268,43 @@ bool ForEachKeyRun(const ClientTable& table, const RowKey& keyOf, SearchProgress
 }
 
 void AppendFoldedWords(std::string_view text, bool sortWords, std::string& out) {
+    const auto& wordFold = WordFold();
     const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* const begin = out.data() + start;
+    char* end = begin;
     bool gap = false;
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (!kWordByte[byte]) {
+        const unsigned char folded = wordFold[static_cast<unsigned char>(c)];
+        if (folded == 0) {
             gap = true;
             continue;
         }
-        if (gap && out.size() > start) {
-            out += ' ';
+        if (gap && end != begin) {
+            *end++ = ' ';
         }
         gap = false;
-        out += static_cast<char>(FoldCp1251(byte));
+        *end++ = static_cast<char>(folded);
     }
-    if (!sortWords || out.find(' ', start) == std::string::npos) {
+    out.resize(start + static_cast<std::size_t>(end - begin));
+    const std::string_view folded = std::string_view(out).substr(start);
+    if (!sortWords || folded.find(' ') == std::string_view::npos) {
         return;
     }
-    std::vector<std::string_view> words;
-    const std::string_view folded = std::string_view(out).substr(start);
+    // A million names are folded at a time: the words and their new order reuse their storage.
+    thread_local std::vector<std::string_view> words;
+    thread_local std::string sorted;
+    words.clear();
     for (std::size_t at = 0; at < folded.size();) {
-        const std::size_t end = std::min(folded.find(' ', at), folded.size());
-        words.push_back(folded.substr(at, end - at));
-        at = end + 1;
+        const std::size_t wordEnd = std::min(folded.find(' ', at), folded.size());
+        words.push_back(folded.substr(at, wordEnd - at));
+        at = wordEnd + 1;
+    }
+    if (std::is_sorted(words.begin(), words.end())) {
+        return;
     }
     std::sort(words.begin(), words.end());
-    std::string sorted;
-    sorted.reserve(folded.size());
+    sorted.clear();
     for (const std::string_view word : words) {
         sorted.append(sorted.empty() ? "" : " ").append(word);
     }
@@ -281,19 +348,27 @@ bool AllIdentical(const ClientTable& table, std::span<const int> rows) {
 }
 
 DuplicateGroups FindIdenticalRows(const ClientTable& table) {
-    // The row's texts and where its cells end: equal keys are equal rows.
-    const RowKey keyOf = [&table](int row,
-                                  std::string& scratch) -> std::optional<std::string_view> {
-        scratch.assign(table.RowText(row));
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
-            const std::uint32_t end = table.CellEnd(row, column);
-            scratch.append(reinterpret_cast<const char*>(&end), sizeof end);
-        }
-        return scratch;
+    const RowKey keyOf = [&table](int row, std::string&) {
+        return std::optional<std::string_view>(table.RowText(row));
     };
     const DuplicateProgress none;
     SearchProgress steps(none);
-    return *GroupsOfEqualKeys(table, keyOf, steps);
+    RowUnion groups(table.GetRowCount());
+    // Equal texts may still be cut into cells elsewhere.
+    ForEachKeyRun(table, keyOf, steps, 0, 1, [&](std::span<const int> rows) {
+        std::vector<int> distinct;
+        for (const int row : rows) {
+            const auto same = std::find_if(distinct.begin(), distinct.end(), [&](int other) {
+                return table.RowCells(other) == table.RowCells(row);
+            });
+            if (same == distinct.end()) {
+                distinct.push_back(row);
+            } else {
+                groups.Join(*same, row);
+            }
+        }
+    });
+    return groups.Groups();
 }
 
 std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& table,

@@ -40,7 +40,8 @@ private:
     bool m_stopped = false;
 };
 
-// The key of a row, built in scratch or pointing into the table; empty when the row has none.
+// The key of a row: a view of the table's texts, or the whole of scratch (empty when called),
+// which it built the key in; empty when the row has none.
 using RowKey = std::function<std::optional<std::string_view>(int row, std::string& scratch)>;
 
 // Calls onRun with each set of two rows or more whose keys are equal, rows ascending; the keys

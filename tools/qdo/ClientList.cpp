@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 20;
 // A whole table is escaped and converted a block of rows per thread.
 constexpr int kRowsPerBlock = 8192;
+// How many rows ahead the writer asks for the texts it is about to read.
+constexpr std::size_t kReadAhead = 16;
 
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
 void AppendEscaped(std::string& out, std::string_view cell) {
@@ -104,6 +106,14 @@ bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out)
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
+                            // Rows in another order than the table's lie anywhere in memory.
+                            if (i + 2 * kReadAhead < end) {
+                                table.PrefetchRowEntry(
+                                    rowAt(first + static_cast<int>(i + 2 * kReadAhead)));
+                            }
+                            if (i + kReadAhead < end) {
+                                table.PrefetchRow(rowAt(first + static_cast<int>(i + kReadAhead)));
+                            }
                             const int row = rowAt(first + static_cast<int>(i));
                             if (row < 0) {
                                 lines += '\n';

@@ -1,0 +1,110 @@
+// The duplicate search on 1 000 000 generated clients with 1 000 planted repeats of each kind:
+// the time of each lane, how many groups and rows it finds, and for the similar names how many
+// planted pairs it found (recall), how many of its groups hold no planted pair (false groups)
+// and the peak memory it took beyond the loaded list. Threads: as many as the process may use
+// (run it under taskset for two).
+#include "ClientDuplicates.h"
+#include "ClientGenerator.h"
+#include "ClientTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kClients = 1000000;
+constexpr int kPlanted = 1000;
+
+struct Clients {
+    ClientTable table;
+    PlantedDuplicates planted;
+};
+
+const Clients& GetClients() {
+    static const std::unique_ptr<Clients> clients = [] {
+        auto made = std::make_unique<Clients>();
+        AppendGeneratedClients(made->table, kClients);
+        made->planted = PlantDuplicates(made->table, kPlanted);
+        return made;
+    }();
+    return *clients;
+}
+
+// A line of /proc/self/status in KiB, such as VmHWM (the peak) or VmRSS.
+double StatusKiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key + ":") {
+            double kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+// Resets the peak resident size to the present one.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_Lane(benchmark::State& state) {
+    const auto lane = static_cast<DuplicateLane>(state.range(0));
+    const Clients& clients = GetClients();
+    const int rows = clients.table.GetRowCount();
+    std::optional<DuplicateGroups> groups;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        groups.reset();
+        const double before = StatusKiB("VmRSS");
+        ResetPeak();
+        state.ResumeTiming();
+        groups = FindDuplicates(clients.table, lane);
+        benchmark::DoNotOptimize(groups);
+        state.PauseTiming();
+        peak = std::max(peak, StatusKiB("VmHWM") - before);
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = groups->GroupCount();
+    state.counters["rows"] = groups->RowCount();
+    state.counters["peak_MiB"] = peak / 1024;
+    const PlantedDuplicates& planted = clients.planted;
+    const PlantedDuplicates::Pairs* pairs[] = {&planted.number, &planted.name, &planted.account,
+                                               &planted.similar};
+    const auto& mine = *pairs[state.range(0)];
+    state.counters["recall_percent"] = 100.0 * PairsFound(*groups, mine, rows) / mine.size();
+    if (lane == DuplicateLane::Similar) {
+        // A group holding no planted pair was never meant to be one.
+        std::vector<char> plantedRow(static_cast<std::size_t>(rows), 0);
+        for (const auto& [original, repeat] : mine) {
+            plantedRow[static_cast<std::size_t>(original)] = 1;
+            plantedRow[static_cast<std::size_t>(repeat)] = 1;
+        }
+        int falseGroups = 0;
+        for (int group = 0; group < groups->GroupCount(); ++group) {
+            const auto members = groups->Group(group);
+            falseGroups += std::none_of(members.begin(), members.end(), [&](int row) {
+                return plantedRow[static_cast<std::size_t>(row)] != 0;
+            });
+        }
+        state.counters["false_groups"] = falseGroups;
+        state.counters["planted"] = static_cast<double>(mine.size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Lane)
+    ->ArgName("lane")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+BENCHMARK_MAIN();

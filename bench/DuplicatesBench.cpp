@@ -98,8 +98,29 @@ void BM_Lane(benchmark::State& state) {
     }
 }
 
+// Every client at one address: a block of a million rows, where names are compared through their
+// deletion neighbourhoods instead of pair by pair.
+void BM_SimilarAtOneAddress(benchmark::State& state) {
+    static const std::unique_ptr<ClientTable> table = [] {
+        auto made = std::make_unique<ClientTable>();
+        AppendGeneratedClients(*made, kClients);
+        for (int row = 0; row < kClients; ++row) {
+            made->SetCellText(row, 2, "\xCC\xEE\xF1\xEA\xE2\xE0"); // "Москва"
+        }
+        return made;
+    }();
+    std::optional<DuplicateGroups> groups;
+    for (auto _ : state) {
+        groups = FindDuplicates(*table, DuplicateLane::Similar);
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["groups"] = groups->GroupCount();
+    state.counters["rows"] = groups->RowCount();
+}
+
 } // namespace
 
+BENCHMARK(BM_SimilarAtOneAddress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Lane)
     ->ArgName("lane")
     ->DenseRange(0, 3)

@@ -250,17 +250,52 @@ bool ForEachKeyRun(const ClientTable& table, const RowKey& keyOf, SearchProgress
         std::remove_if(keyed.begin(), keyed.end(), [](const Keyed& k) { return k.row < 0; }),
         keyed.end());
     SortKeyed(keyed);
+    // The runs are checked on several threads, each taking those that start in its share of the
+    // keys, then handed on in order.
+    const int parts = std::clamp(static_cast<int>(keyed.size() / kRowsPerRound), 1, WorkerCount());
+    const auto runStart = [&](std::size_t at) {
+        while (at > 0 && at < keyed.size() && keyed[at].hash == keyed[at - 1].hash) {
+            ++at;
+        }
+        return at;
+    };
+    struct Checked {
+        std::vector<int> rows;
+        std::vector<std::size_t> ends;
+    };
+    std::vector<Checked> checked(static_cast<std::size_t>(parts));
+    ForEachPart(keyed.size(), parts, [&](int part, std::size_t begin, std::size_t end) {
+        Checked& mine = checked[static_cast<std::size_t>(part)];
+        for (std::size_t at = runStart(begin), last = runStart(end); at < last;) {
+            std::size_t runEnd = at + 1;
+            while (runEnd < keyed.size() && keyed[runEnd].hash == keyed[at].hash) {
+                ++runEnd;
+            }
+            if (runEnd - at >= 2) {
+                SplitByKey(std::span<const Keyed>(keyed).subspan(at, runEnd - at), keys,
+                           [&](std::span<const int> run) {
+                               mine.rows.insert(mine.rows.end(), run.begin(), run.end());
+                               mine.ends.push_back(mine.rows.size());
+                           });
+            }
+            at = runEnd;
+        }
+    });
+    const double checkedDone = (keysDone + to) / 2;
+    if (!progress.Report(checkedDone)) {
+        return false;
+    }
+    std::size_t handed = 0;
     std::size_t reported = 0;
-    for (std::size_t begin = 0, end = 0; begin < keyed.size(); begin = end) {
-        for (end = begin + 1; end < keyed.size() && keyed[end].hash == keyed[begin].hash; ++end) {
-        }
-        if (end - begin >= 2) {
-            SplitByKey(std::span<const Keyed>(keyed).subspan(begin, end - begin), keys, onRun);
-        }
-        if (end - reported >= kRowsPerRound) {
-            reported = end;
-            if (!progress.Report(keysDone + (to - keysDone) * end / keyed.size())) {
-                return false;
+    for (const Checked& part : checked) {
+        for (std::size_t run = 0, begin = 0; run < part.ends.size(); begin = part.ends[run++]) {
+            onRun(std::span<const int>(part.rows).subspan(begin, part.ends[run] - begin));
+            handed += part.ends[run] - begin;
+            if (handed - reported >= kRowsPerRound) {
+                reported = handed;
+                if (!progress.Report(checkedDone + (to - checkedDone) * handed / keyed.size())) {
+                    return false;
+                }
             }
         }
     }

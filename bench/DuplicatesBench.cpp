@@ -1,16 +1,16 @@
 // The duplicate search on 1 000 000 generated clients with 1 000 planted repeats of each kind:
 // the time of each lane, how many groups and rows it finds, and for the similar names how many
-// planted pairs it found (recall), how many of its groups hold no planted pair (false groups)
-// and the peak memory it took beyond the loaded list. Threads: as many as the process may use
-// (run it under taskset for two).
+// planted pairs it found (recall) and how many of its groups hold no planted pair (false groups).
+// Threads: as many as the process may use (run it under taskset for two).
 #include "ClientDuplicates.h"
 #include "ClientGenerator.h"
 #include "ClientTable.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,46 +34,17 @@ const Clients& GetClients() {
     return *clients;
 }
 
-// A line of /proc/self/status in KiB, such as VmHWM (the peak) or VmRSS.
-double StatusKiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key + ":") {
-            double kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return 0;
-}
-
-// Resets the peak resident size to the present one.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_Lane(benchmark::State& state) {
     const auto lane = static_cast<DuplicateLane>(state.range(0));
     const Clients& clients = GetClients();
     const int rows = clients.table.GetRowCount();
     std::optional<DuplicateGroups> groups;
-    double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        groups.reset();
-        const double before = StatusKiB("VmRSS");
-        ResetPeak();
-        state.ResumeTiming();
         groups = FindDuplicates(clients.table, lane);
         benchmark::DoNotOptimize(groups);
-        state.PauseTiming();
-        peak = std::max(peak, StatusKiB("VmHWM") - before);
-        state.ResumeTiming();
     }
     state.counters["groups"] = groups->GroupCount();
     state.counters["rows"] = groups->RowCount();
-    state.counters["peak_MiB"] = peak / 1024;
     const PlantedDuplicates& planted = clients.planted;
     const PlantedDuplicates::Pairs* pairs[] = {&planted.number, &planted.name, &planted.account,
                                                &planted.similar};

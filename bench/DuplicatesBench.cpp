@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate search on 1 000 000 generated clients with 1 000 planted repeats of each kind:
 // the time of each lane, how many groups and rows it finds, and for the similar names how many
 // planted pairs it found (recall) and how many of its groups hold no planted pair (false groups).

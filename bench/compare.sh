@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times whole processes on generated clients: qdo against GNU sort (with all processors and with
 # two), SQLite, a durable cp, iconv and ripgrep, qdo's peak memory, and the growth from a quarter
 # of the clients to all of them, then the filter's scan of the table and the file lock. Writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Similar names at the same address or account. The rows are first put in blocks of equal
 // folded postal details and of equal accounts, since a pair must share one or the other: a
 // million clients make a few small blocks. Inside a block of a few rows every pair is compared;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo duplicates and qdo merge-identical through the real binary.
 #include "QdoTestSupport.h"
 

@@ -415,10 +415,11 @@ TEST_F(QdoTest, AReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(QdoTest, AFullOutputIsAFailure) {
-    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0)}));
+    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0), Record(5, "a", "", 0, 0)}));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", Path("a.qdo")},
                                                  {"find", Path("a.qdo"), "5"},
-                                                 {"filter", Path("a.qdo"), "a"}}) {
+                                                 {"filter", Path("a.qdo"), "a"},
+                                                 {"duplicates", Path("a.qdo")}}) {
         const Result result = Run(args, {.stdoutPath = "/dev/full"});
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_NE(result.err.find("не удалось вывести"), std::string::npos) << result.err;

@@ -429,3 +429,25 @@ std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& 
     }
     return cells;
 }
+
+int MergeRows(ClientTable& table, std::span<const int> rows,
+              const std::array<std::string, ClientTable::kCellCount>& cells) {
+    if (rows.size() < 2) {
+        return 0;
+    }
+    ClientTable::Batch batch(table);
+    table.ReplaceRow(rows[0], {cells[0], cells[1], cells[2], cells[3], cells[4]});
+    return table.DeleteRows(std::vector<int>(rows.begin() + 1, rows.end()));
+}
+
+int MergeIdenticalGroups(ClientTable& table, const DuplicateGroups& groups) {
+    std::vector<int> repeats;
+    for (int group = 0; group < groups.GroupCount(); ++group) {
+        const auto rows = groups.Group(group);
+        if (AllIdentical(table, rows)) {
+            repeats.insert(repeats.end(), rows.begin() + 1, rows.end());
+        }
+    }
+    std::sort(repeats.begin(), repeats.end());
+    return repeats.empty() ? 0 : table.DeleteRows(repeats);
+}

@@ -60,6 +60,14 @@ bool AllIdentical(const ClientTable& table, std::span<const int> rows);
 std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& table,
                                                              std::span<const int> rows);
 
+// Replaces the rows (ascending, two or more) by one client with these cells, at the first row's
+// place; its mark stays, the other rows go as a delete takes them. Returns how many went.
+int MergeRows(ClientTable& table, std::span<const int> rows,
+              const std::array<std::string, ClientTable::kCellCount>& cells);
+// Replaces each of the groups whose rows are identical in every cell by its first row; returns
+// how many rows went.
+int MergeIdenticalGroups(ClientTable& table, const DuplicateGroups& groups);
+
 // A Windows-1251 text as the lanes compare it: folded as the filter folds it, every run of
 // bytes that are neither letters nor digits one space, none at the ends; with sortWords, the
 // words in byte order.

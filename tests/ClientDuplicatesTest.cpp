@@ -396,4 +396,43 @@ TEST(ClientDuplicates, IdenticalRowsAreEqualInEveryCell) {
     EXPECT_FALSE(AllIdentical(table, std::vector<int>{0, 3}));
 }
 
+TEST(ClientDuplicates, AMergeLeavesOneClientAtTheFirstRowsPlace) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "", "", ""},
+                       {"2", "b", "", "", ""},
+                       {"3", "c", "", "", ""},
+                       {"4", "d", "", "", ""},
+                       {"5", "e", "", "", ""}});
+    table.SelectRow(1);
+    table.SelectRow(3);
+    table.SelectRow(4);
+    const std::vector<int> group = {1, 3, 4};
+    EXPECT_EQ(MergeRows(table, group, {"9", "m", "p", "7", "2000"}), 2);
+    EXPECT_EQ(CellsOf(table),
+              (std::vector<Cells>{
+                  {"1", "a", "", "", ""}, {"9", "m", "p", "7", "2000"}, {"3", "c", "", "", ""}}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true, false}));
+}
+
+// Only the groups whose rows are identical in every cell lose rows.
+TEST(ClientDuplicates, MergingIdenticalGroupsLeavesTheOthers) {
+    ClientTable table;
+    AppendRows(table, {{"1", "a", "x", "5", "1"},
+                       {"1", "a", "y", "5", "1"},
+                       {"2", "b", "", "", ""},
+                       {"1", "a", "x", "5", "1"},
+                       {"2", "b", "", "", ""},
+                       {"2", "b", "", "", ""}});
+    const auto byNumber = FindDuplicates(table, DuplicateLane::Number);
+    ASSERT_TRUE(byNumber.has_value());
+    ASSERT_EQ(AsVectors(*byNumber), (Groups{{0, 1, 3}, {2, 4, 5}}));
+    EXPECT_EQ(MergeIdenticalGroups(table, *byNumber), 2);
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "x", "5", "1"},
+                                                  {"1", "a", "y", "5", "1"},
+                                                  {"2", "b", "", "", ""},
+                                                  {"1", "a", "x", "5", "1"}}));
+    EXPECT_EQ(MergeIdenticalGroups(table, FindIdenticalRows(table)), 1);
+    EXPECT_EQ(table.GetRowCount(), 3);
+}
+
 } // namespace

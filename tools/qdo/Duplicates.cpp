@@ -80,19 +80,10 @@ int MergeIdenticalCommand(const std::vector<std::string>& args, const ClientFile
     if (!files.loadForChange(args[0], table, lock)) {
         return kExitFailed;
     }
-    const DuplicateGroups groups = FindIdenticalRows(table);
-    std::vector<int> repeats;
-    for (int group = 0; group < groups.GroupCount(); ++group) {
-        const auto rows = groups.Group(group);
-        repeats.insert(repeats.end(), rows.begin() + 1, rows.end());
+    const int removed = MergeIdenticalGroups(table, FindIdenticalRows(table));
+    if (removed > 0 && !files.save(table, args[0])) {
+        return kExitFailed;
     }
-    std::sort(repeats.begin(), repeats.end());
-    if (!repeats.empty()) {
-        table.DeleteRows(repeats);
-        if (!files.save(table, args[0])) {
-            return kExitFailed;
-        }
-    }
-    std::fprintf(stderr, "Удалено повторов: %zu\n", repeats.size());
+    std::fprintf(stderr, "Удалено повторов: %d\n", removed);
     return kExitOk;
 }

@@ -71,19 +71,26 @@ void BM_Lane(benchmark::State& state) {
 }
 
 // Every client at one address: a block of a million rows, where names are compared through their
-// deletion neighbourhoods instead of pair by pair.
+// deletion neighbourhoods instead of pair by pair. Arg 1 makes every name distinct (a number
+// after it), so that none is deduplicated before the neighbourhoods are built.
 void BM_SimilarAtOneAddress(benchmark::State& state) {
-    static const std::unique_ptr<ClientTable> table = [] {
-        auto made = std::make_unique<ClientTable>();
-        AppendGeneratedClients(*made, kClients);
-        for (int row = 0; row < kClients; ++row) {
-            made->SetCellText(row, 2, "\xCC\xEE\xF1\xEA\xE2\xE0"); // "Москва"
+    const bool distinct = state.range(0) != 0;
+    ClientTable generated;
+    AppendGeneratedClients(generated, kClients);
+    ClientTable table;
+    table.ReserveRows(kClients);
+    for (int row = 0; row < kClients; ++row) {
+        std::string name = generated.GetCellText(row, 1);
+        if (distinct) {
+            name += ' ';
+            name += std::to_string(static_cast<long long>(row) * 7919 % kClients);
         }
-        return made;
-    }();
+        table.AppendRow({generated.CellView(row, 0), name, "\xCC\xEE\xF1\xEA\xE2\xE0", // "Москва"
+                         generated.CellView(row, 3), generated.CellView(row, 4)});
+    }
     std::optional<DuplicateGroups> groups;
     for (auto _ : state) {
-        groups = FindDuplicates(*table, DuplicateLane::Similar);
+        groups = FindDuplicates(table, DuplicateLane::Similar);
         benchmark::DoNotOptimize(groups);
     }
     state.counters["groups"] = groups->GroupCount();
@@ -92,7 +99,12 @@ void BM_SimilarAtOneAddress(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SimilarAtOneAddress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SimilarAtOneAddress)
+    ->ArgName("distinct")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_Lane)
     ->ArgName("lane")
     ->DenseRange(0, 3)

@@ -7,6 +7,7 @@
 // compared. One edit (insert, drop, replace, or a swap of neighbours) always leaves two names
 // sharing one.
 #include "ClientDuplicates.h"
+#include "ClientWorkers.h"
 #include "DuplicateParts.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ namespace {
 
 // Blocks up to this size compare every pair of rows.
 constexpr std::size_t kPairwiseRows = 24;
-// The keys of one pass over a big block's names: 64 MiB at most, whatever the block.
+// The keys of one pass over a big block's names: 64 MiB at most, whatever the block (one pass
+// on each worker at once).
 constexpr std::size_t kKeysPerPass = std::size_t{1} << 22;
 constexpr std::uint64_t kBase = 0x100000001B3ull;
 
@@ -67,24 +69,27 @@ std::uint64_t Mix(std::uint64_t hash, std::size_t length) {
 
 // Calls key(hash) for the name and for each distinct name one dropped byte makes of it. The
 // hash of the name without byte i is built from the prefix before it and the suffix after it,
-// so all of them together cost no more than the name.
-template <typename Key> void ForEachDeletionKey(std::string_view name, Key key) {
+// so all of them together cost no more than the name. powers and suffix are storage to reuse.
+template <typename Key>
+void ForEachDeletionKey(std::string_view name, std::vector<std::uint64_t>& powers,
+                        std::vector<std::uint64_t>& suffix, Key key) {
     const std::size_t length = name.size();
-    std::vector<std::uint64_t> power(length + 1, 1);
+    powers.resize(length + 1);
+    powers[0] = 1;
     for (std::size_t i = 1; i <= length; ++i) {
-        power[i] = power[i - 1] * kBase;
+        powers[i] = powers[i - 1] * kBase;
     }
-    std::vector<std::uint64_t> suffix(length + 1, 0); // suffix[i]: bytes i.., weighted by place
+    suffix.assign(length + 1, 0); // suffix[i]: bytes i.., weighted by place
     for (std::size_t i = length; i-- > 0;) {
         suffix[i] =
-            suffix[i + 1] + (static_cast<unsigned char>(name[i]) + 1ull) * power[length - 1 - i];
+            suffix[i + 1] + (static_cast<unsigned char>(name[i]) + 1ull) * powers[length - 1 - i];
     }
     key(Mix(suffix[0], length));
     std::uint64_t prefix = 0; // bytes ..i-1 as a name of their own
     for (std::size_t i = 0; i < length; ++i) {
         // Dropping any byte of a run of equal bytes makes the same name.
         if (i == 0 || name[i] != name[i - 1]) {
-            key(Mix(prefix * power[length - 1 - i] + suffix[i + 1], length - 1));
+            key(Mix(prefix * powers[length - 1 - i] + suffix[i + 1], length - 1));
         }
         prefix = prefix * kBase + (static_cast<unsigned char>(name[i]) + 1ull);
     }
@@ -98,8 +103,43 @@ struct Key {
     }
 };
 
-// Calls pair(i, j) for names that share a deletion key (some pairs more than once), in passes
-// that each keep the keys of one share of the hashes.
+using NamePairs = std::vector<std::pair<int, int>>;
+
+// The pairs of names that share a deletion key and are one edit apart, into pairs. The keys are
+// kept in passes, each of one share of the hashes, several passes at once on the workers.
+NamePairs NeighbourPass(const std::vector<std::string_view>& names, std::size_t pass,
+                        std::size_t passes, std::size_t expected) {
+    std::vector<Key> keys;
+    keys.reserve(expected + expected / 8); // the shares are nearly even
+    std::vector<std::uint64_t> powers;
+    std::vector<std::uint64_t> suffix;
+    for (std::size_t name = 0; name < names.size(); ++name) {
+        ForEachDeletionKey(names[name], powers, suffix, [&](std::uint64_t hash) {
+            // The share a hash falls in, from its top bits (cheaper than a division).
+            if (((hash >> 32) * passes) >> 32 == pass) {
+                keys.push_back({hash, static_cast<int>(name)});
+            }
+        });
+    }
+    std::sort(keys.begin(), keys.end());
+    NamePairs pairs;
+    for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+        for (end = begin + 1; end < keys.size() && keys[end].hash == keys[begin].hash; ++end) {
+        }
+        for (std::size_t a = begin; a < end; ++a) {
+            for (std::size_t b = a + 1; b < end; ++b) {
+                const int first = keys[a].name;
+                const int second = keys[b].name;
+                if (first != second && WithinOneEdit(names[first], names[second])) {
+                    pairs.emplace_back(first, second);
+                }
+            }
+        }
+    }
+    return pairs;
+}
+
+// Calls pair(i, j) for names one edit apart (some pairs more than once); false when stopped.
 template <typename Pair>
 bool ForEachNeighbourPair(const std::vector<std::string_view>& names, SearchProgress& progress,
                           Pair pair) {
@@ -108,29 +148,21 @@ bool ForEachNeighbourPair(const std::vector<std::string_view>& names, SearchProg
         total += name.size() + 1;
     }
     const std::size_t passes = std::max<std::size_t>(1, (total + kKeysPerPass - 1) / kKeysPerPass);
-    std::vector<Key> keys;
-    for (std::size_t pass = 0; pass < passes; ++pass) {
+    const auto threads = static_cast<std::size_t>(
+        std::min<std::size_t>(passes, static_cast<std::size_t>(WorkerCount())));
+    std::vector<NamePairs> found(threads);
+    for (std::size_t first = 0; first < passes; first += threads) {
         if (!progress.KeepGoing()) {
             return false;
         }
-        keys.clear();
-        for (std::size_t name = 0; name < names.size(); ++name) {
-            ForEachDeletionKey(names[name], [&](std::uint64_t hash) {
-                if (hash % passes == pass) {
-                    keys.push_back({hash, static_cast<int>(name)});
-                }
-            });
-        }
-        std::sort(keys.begin(), keys.end());
-        for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
-            for (end = begin + 1; end < keys.size() && keys[end].hash == keys[begin].hash; ++end) {
-            }
-            for (std::size_t a = begin; a < end; ++a) {
-                for (std::size_t b = a + 1; b < end; ++b) {
-                    if (keys[a].name != keys[b].name) {
-                        pair(keys[a].name, keys[b].name);
-                    }
-                }
+        const std::size_t round = std::min(threads, passes - first);
+        RunInParallel(static_cast<int>(round), [&](int i) {
+            found[static_cast<std::size_t>(i)] =
+                NeighbourPass(names, first + static_cast<std::size_t>(i), passes, total / passes);
+        });
+        for (std::size_t i = 0; i < round; ++i) {
+            for (const auto& [a, b] : found[i]) {
+                pair(a, b);
             }
         }
     }
@@ -141,6 +173,7 @@ bool ForEachNeighbourPair(const std::vector<std::string_view>& names, SearchProg
 bool JoinNearForms(std::span<const int> rows, const std::vector<NameForms>& forms,
                    std::string NameForms::*form, RowUnion& groups, SearchProgress& progress) {
     std::unordered_map<std::string_view, int> firstRow;
+    firstRow.reserve(rows.size());
     std::vector<std::string_view> names;
     std::vector<int> rowOf;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -153,11 +186,8 @@ bool JoinNearForms(std::span<const int> rows, const std::vector<NameForms>& form
             groups.Join(at->second, rows[i]);
         }
     }
-    return ForEachNeighbourPair(names, progress, [&](int a, int b) {
-        if (WithinOneEdit(names[a], names[b])) {
-            groups.Join(rowOf[a], rowOf[b]);
-        }
-    });
+    return ForEachNeighbourPair(names, progress,
+                                [&](int a, int b) { groups.Join(rowOf[a], rowOf[b]); });
 }
 
 // Joins the pairs of similar names among rows that share postal details or an account.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 #include <unordered_map>
 
@@ -367,7 +366,7 @@ std::optional<DuplicateGroups> FindDuplicates(const ClientTable& table, Duplicat
         keyOf = [&table, column](int row, std::string&) { return CellKey(table, row, column); };
         break;
     }
-    default:
+    default: // DuplicateLane::Name
         keyOf = [&table](int row, std::string& scratch) -> std::optional<std::string_view> {
             scratch.clear();
             AppendFoldedWords(table.CellView(row, 1), true, scratch);

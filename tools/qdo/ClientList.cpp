@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientList.h"
 
+#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
 #include "Cp1251.h"
@@ -82,13 +83,12 @@ bool ClientListWriter::Finish() {
 
 namespace {
 
-bool WriteHeadings(const ClientTable& table, std::FILE* out) {
+bool WriteHeadings(std::FILE* out) {
     ClientListWriter writer(out);
-    ClientListWriter::Cells headings;
-    for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
-         ++column) {
-        headings[column] = table.GetColumn(column).heading;
-    }
+    // A file's list shows the headings it is loaded with.
+    const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
+    const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
+                                              cp1251[4]};
     return writer.AddLine(headings) && writer.Finish();
 }
 
@@ -137,13 +137,12 @@ bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out)
 } // namespace
 
 bool WriteClientList(const ClientTable& table, std::FILE* out) {
-    return WriteHeadings(table, out) &&
-           WriteRows(
-               table, table.GetRowCount(), [](int i) { return i; }, out);
+    return WriteHeadings(out) && WriteRows(
+                                     table, table.GetRowCount(), [](int i) { return i; }, out);
 }
 
 bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out) {
-    return WriteHeadings(table, out) &&
+    return WriteHeadings(out) &&
            WriteRows(
                table, static_cast<int>(rows.size()),
                [&rows](int i) { return rows[static_cast<std::size_t>(i)]; }, out);

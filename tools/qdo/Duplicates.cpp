@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Duplicates.h"
 
-#include "AtomicFile.h"
 #include "ClientDuplicates.h"
 #include "ClientFileLock.h"
 #include "ClientList.h"
 #include "ClientTable.h"
 #include "ImportExport.h"
+#include "SystemReason.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "ClientMatch.h"
 #include "ClientRecord.h"
 #include "Cp1251.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
@@ -69,11 +70,8 @@ private:
         for (;;) {
             const std::size_t held = m_copy.size();
             m_copy.resize(held + kReadChunk);
-            const ssize_t got = read(m_fd, m_copy.data() + held, kReadChunk);
-            if (got < 0 && errno == EINTR) {
-                m_copy.resize(held);
-                continue;
-            }
+            const ssize_t got =
+                RetryInterrupted([&] { return read(m_fd, m_copy.data() + held, kReadChunk); });
             if (got < 0) {
                 return "Не удалось прочитать файл клиентов: " + SystemReason(errno) + ".";
             }

@@ -7,6 +7,7 @@
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "ExportTarget.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
@@ -137,14 +138,11 @@ private:
         char buffer[1 << 16];
         off_t size = 0;
         for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
+            const ssize_t got = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
             if (got == 0) {
                 break;
             }
             if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 return errno;
             }
             if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), m_spool) !=

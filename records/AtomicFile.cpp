@@ -207,7 +207,10 @@ ClientFileError SaveClientFile(AtomicFileWriter& writer, const std::string& path
     if (ClientFileError error = writer.Begin(path)) {
         return error;
     }
-    if (const ClientFileError stored = StoreClients(table, writer)) {
+    const auto write = [&](std::string_view bytes) {
+        return writer.Write(bytes.data(), bytes.size());
+    };
+    if (const ClientFileError stored = StoreClients(table, write)) {
         return writer.Failure().value_or(*stored);
     }
     return writer.Commit();

@@ -95,9 +95,9 @@ std::string Negative(std::int32_t count) {
 
 } // namespace
 
-ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
+ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write) {
     if (table.Format() == ClientFormat::Two) {
-        return StoreClients2(table, archive);
+        return StoreClients2(table, write);
     }
     const int count = table.GetRowCount();
     // Sorted rows lie anywhere in memory, and most of a store is waiting for them: a round of
@@ -126,7 +126,8 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
                 EncodeRow(table, row, out + i * ClientRecord::kSize);
             }
         });
-        if (!archive.Write(block.get(), header + records * ClientRecord::kSize)) {
+        if (!write({reinterpret_cast<const char*>(block.get()),
+                    header + records * ClientRecord::kSize})) {
             return kWriteFailed;
         }
         first += static_cast<int>(records);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,13 @@ class ClientTable;
 // Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
 using ClientFileError = std::optional<std::string>;
 
+// Takes the next bytes of a client file being stored; false when they could not be written.
+using ClientFileSink = std::function<bool(std::string_view bytes)>;
+
 // Format 1: the count, then one 144-byte record per row in row order; format 2 as ClientFile2.h
-// says. The table's format decides which. The table is not changed.
-ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
+// says. The table's format decides which. Written through write; nothing more is written after
+// a write that failed. The table is not changed.
+ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write);
 // Either format, told by the first bytes. All or nothing: on any error the table stays exactly
 // as it was. fileName is for a message that names the file.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table,

@@ -136,7 +136,7 @@ void SetClientFile2Checksum(std::string& image) {
     }
 }
 
-ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) {
+ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& write) {
     const std::size_t count = static_cast<std::size_t>(table.GetRowCount());
     const int threads = std::clamp(static_cast<int>(count / kRowsPerThread), 1, WorkerCount());
     const auto cellsOf = [&](std::size_t row) {
@@ -166,7 +166,7 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
     ContentHasher hasher;
     const auto put = [&](const unsigned char* data, std::size_t size) {
         hasher.Add(data, size);
-        return archive.Write(data, size);
+        return write(std::string_view(reinterpret_cast<const char*>(data), size));
     };
     unsigned char header[ClientFile2::kHeaderSize] = {};
     std::memcpy(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature));
@@ -238,7 +238,9 @@ ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive) 
     }
     unsigned char trailer[ClientFile2::kTrailerSize];
     Put64(trailer, hasher.Result());
-    return archive.Write(trailer, sizeof(trailer)) ? std::nullopt : ClientFileError(kWriteFailed);
+    return write(std::string_view(reinterpret_cast<const char*>(trailer), sizeof(trailer)))
+               ? std::nullopt
+               : ClientFileError(kWriteFailed);
 }
 
 ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,

@@ -28,7 +28,7 @@ bool IsClientFile2Start(const unsigned char* first4);
 // Stores the table as a format-2 file, whatever the table's own format; refused, with part of
 // the file written, when a row holds what format 2 cannot (a text longer than it keeps is cut,
 // as format 1 cuts): the durable save then keeps the old file.
-ClientFileError StoreClients2(const ClientTable& table, ClientArchive& archive);
+ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& write);
 // Loads the rest of a format-2 file whose first four bytes have been read; all or nothing.
 // fileName names the file in the message for a later version; empty for "the client file".
 ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,

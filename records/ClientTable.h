@@ -57,8 +57,6 @@ public:
     // Changing the format keeps every row as it is; a conversion sees to the cells first.
     void SetFormat(ClientFormat format);
     using Cells = std::array<std::string_view, kMaxCellCount>;
-    // Column 0 gets the text, the others stay empty; a position at or past the end appends.
-    int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
     void AppendRow(const Cells& cells);
     // Room for cells that a row source renders on the fly, such as numbers.
@@ -73,7 +71,6 @@ public:
     bool SetCellText(int row, int column, std::string_view text);
     // All the cells of the row at once; false for a row that does not exist.
     bool ReplaceRow(int row, const Cells& cells);
-    bool DeleteRow(int row);
     // Removes the rows at these positions, ascending and distinct; returns how many went.
     int DeleteRows(const std::vector<int>& rows);
     // Puts rows back where their positions say, ascending positions in the table they make,
@@ -94,6 +91,9 @@ public:
     void ReserveRows(std::size_t count);
     // A hint that the row's texts are about to be read; nothing for a row that does not exist.
     void PrefetchRow(int row) const;
+    // The step before it, for rows read in another order than the table's: a hint that where the
+    // row's texts lie is about to be read.
+    void PrefetchRowEntry(int row) const;
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;

@@ -19,9 +19,9 @@ void Fill(ClientTable& table, ClientFormat format, const std::vector<Cells6>& ro
 }
 
 std::string Stored(const ClientTable& table) {
-    MemoryWriter writer;
-    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
-    return writer.Bytes();
+    std::string writer;
+    EXPECT_EQ(StoreClients(table, StoreInto(writer)), std::nullopt);
+    return writer;
 }
 
 TEST(ClientConvert, Format1To2KeepsValuesAndUndoesByteForByte) {

@@ -44,9 +44,9 @@ ClientFileError Load(const std::string& bytes, ClientTable& table, std::string_v
 }
 
 std::string Stored(const ClientTable& table) {
-    MemoryWriter writer;
-    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
-    return writer.Bytes();
+    std::string writer;
+    EXPECT_EQ(StoreClients(table, StoreInto(writer)), std::nullopt);
+    return writer;
 }
 
 std::string Le64(std::uint64_t value) {
@@ -190,8 +190,8 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
     ClientTable table;
     MakeFormat2(table, kRows);
     table.SetCellText(1, 3, "12 34");
-    MemoryWriter writer;
-    EXPECT_EQ(StoreClients(table, writer), "Клиента 2 нельзя записать в формате 2.");
+    std::string writer;
+    EXPECT_EQ(StoreClients(table, StoreInto(writer)), "Клиента 2 нельзя записать в формате 2.");
     // Through the durable save the file it would have replaced stays as it was.
     const std::string path = testing::TempDir() + "/refused-store.qdo";
     { std::ofstream(path, std::ios::binary) << "old"; }

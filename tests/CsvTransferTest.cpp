@@ -117,9 +117,9 @@ TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStill
     ClientTable file;
     file.SetFormat(ClientFormat::Two);
     file.AppendRow({"1", "a", "b", "", "2016", ""});
-    MemoryWriter bytes;
-    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
-    const QString path = CsvFile("clients.qdo", bytes.Bytes());
+    std::string bytes;
+    ASSERT_EQ(StoreClients(file, StoreInto(bytes)), std::nullopt);
+    const QString path = CsvFile("clients.qdo", bytes);
     ASSERT_TRUE(App().OpenDocumentFile(path));
     m_csv.importNames.push_back(
         CsvFile("in.csv", "2;c;d;40602810700000000025;2016-06-05;049805746\n3;e;f;;;\n"));
@@ -133,8 +133,8 @@ TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStill
     EXPECT_EQ(Table().GetCellText(1, 4), "05.06.2016");
     EXPECT_EQ(Table().GetCellText(1, 5), "049805746");
     EXPECT_EQ(Table().GetCellText(2, 4), "");
-    MemoryWriter saved;
-    EXPECT_EQ(StoreClients(Table(), saved), std::nullopt);
+    std::string saved;
+    EXPECT_EQ(StoreClients(Table(), StoreInto(saved)), std::nullopt);
 }
 
 TEST_F(CsvTransferTest, ImportThatIsCancelledAnywhereChangesNothing) {

@@ -2,6 +2,7 @@
 #include "ClientArchive.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -50,7 +51,7 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
         {"&Редактирование",
          {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
           "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
-          "Выделить в&сё", "-", "От&бор"}},
+          "Выделить в&сё", "-", "От&бор", "&Найти двойников..."}},
         {"&Помощь", {"&О программе..."}},
     };
     for (int i = 0; i < 4; ++i) {
@@ -159,10 +160,10 @@ TEST_F(MainFrameTest, StatusBarShowsTheListsFormatAndANewListIsFormat1) {
     ClientTable file;
     file.SetFormat(ClientFormat::Two);
     file.AppendRow({"1", "a", "b", "40602810700000000025", "05.06.2016", "049805746"});
-    MemoryWriter bytes;
-    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
+    std::string bytes;
+    ASSERT_EQ(StoreClients(file, StoreInto(bytes)), std::nullopt);
     const QString path = m_home.Path("requisites.qdo");
-    WriteBytes(path, bytes.Bytes());
+    WriteBytes(path, bytes);
     ASSERT_TRUE(App().OpenDocumentFile(path));
     EXPECT_EQ(Frame().FormatPane()->text(), "Формат 2");
     EXPECT_EQ(Doc().Table().GetCellText(0, 5), "049805746");
@@ -174,9 +175,9 @@ TEST_F(MainFrameTest, StatusBarShowsTheListsFormatAndANewListIsFormat1) {
 TEST_F(MainFrameTest, AFileOfALaterFormatVersionIsRefusedByNameAndTheListStays) {
     ClientTable file;
     file.SetFormat(ClientFormat::Two);
-    MemoryWriter bytes;
-    ASSERT_EQ(StoreClients(file, bytes), std::nullopt);
-    std::string later = bytes.Bytes();
+    std::string bytes;
+    ASSERT_EQ(StoreClients(file, StoreInto(bytes)), std::nullopt);
+    std::string later = bytes;
     later[8] = 7; // the version
     const QString path = m_home.Path("later.qdo");
     WriteBytes(path, later);

@@ -230,6 +230,9 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
     EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
+    EXPECT_NE(help.out.find("qdo duplicates ФАЙЛ [--by number|name|account|similar]"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("qdo merge-identical ФАЙЛ"), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -256,6 +259,13 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"find", file, "1", "2"},
         {"filter", file},
         {"filter"},
+        {"duplicates"},
+        {"duplicates", file, "--by"},
+        {"duplicates", file, "--by", "names"},
+        {"duplicates", file, "name"},
+        {"duplicates", file, "--by", "name", "--by", "number"},
+        {"merge-identical"},
+        {"merge-identical", file, file},
         {"--version", "x"},
         {"--wait"},
         {"--wait", "1"},
@@ -311,8 +321,10 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
         const Result result = Run(args);
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err.rfind("qdo: " + missing + ": Не удалось открыть файл клиентов", 0), 0u)
-            << result.err;
+        EXPECT_EQ(result.err,
+                  "qdo: " + missing +
+                      ": Не удалось открыть файл клиентов: Нет такого файла или папки.\n")
+            << args[0];
     }
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
@@ -323,8 +335,9 @@ TEST_F(QdoTest, AddOnAnUnreachableFileIsRefused) {
     const std::string inside = Path("a.qdo") + "/b.qdo";
     const Result result = Run({"add", inside, "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("qdo: " + inside + ": Не удалось открыть файл клиентов", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err,
+              "qdo: " + inside +
+                  ": Не удалось открыть файл клиентов: Часть пути не является папкой.\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({}));
 }
 
@@ -408,10 +421,11 @@ TEST_F(QdoTest, AReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(QdoTest, AFullOutputIsAFailure) {
-    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0)}));
+    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0), Record(5, "a", "", 0, 0)}));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", Path("a.qdo")},
                                                  {"find", Path("a.qdo"), "5"},
-                                                 {"filter", Path("a.qdo"), "a"}}) {
+                                                 {"filter", Path("a.qdo"), "a"},
+                                                 {"duplicates", Path("a.qdo")}}) {
         const Result result = Run(args, {.stdoutPath = "/dev/full"});
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_NE(result.err.find("не удалось вывести"), std::string::npos) << result.err;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ inline std::vector<Cells> CellsOf(const ClientTable& table) {
         }
     }
     return rows;
+}
+
+// A sink for StoreClients that appends what it is given to bytes.
+inline std::function<bool(std::string_view)> StoreInto(std::string& bytes) {
+    return [&bytes](std::string_view more) {
+        bytes.append(more);
+        return true;
+    };
 }
 
 // All six cells of each row, as a format-2 list holds them.

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 20;
 // A whole table is escaped and converted a block of rows per thread.
 constexpr int kRowsPerBlock = 8192;
+// How many rows ahead the writer asks for the texts it is about to read.
+constexpr std::size_t kReadAhead = 16;
 
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
 void AppendEscaped(std::string& out, std::string_view cell) {
@@ -90,19 +92,22 @@ std::array<std::string, ClientTable::kMaxCellCount> ListHeadings(ClientFormat fo
     return headings;
 }
 
-bool WriteClientList(const ClientTable& table, std::FILE* out) {
-    const int cellCount = table.CellCount();
-    ClientListWriter writer(out, cellCount);
+namespace {
+
+bool WriteHeadings(const ClientTable& table, std::FILE* out) {
+    ClientListWriter writer(out, table.CellCount());
     // A file's list shows the headings it is loaded with.
     const auto texts = ListHeadings(table.Format());
     const ClientListWriter::Cells headings = {texts[0], texts[1], texts[2],
                                               texts[3], texts[4], texts[5]};
-    if (!writer.AddLine(headings) || !writer.Finish()) {
-        return false;
-    }
-    // Rounds of blocks of rows, each block escaped and converted by a thread of its own, then
-    // written in order.
-    const int count = table.GetRowCount();
+    return writer.AddLine(headings) && writer.Finish();
+}
+
+// Lines for count rows, rowAt(i) the position of the i-th (negative: an empty line), in rounds
+// of blocks of rows, each block escaped and converted by a thread of its own, then written in
+// order.
+template <typename RowAt>
+bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out) {
     const int threads = std::clamp(count / kRowsPerBlock, 1, WorkerCount());
     const int roundRows = kRowsPerBlock * threads;
     std::vector<std::string> utf8(static_cast<std::size_t>(threads));
@@ -113,8 +118,20 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)),
-                                       cellCount);
+                            // Rows in another order than the table's lie anywhere in memory.
+                            if (i + 2 * kReadAhead < end) {
+                                table.PrefetchRowEntry(
+                                    rowAt(first + static_cast<int>(i + 2 * kReadAhead)));
+                            }
+                            if (i + kReadAhead < end) {
+                                table.PrefetchRow(rowAt(first + static_cast<int>(i + kReadAhead)));
+                            }
+                            const int row = rowAt(first + static_cast<int>(i));
+                            if (row < 0) {
+                                lines += '\n';
+                            } else {
+                                AppendLine(lines, table.RowCells(row), table.CellCount());
+                            }
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });
@@ -126,4 +143,19 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
         }
     }
     return std::fflush(out) == 0;
+}
+
+} // namespace
+
+bool WriteClientList(const ClientTable& table, std::FILE* out) {
+    return WriteHeadings(table, out) &&
+           WriteRows(
+               table, table.GetRowCount(), [](int i) { return i; }, out);
+}
+
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out) {
+    return WriteHeadings(table, out) &&
+           WriteRows(
+               table, static_cast<int>(rows.size()),
+               [&rows](int i) { return rows[static_cast<std::size_t>(i)]; }, out);
 }

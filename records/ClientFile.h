@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
 // Stores or loads, as the archive's direction says.
 ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table);
 
+// Whether a client file of size bytes, whose first four promise that many clients, holds them
+// all, as LoadClients checks it: empty if so (an empty file holds none), otherwise why not.
+ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised);
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,

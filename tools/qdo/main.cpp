@@ -4,6 +4,7 @@
 #include "ClientFile.h"
 #include "ClientList.h"
 #include "ClientMatch.h"
+#include "ClientRecords.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLineHost.h"
@@ -129,19 +130,42 @@ int Sort(const Args& args) {
     const std::string& out = args.size() == 4 ? args[3] : args[0];
     // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
     const bool inPlace = out == args[0] || NameSameFile(args[0], out);
-    ClientTable table;
+    const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
+    const int by = column[0] - '0';
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, inPlace ? LockMode::Exclusive : LockMode::Shared)) {
-        return kExitFailed;
+    // A number column needs no table: its records are ordered as the file holds them.
+    ClientRecords records;
+    ClientTable table;
+    if (IsNumberColumn(by)) {
+        if (!LockForCommand(lock, args[0], mode)) {
+            return kExitFailed;
+        }
+        if (const ClientFileError error = records.Read(args[0], by)) {
+            FileError(args[0], *error);
+            return kExitFailed;
+        }
+        records.Sort();
+    } else {
+        if (!LoadFile(args[0], table, lock, mode)) {
+            return kExitFailed;
+        }
+        SortByColumn(table, by);
     }
-    SortByColumn(table, column[0] - '0');
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
     if (!inPlace &&
         !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
         return kExitFailed;
     }
-    return SaveFile(table, out) ? kExitOk : kExitFailed;
+    if (!IsNumberColumn(by)) {
+        return SaveFile(table, out) ? kExitOk : kExitFailed;
+    }
+    AtomicFileWriter file;
+    if (const ClientFileError error = records.Save(file, out)) {
+        FileError(out, *error);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 // A host holding the entries of qdo add FILE NUMBER NAME POSTAL ACCOUNT DATE.

@@ -1,0 +1,321 @@
+#include "ClientRecords.h"
+
+#include "AtomicFile.h"
+#include "ClientPrefetch.h"
+#include "ClientRecord.h"
+#include "ClientSort.h"
+#include "ClientWorkers.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// A file is read by a thread a part, in pieces small enough to be prepared while they are still
+// in the cache; parts smaller than a reader's share are not worth a thread.
+constexpr std::size_t kPieceRecords = 448;
+constexpr std::size_t kBytesPerReader = std::size_t{1} << 20;
+// The room a pipe's records start with; it doubles as they arrive.
+constexpr std::size_t kStreamStart = std::size_t{1} << 20;
+// A save writes rounds of this many records, each gathered while the one before is written.
+constexpr std::size_t kWriteRecords = 16384;
+constexpr std::size_t kFetchAhead = 8;
+// Fewer keys or records than this are not worth a thread of their own.
+constexpr std::size_t kKeysPerThread = 32768;
+constexpr std::size_t kRecordsPerGatherer = 1024;
+// A million records in pages of this size take a few dozen page faults instead of thirty
+// thousand, and the save's gather, which reads them in sorted order, misses the TLB far less.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::string ReadFailed(int error) {
+    return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
+}
+
+// Reads until size bytes have arrived or the file ends, at offset when there is one and from the
+// current position otherwise; the bytes read, or -1 with errno set.
+std::int64_t ReadFrom(int fd, unsigned char* data, std::size_t size,
+                      std::optional<std::uint64_t> offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            offset ? pread(fd, data + done, size - done, static_cast<off_t>(*offset + done))
+                   : read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+int ThreadsFor(std::size_t size, std::size_t perThread) {
+    return static_cast<int>(
+        std::clamp<std::size_t>(size / perThread, 1, static_cast<std::size_t>(WorkerCount())));
+}
+
+// A save of a table writes a text up to its first zero byte, cut to leave room for one, and
+// zeroes the rest of its field.
+void ClearPastText(unsigned char* field, std::size_t width) {
+    const void* zero = std::memchr(field, 0, width);
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - field) : width;
+    const std::size_t kept = std::min(length, width - 1);
+    std::memset(field + kept, 0, width - kept);
+}
+
+void PrefetchRecord(const unsigned char* record) {
+    for (std::size_t at = 0; at < ClientRecord::kSize; at += 64) {
+        Prefetch(record + at);
+    }
+    Prefetch(record + ClientRecord::kSize - 1);
+}
+
+} // namespace
+
+void RecordMemoryUnmap::operator()(unsigned char* bytes) const {
+    munmap(bytes, size);
+}
+
+ClientRecords::Memory ClientRecords::Allocate(std::size_t size) {
+    // Mapped a huge page larger, then trimmed to start on a huge page's boundary.
+    const std::size_t length = (std::max<std::size_t>(size, 1) + kPage - 1) / kPage * kPage;
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return Memory(nullptr, RecordMemoryUnmap{});
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (begin + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+    if (aligned > begin) {
+        munmap(mapped, aligned - begin);
+    }
+    if (begin + kHugePage > aligned) {
+        munmap(reinterpret_cast<void*>(aligned + length), begin + kHugePage - aligned);
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(aligned);
+    madvise(bytes, length, MADV_HUGEPAGE);
+    return Memory(bytes, RecordMemoryUnmap{length});
+}
+
+unsigned char* ClientRecords::RecordAt(std::size_t index) const {
+    return m_records.get() + index * ClientRecord::kSize;
+}
+
+ClientFileError ClientRecords::Read(const std::string& path, int column) {
+    m_records.reset();
+    m_count = 0;
+    m_order.clear();
+    m_keyOffset = column == 0   ? 0
+                  : column == 3 ? ClientRecord::kAccountOffset
+                                : ClientRecord::kDateOffset;
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
+    }
+    unsigned char head[4] = {};
+    const std::int64_t got = ReadFrom(file.Get(), head, sizeof head, std::nullopt);
+    if (got < 0) {
+        return ReadFailed(errno);
+    }
+    if (got < 4) {
+        return CheckClientFile(static_cast<std::uint64_t>(got), 0); // empty, or too short
+    }
+    const std::int32_t promised = GetInt32(head);
+    struct stat info {};
+    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return ReadStream(file.Get(), promised);
+    }
+    // The size refuses an impossible count before anything is allocated.
+    const auto size = std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 4);
+    if (ClientFileError error = CheckClientFile(size, promised)) {
+        return error;
+    }
+    return ReadFile(file.Get(), promised);
+}
+
+ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
+    const auto count = static_cast<std::size_t>(promised);
+    m_records = Allocate(count * ClientRecord::kSize);
+    if (!m_records) {
+        return ReadFailed(ENOMEM);
+    }
+    m_order.resize(count);
+    const int parts = ThreadsFor(count * ClientRecord::kSize, kBytesPerReader);
+    // Per part: the records read up to the first gap, whether it ended early, the read's errno.
+    std::vector<std::size_t> held(static_cast<std::size_t>(parts), 0);
+    std::vector<char> ended(static_cast<std::size_t>(parts), 0);
+    std::vector<int> errors(static_cast<std::size_t>(parts), 0);
+    ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end;) {
+            const std::size_t want = std::min(end - at, kPieceRecords);
+            const std::int64_t got = ReadFrom(fd, RecordAt(at), want * ClientRecord::kSize,
+                                              4 + at * ClientRecord::kSize);
+            if (got < 0) {
+                errors[part] = errno;
+                return;
+            }
+            const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
+            Prepare(at, at + whole);
+            at += whole;
+            held[part] += whole;
+            if (whole < want) {
+                ended[part] = 1;
+                return;
+            }
+        }
+    });
+    // The file may have shrunk since its size was taken: what counts ends at the first gap.
+    std::size_t records = 0;
+    for (std::size_t part = 0; part < held.size(); ++part) {
+        if (errors[part] != 0) {
+            return ReadFailed(errors[part]);
+        }
+        records += held[part];
+        if (ended[part]) {
+            return CheckClientFile(4 + records * ClientRecord::kSize, promised);
+        }
+    }
+    m_count = count;
+    return std::nullopt;
+}
+
+ClientFileError ClientRecords::ReadStream(int fd, std::int32_t promised) {
+    if (promised < 0) {
+        return CheckClientFile(4, promised);
+    }
+    // Its size unknown, a pipe gets room only as its data arrives, so that a false count costs
+    // nothing.
+    const std::size_t bytes = static_cast<std::size_t>(promised) * ClientRecord::kSize;
+    std::size_t room = std::min(bytes, kStreamStart);
+    std::size_t held = 0;
+    m_records = Allocate(room);
+    for (;;) {
+        if (!m_records) {
+            return ReadFailed(ENOMEM);
+        }
+        const std::int64_t got = ReadFrom(fd, m_records.get() + held, room - held, std::nullopt);
+        if (got < 0) {
+            return ReadFailed(errno);
+        }
+        held += static_cast<std::size_t>(got);
+        if (held < room || room == bytes) {
+            break;
+        }
+        const std::size_t grown = std::min(bytes, room * 2);
+        Memory more = Allocate(grown);
+        if (more) {
+            std::memcpy(more.get(), m_records.get(), held);
+        }
+        m_records = std::move(more);
+        room = grown;
+    }
+    if (held < bytes) {
+        return CheckClientFile(4 + held, promised);
+    }
+    m_count = static_cast<std::size_t>(promised);
+    m_order.resize(m_count);
+    ForEachPart(m_count, ThreadsFor(m_count, kKeysPerThread),
+                [&](int, std::size_t begin, std::size_t end) { Prepare(begin, end); });
+    return std::nullopt;
+}
+
+void ClientRecords::Prepare(std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        unsigned char* record = RecordAt(i);
+        ClearPastText(record + ClientRecord::kNameOffset, ClientRecord::kNameSize);
+        ClearPastText(record + ClientRecord::kPostalOffset, ClientRecord::kPostalSize);
+        const auto value = static_cast<std::uint32_t>(GetInt32(record + m_keyOffset)) ^ 0x80000000u;
+        m_order[i] = (std::uint64_t{value} << 32) | i;
+    }
+}
+
+void ClientRecords::Sort() {
+    RadixSortByValue(m_order, ThreadsFor(m_count, kKeysPerThread));
+}
+
+ClientFileError ClientRecords::Save(AtomicFileWriter& writer, const std::string& path) const {
+    if (ClientFileError error = writer.Begin(path)) {
+        return error;
+    }
+    unsigned char head[4];
+    PutInt32(head, static_cast<std::int32_t>(m_count));
+    if (!writer.Write(head, sizeof head)) {
+        return writer.Failure();
+    }
+    const std::size_t round = std::clamp<std::size_t>(m_count, 1, kWriteRecords);
+    const std::unique_ptr<unsigned char[]> blocks[2] = {
+        std::make_unique_for_overwrite<unsigned char[]>(round * ClientRecord::kSize),
+        std::make_unique_for_overwrite<unsigned char[]>(round * ClientRecord::kSize)};
+    const auto recordsFrom = [&](std::size_t first) { return std::min(round, m_count - first); };
+    // Part part of parts of the round from first: sorted records lie anywhere in memory, so each
+    // is fetched well ahead.
+    const auto gather = [&](std::size_t first, unsigned char* block, int part, int parts) {
+        const std::size_t records = recordsFrom(first);
+        const std::size_t end = records * static_cast<std::size_t>(part + 1) / parts;
+        for (std::size_t i = records * static_cast<std::size_t>(part) / parts; i < end; ++i) {
+            if (i + kFetchAhead < end) {
+                PrefetchRecord(RecordAt(m_order[first + i + kFetchAhead] & 0xFFFFFFFFu));
+            }
+            std::memcpy(block + i * ClientRecord::kSize, RecordAt(m_order[first + i] & 0xFFFFFFFFu),
+                        ClientRecord::kSize);
+        }
+    };
+    const int threads = ThreadsFor(m_count, kRecordsPerGatherer);
+    RunInParallel(threads, [&](int part) { gather(0, blocks[0].get(), part, threads); });
+    // One thread writes a round while the others gather the next.
+    for (std::size_t first = 0, at = 0; first < m_count; first += round, at ^= 1) {
+        const unsigned char* block = blocks[at].get();
+        const std::size_t bytes = recordsFrom(first) * ClientRecord::kSize;
+        const std::size_t next = first + round;
+        bool written = true;
+        if (next >= m_count) {
+            written = writer.Write(block, bytes);
+        } else if (threads == 1) {
+            written = writer.Write(block, bytes);
+            gather(next, blocks[at ^ 1].get(), 0, 1);
+        } else {
+            RunInParallel(threads, [&](int part) {
+                if (part == 0) {
+                    written = writer.Write(block, bytes);
+                } else {
+                    gather(next, blocks[at ^ 1].get(), part - 1, threads - 1);
+                }
+            });
+        }
+        if (!written) {
+            return writer.Failure();
+        }
+    }
+    return writer.Commit();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ClientFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AtomicFileWriter;
+
+struct RecordMemoryUnmap {
+    std::size_t size = 0;
+    void operator()(unsigned char* bytes) const;
+};
+
+// A client file's records as the file holds them, for a sort by a number column, which needs no
+// table: the order comes from the records' four-byte values, and the records go out in it, byte
+// for byte what loading the file, sorting the table and saving it would write.
+class ClientRecords {
+public:
+    // Reads the file at path whole, with plain reads (a file that shrinks under us gives a short
+    // read, never a signal), and takes each record's value of column 0, 3 or 4 for Sort. Empty on
+    // success; otherwise why not, in Russian, as a load says it.
+    ClientFileError Read(const std::string& path, int column);
+    // Orders the records ascending and stably by those values.
+    void Sort();
+    // Saves the records in their order through writer at path, each text's bytes past its end
+    // zeroed as a save of a table zeroes them. Empty on success; otherwise the first failure,
+    // with the old file intact.
+    ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
+
+private:
+    ClientFileError ReadFile(int fd, std::int32_t promised);
+    ClientFileError ReadStream(int fd, std::int32_t promised);
+    // Zeroes the bytes past the texts of records [begin, end) and takes their keys.
+    void Prepare(std::size_t begin, std::size_t end);
+    unsigned char* RecordAt(std::size_t index) const;
+
+    // Memory mapped for the records alone, in huge pages where the system gives them.
+    using Memory = std::unique_ptr<unsigned char[], RecordMemoryUnmap>;
+    // Empty when there is no memory to be had.
+    static Memory Allocate(std::size_t size);
+
+    Memory m_records;
+    std::size_t m_count = 0;
+    std::size_t m_keyOffset = 0;
+    // The value, offset to unsigned order, above the record's index: keys are distinct, and
+    // their order is the stable order of the values.
+    std::vector<std::uint64_t> m_order;
+};

@@ -132,13 +132,16 @@ unsigned char* ClientRecords::RecordAt(std::size_t index) const {
     return m_records.get() + index * ClientRecord::kSize;
 }
 
-ClientFileError ClientRecords::Read(const std::string& path, int column) {
+ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> sortColumn) {
     m_records.reset();
     m_count = 0;
     m_order.clear();
-    m_keyOffset = column == 0   ? 0
-                  : column == 3 ? ClientRecord::kAccountOffset
-                                : ClientRecord::kDateOffset;
+    m_keyOffset.reset();
+    if (sortColumn) {
+        m_keyOffset = *sortColumn == 0   ? 0
+                      : *sortColumn == 3 ? ClientRecord::kAccountOffset
+                                         : ClientRecord::kDateOffset;
+    }
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) {
         return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
@@ -170,7 +173,7 @@ ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
     if (!m_records) {
         return ReadFailed(ENOMEM);
     }
-    m_order.resize(count);
+    m_order.resize(m_keyOffset ? count : 0);
     const int parts = ThreadsFor(count * ClientRecord::kSize, kBytesPerReader);
     // Per part: the records read up to the first gap, whether it ended early, the read's errno.
     std::vector<std::size_t> held(static_cast<std::size_t>(parts), 0);
@@ -244,18 +247,22 @@ ClientFileError ClientRecords::ReadStream(int fd, std::int32_t promised) {
         return CheckClientFile(4 + held, promised);
     }
     m_count = static_cast<std::size_t>(promised);
-    m_order.resize(m_count);
+    m_order.resize(m_keyOffset ? m_count : 0);
     ForEachPart(m_count, ThreadsFor(m_count, kKeysPerThread),
                 [&](int, std::size_t begin, std::size_t end) { Prepare(begin, end); });
     return std::nullopt;
 }
 
 void ClientRecords::Prepare(std::size_t begin, std::size_t end) {
+    if (!m_keyOffset) {
+        return;
+    }
     for (std::size_t i = begin; i < end; ++i) {
         unsigned char* record = RecordAt(i);
         ClearPastText(record + ClientRecord::kNameOffset, ClientRecord::kNameSize);
         ClearPastText(record + ClientRecord::kPostalOffset, ClientRecord::kPostalSize);
-        const auto value = static_cast<std::uint32_t>(GetInt32(record + m_keyOffset)) ^ 0x80000000u;
+        const auto value =
+            static_cast<std::uint32_t>(GetInt32(record + *m_keyOffset)) ^ 0x80000000u;
         m_order[i] = (std::uint64_t{value} << 32) | i;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,17 @@ struct RecordMemoryUnmap {
 class ClientRecords {
 public:
     // Reads the file at path whole, with plain reads (a file that shrinks under us gives a short
-    // read, never a signal), and takes each record's value of column 0, 3 or 4 for Sort. Empty on
+    // read, never a signal). With a sort column (0, 3 or 4) each record's bytes past its texts are
+    // zeroed, as a save zeroes them, and its value of the column taken for Sort. Empty on
     // success; otherwise why not, in Russian, as a load says it.
-    ClientFileError Read(const std::string& path, int column);
+    ClientFileError Read(const std::string& path, std::optional<int> sortColumn = std::nullopt);
+    std::size_t Count() const { return m_count; }
+    // The record at index in the file; valid while this lives.
+    const unsigned char* Record(std::size_t index) const { return RecordAt(index); }
     // Orders the records ascending and stably by those values.
     void Sort();
-    // Saves the records in their order through writer at path, each text's bytes past its end
-    // zeroed as a save of a table zeroes them. Empty on success; otherwise the first failure,
-    // with the old file intact.
+    // Saves the records, read with a sort column and sorted, in their order through writer at
+    // path. Empty on success; otherwise the first failure, with the old file intact.
     ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
 
 private:
@@ -45,7 +49,7 @@ private:
 
     Memory m_records;
     std::size_t m_count = 0;
-    std::size_t m_keyOffset = 0;
+    std::optional<std::size_t> m_keyOffset;
     // The value, offset to unsigned order, above the record's index: keys are distinct, and
     // their order is the stable order of the values.
     std::vector<std::uint64_t> m_order;

@@ -28,5 +28,8 @@ private:
     std::string m_block;
 };
 
-// The headings, then one line per row. False when out refuses the bytes.
-bool WriteClientList(const ClientTable& table, std::FILE* out);
+class ClientRecords;
+
+// The headings, then one line per record, as the table loaded from them would list them. False
+// when out refuses the bytes.
+bool WriteRecordList(const ClientRecords& records, std::FILE* out);

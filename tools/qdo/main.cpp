@@ -111,12 +111,17 @@ int List(const Args& args) {
     if (args.size() != 1) {
         return UsageError("нужно: qdo list ФАЙЛ");
     }
-    ClientTable table;
+    // Listed straight from the records: a table would only be built to be read once.
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
+    if (!LockForCommand(lock, args[0], LockMode::Shared)) {
         return kExitFailed;
     }
-    return WriteClientList(table, stdout) ? kExitOk : OutputFailed();
+    ClientRecords records;
+    if (const ClientFileError error = records.Read(args[0])) {
+        FileError(args[0], *error);
+        return kExitFailed;
+    }
+    return WriteRecordList(records, stdout) ? kExitOk : OutputFailed();
 }
 
 int Sort(const Args& args) {

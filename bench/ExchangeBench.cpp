@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer at 1 000 to 1 000 000 generated clients.
 #include "ClientColumns.h"
 #include "ClientGenerator.h"

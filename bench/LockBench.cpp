@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the client file lock adds to every qdo command: open, flock, the same-file check, close.
 #include "ClientFileLock.h"
 

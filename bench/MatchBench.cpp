@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filtering as the user types, on 1 000 000 generated clients: the first letter scans the whole
 // table, a further letter narrows the rows the first one left, and a text that every client
 // holds keeps them all. Each with 1 thread, 2 threads and the number the scan picks itself,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo-gen N OUT.qdo [OUT.tsv]: writes N generated clients as a client file and, if asked, the
 // same clients as tab-separated UTF-8 text for tools that cannot read a client file.
 #include "ClientArchive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records core at 1 000 to 1 000 000 generated clients, to show how each cost grows.
 #include "ClientArchive.h"
 #include "ClientCommands.h"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times whole processes on generated clients: qdo against GNU sort and a durable cp (with all
-# processors and with both sides pinned to the same two), SQLite, iconv and ripgrep, qdo's peak memory, and the growth from a quarter
-# of the clients to all of them, then the filter's scan of the table and the file lock. Writes
-# the figures, as ratios, to docs/performance.md.
+# processors and with both sides pinned to the same two), SQLite, iconv and ripgrep, qdo's peak
+# memory, and the growth from a quarter of the clients to all of them, then the filter's scan of
+# the table and the file lock. Writes the figures, as ratios, to docs/performance.md.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #

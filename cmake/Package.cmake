@@ -1,8 +1,18 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qdo and its completion; res/, shell/ and docs/ install the rest.
 include(GNUInstallDirs)
 install(TARGETS qdo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES tools/qdo/completion.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qdo)
+# The licence terms and the history of the versions, where Debian keeps them for each package.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quendo)
+install(FILES ${PROJECT_SOURCE_DIR}/package/copyright DESTINATION ${doc_dir})
+quendo_gzip(quendo_changelog ${PROJECT_SOURCE_DIR}/package/changelog
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+# What Debian's checker says of the package that is right as it stands, and why.
+install(FILES ${PROJECT_SOURCE_DIR}/package/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quendo)
 
 # The Debian package: `cpack -G DEB` in a build folder makes quendo_VERSION_ARCH.deb.
 # It has no maintainer scripts: the MIME, desktop and icon caches are refreshed by the triggers
@@ -12,13 +22,17 @@ set(CPACK_PACKAGE_NAME quendo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quendo developers <quendo@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped by cmake/PackageStrip.cmake, as Debian strips them.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStrip.cmake)
+set(CPACK_QUENDO_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its window-system plugin at run time, so the libraries alone do not name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt loads its window-system plugin and the Russian texts of its own dialogs at run time, so the
+# libraries alone do not name them. The program's own translations, once there are any, install
+# with the program and need no package of their own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "card index of a company's clients / картотека клиентов фирмы")

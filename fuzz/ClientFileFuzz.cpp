@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all, read as a client file: the loader gives a table or a refusal, never anything
 // else, and a table it gives stores back to bytes that load to the same table (but for texts that
 // filled their whole field) and store again to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all, read as CSV under options taken from the first byte: the reader gives rows
 // that the client file can hold and bad rows in line order, and the rows it gives write back to
 // CSV that reads to the same rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target once on every file named, and on every file in the folders named, so that
 // the ordinary test suite replays the seed corpus without libFuzzer.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpus of the client file fuzzer into fuzz/corpus: a few small client files,
 # sound and damaged, built byte by byte.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A hint that memory is about to be read. After a sort the rows' texts lie in no particular

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RussianPlural.h"
 
 std::string_view PluralForm(std::uint64_t count, const PluralForms& forms) {

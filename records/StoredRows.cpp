@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoredRows.h"
 
 void StoredRows::Add(int position, const Cells& cells, bool selected) {

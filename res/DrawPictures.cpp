@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures into the folder named on the command line: the main icon, the
 // document icon, the toolbar strip and the About picture, at their sizes and colour depths.
 

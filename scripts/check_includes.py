@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the desktop program's layers from its #include lines.
 
 A module is X.h and X.cpp together; an edge is an #include of another module's header from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every target, the libFuzzer one included, with clang and warnings as errors in
 # build-clang/ (Debug, no sanitizers), so that the code stays clean under both compilers. The
 # tests are not run here; scripts/test.sh runs them.

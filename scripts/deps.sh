@@ -1,8 +1,9 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs, once; sourced by run.sh and test.sh.
 quendo_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-translations-l10n
     libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils poppler-utils
-    desktop-file-utils appstream libxml2-utils man-db bash-completion dpkg-dev file python3
-    pkg-config libuchardet-dev)
+    desktop-file-utils appstream libxml2-utils man-db mandoc lintian bash-completion dpkg-dev file
+    python3 pkg-config libuchardet-dev)
 
 quendo_install_missing() {
     local missing=() p

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite.
 set -euo pipefail

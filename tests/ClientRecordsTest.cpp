@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number sort straight on a file's records against the table's load, sort and save.
 #include "ClientRecords.h"
 #include "AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV dialogs on Qt's offscreen platform: the preview, the export's save dialog and the
 // progress box.
 #include "CsvTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer on small fixtures of every shape a Russian CSV file comes in.
 #include "ClientColumns.h"
 #include "CsvReader.h"

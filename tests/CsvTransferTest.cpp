@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV import, export, copy, paste and select all in the running program, with a stand-in at the
 // CSV dialogs.
 #include "ClientTable.h"

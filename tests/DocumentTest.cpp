@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document alone, without a widget or an application object: what it serves and how it
 // reaches the user only goes through the interfaces the application would supply.
 

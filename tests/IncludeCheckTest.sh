@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check passes on the program and catches a cycle and a widget header that reaches
 # the document through another header.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's count must not make the loader allocate for clients the file cannot hold. This runs
 // in an executable of its own because it replaces the global operator new to watch allocations.
 #include "ClientArchive.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of what is installed: the validators Debian ships, the manual pages against --help, the
 # bash completion, an install into a scratch prefix and the Debian package.
 # Usage: PackageTest.sh CHECK ARGUMENTS...
@@ -47,6 +48,7 @@ man-pages) # PAGE...
     for page in "$@"; do
         out=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $page"
         [ -z "$out" ] || fail "$page: $out"
+        quiet mandoc -T lint -W warning "$page"
     done
     ;;
 help-in-man-pages) # QDO QUENDO PAGE...
@@ -101,34 +103,39 @@ install) # BUILD
 ./bin/quendo
 ./share/applications/quendo.desktop
 ./share/bash-completion/completions/qdo
+./share/doc/quendo/changelog.gz
+./share/doc/quendo/copyright
 ./share/icons/hicolor/32x32/mimetypes/application-x-quendo.png
 ./share/icons/hicolor/64x64/apps/quendo.png
-./share/man/man1/qdo.1
-./share/man/man1/quendo.1
-./share/man/ru/man1/qdo.1
-./share/man/ru/man1/quendo.1
+./share/lintian/overrides/quendo
+./share/man/man1/qdo.1.gz
+./share/man/man1/quendo.1.gz
+./share/man/ru/man1/qdo.1.gz
+./share/man/ru/man1/quendo.1.gz
 ./share/metainfo/org.example.quendo.metainfo.xml
 ./share/mime/packages/quendo.xml"
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
     # The metainfo's launchable names the installed desktop entry.
     appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"
     ;;
-deb) # BUILD VERSION
+deb) # SOURCE BUILD VERSION
     command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || {
         echo "dpkg-deb or dpkg-shlibdeps is not installed"
         exit 77
     }
-    cpack --config "$1/CPackConfig.cmake" -B "$scratch/out" >/dev/null ||
-        fail "cpack failed"
-    deb=$scratch/out/quendo_$2_$(dpkg --print-architecture).deb
-    [ -f "$deb" ] || fail "no $deb among: $(ls "$scratch/out")"
+    # The package exactly as scripts/package.sh makes it, in a release build of its own.
+    deb=$(bash "$1/scripts/package.sh" "$2" 2>"$scratch/package.log") ||
+        fail "package.sh: $(tail -20 "$scratch/package.log")"
+    [ "$(basename "$deb")" = "quendo_$3_$(dpkg --print-architecture).deb" ] || fail "made $deb"
     dpkg -x "$deb" "$scratch/root"
-    [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $2" ] || fail "qdo --version from the package"
+    [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $3" ] ||
+        fail "qdo --version from the package"
     # Read into variables first: grep -q stops reading early, and under pipefail the writer's
     # broken pipe would fail the check.
     depends=$(dpkg-deb -f "$deb" Depends)
     description=$(dpkg-deb -f "$deb" Description)
     grep -qE '(^|, )libqt6widgets6' <<<"$depends" || fail "Depends names no Qt 6"
+    grep -qE '(^|, )qt6-translations-l10n(,|$)' <<<"$depends" || fail "Depends lacks Qt's texts"
     [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "no section"
     grep -q 'картотека клиентов' <<<"$description" || fail "no Russian description"
     grep -q "card index" <<<"$description" || fail "no English description"
@@ -138,6 +145,39 @@ deb) # BUILD VERSION
     for place in mime/packages applications icons/hicolor man/man1 man/ru/man1; do
         [ -n "$(ls -A "$scratch/root/usr/share/$place" 2>/dev/null)" ] || fail "nothing in $place"
     done
+    doc=$scratch/root/usr/share/doc/quendo
+    gzip -dc "$doc/changelog.gz" >"$scratch/changelog" || fail "changelog.gz"
+    [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$3" ] ||
+        fail "the changelog's top entry is not version $3"
+    [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Maintainer)" = \
+        "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+        fail "the changelog's top entry is not the Maintainer's"
+    copyright=$(<"$doc/copyright")
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        <<<"$copyright" || fail "the copyright file is not machine-readable"
+    grep -qx 'License: GPL-3+' <<<"$copyright" && grep -q '"/usr/share/common-licenses/GPL-3"' \
+        <<<"$copyright" || fail "the copyright file does not give GPL-3+"
+    # Hardened and stripped as a Debian build makes them.
+    for program in "$scratch"/root/usr/bin/*; do
+        sections=$(readelf -SW "$program" | sed -nE 's/^ *\[ *[0-9]+\] ([^ ]+) .*/\1/p')
+        grep -qxE '\.comment|\.note|\.symtab|\.debug_info' <<<"$sections" &&
+            fail "$program keeps a section that is stripped: $(paste -sd' ' <<<"$sections")"
+        grep -qx '.note.gnu.build-id' <<<"$sections" || fail "$program lost its build id"
+        headers=$(readelf -lW "$program")
+        dynamic=$(readelf -dW "$program")
+        symbols=$(nm -D --undefined-only "$program")
+        grep -q GNU_RELRO <<<"$headers" || fail "$program has no read-only relocations"
+        grep -qE 'BIND_NOW|FLAGS.*\bNOW\b' <<<"$dynamic" || fail "$program is not bound at start"
+        grep -q __stack_chk_fail <<<"$symbols" || fail "$program has no stack protector"
+    done
+    if command -v lintian >/dev/null; then
+        # Prints every tag there is, at every level; the package's overrides hide the right ones.
+        out=$(lintian --pedantic --display-info --display-experimental --info --fail-on none \
+            "$deb" 2>"$scratch/lintian.err") || fail "lintian: $(<"$scratch/lintian.err")"
+        [ -z "$out" ] || fail "lintian:"$'\n'"$out"
+    else
+        echo "lintian is not installed; the package was not checked by it"
+    fi
     ;;
 *)
     fail "unknown check $check"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo list straight from the records, against what a load of the same bytes shows.
 #include "QdoTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several qdo runs, and other writers, on one client file at the same time.
 #include "QdoTestSupport.h"
 

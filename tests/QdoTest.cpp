@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo end to end: the real binary on client files built here byte by byte.
 #include "QdoTestSupport.h"
 

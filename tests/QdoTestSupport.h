@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The qdo binary driven from a test, on client files built byte by byte in a fresh folder.
 #include "RecordsTestSupport.h"

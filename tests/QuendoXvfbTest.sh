@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real quendo in a private X server (see WithXvfb.sh) with real key presses and clicks:
 # Ctrl+O with a typed path opens a file, a heading click sorts it, Ctrl+S saves it, F4 edits a
 # name, Del deletes a row and Ctrl+Z brings it back, a filter typed after Ctrl+F narrows the list
 # and Ctrl+P prints only the clients shown to a PDF file, the menu ends the program; a missing
 # file on the command line gives the error box and status 1; the menu's CSV import adds a
-# spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves.
+# spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves; F10 opens the menu bar
+# and Esc closes it.
 # Then runs the lock-key tests, which need a real X server.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
@@ -133,6 +135,23 @@ grep -q "Отбор: «омск»" <<<"$printed" || fail "the page header does n
 ! grep -q "Яковлев\|Андреев" <<<"$printed" || fail "hidden clients printed: $printed"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key Escape
+
+# F10 opens "Файл": Down and Return run its first item, New.
+xdotool key F10
+sleep 0.5
+xdotool key Down Return
+wait_for_name "Без имени - Список клиентов фирмы"
+# Esc closes the menu again, so F1 reaches the window and opens the input dialog.
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+xdotool key F10
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+xdotool key F1
+wait_for_window "^Ввод информации о клиенте фирмы\.\.\.$"
+xdotool search --name "^Ввод информации о клиенте фирмы" windowfocus --sync
+xdotool key Escape
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
 
 # Файл, then Выход, by their mnemonics.
 xdotool key alt+Cyrillic_ef

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command in an X server of its own (Xvfb, on a display nobody else uses), with fresh
 # home, settings, data and runtime folders and a UTF-8 locale: the start-up every real-X test
 # shares. The command finds a scratch folder in QUENDO_TEST_WORK.

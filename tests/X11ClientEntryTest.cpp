@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real quendo on a real X server (Xvfb), driven with real key presses (xdotool): clients go in
 // through the input dialog and out through Ctrl+S into a client file.
 

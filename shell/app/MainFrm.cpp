@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainFrm.h"
 
 #include "CommandTable.h"
@@ -91,6 +92,10 @@ void CMainFrame::CreateMenus() {
             }
         }
     }
+    // F10 opens the first menu, as in other desktop programs; Esc closes it again.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
 }
 
 bool CMainFrame::CreateToolBar() {

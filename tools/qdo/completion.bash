@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tab completion for qdo in bash: commands, options and their values, columns, client and CSV files.
 
 # Adds the folders and the files ending in .$1 that start with the word being completed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qdo: lists, sorts, adds, deletes and finds clients in client files, for scripts.
 #include "AtomicFile.h"
 #include "ClientCommands.h"

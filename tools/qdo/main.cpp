@@ -19,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,19 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
     return true;
 }
 
+// The same for commands that need only the file's records, not a table.
+bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock& lock,
+                 LockMode mode, std::optional<int> sortColumn = std::nullopt) {
+    if (!LockForCommand(lock, path, mode)) {
+        return false;
+    }
+    if (const ClientFileError error = records.Read(path, sortColumn)) {
+        FileError(path, *error);
+        return false;
+    }
+    return true;
+}
+
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
     if (const ClientFileError error = SaveClientFile(file, path, table)) {
@@ -113,13 +127,9 @@ int List(const Args& args) {
         return UsageError("нужно: qdo list ФАЙЛ");
     }
     // Listed straight from the records: a table would only be built to be read once.
-    ClientFileLock lock;
-    if (!LockForCommand(lock, args[0], LockMode::Shared)) {
-        return kExitFailed;
-    }
     ClientRecords records;
-    if (const ClientFileError error = records.Read(args[0])) {
-        FileError(args[0], *error);
+    ClientFileLock lock;
+    if (!ReadRecords(args[0], records, lock, LockMode::Shared)) {
         return kExitFailed;
     }
     return WriteRecordList(records, stdout) ? kExitOk : OutputFailed();
@@ -143,11 +153,7 @@ int Sort(const Args& args) {
     ClientRecords records;
     ClientTable table;
     if (IsNumberColumn(by)) {
-        if (!LockForCommand(lock, args[0], mode)) {
-            return kExitFailed;
-        }
-        if (const ClientFileError error = records.Read(args[0], by)) {
-            FileError(args[0], *error);
+        if (!ReadRecords(args[0], records, lock, mode, by)) {
             return kExitFailed;
         }
         records.Sort();

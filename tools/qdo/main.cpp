@@ -165,8 +165,8 @@ int Sort(const Args& args) {
     }
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
-    if (!inPlace &&
-        !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
+    if (!inPlace && !LockForCommand(lock, out, LockMode::Exclusive,
+                                    ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
     if (!IsNumberColumn(by)) {

@@ -24,8 +24,6 @@ namespace {
 // in the cache; parts smaller than a reader's share are not worth a thread.
 constexpr std::size_t kPieceRecords = 448;
 constexpr std::size_t kBytesPerReader = std::size_t{1} << 20;
-// The room a pipe's records start with; it doubles as they arrive.
-constexpr std::size_t kStreamStart = std::size_t{1} << 20;
 // A save writes rounds of this many records, each gathered while the one before is written.
 constexpr std::size_t kWriteRecords = 16384;
 constexpr std::size_t kFetchAhead = 8;
@@ -143,7 +141,8 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
                       : *sortColumn == 3 ? ClientRecord::kAccountOffset
                                          : ClientRecord::kDateOffset;
     }
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never waits on a FIFO or a device that a rename put here after the lock refused them.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
     }
@@ -157,11 +156,14 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     }
     const std::int32_t promised = GetInt32(head);
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return ReadStream(file.Get(), promised);
+    if (fstat(file.Get(), &info) != 0) {
+        return ReadFailed(errno);
     }
-    // The size refuses an impossible count before anything is allocated.
-    const auto size = std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 4);
+    // The size refuses an impossible count before anything is allocated. Only a regular file
+    // holds clients: anything else ends, as a load reads it, after its count.
+    const auto size = S_ISREG(info.st_mode)
+                          ? std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 4)
+                          : 4;
     if (ClientFileError error = CheckClientFile(size, promised)) {
         return error;
     }
@@ -211,46 +213,6 @@ ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
         }
     }
     m_count = count;
-    return std::nullopt;
-}
-
-ClientFileError ClientRecords::ReadStream(int fd, std::int32_t promised) {
-    if (promised < 0) {
-        return CheckClientFile(4, promised);
-    }
-    // Its size unknown, a pipe gets room only as its data arrives, so that a false count costs
-    // nothing.
-    const std::size_t bytes = static_cast<std::size_t>(promised) * ClientRecord::kSize;
-    std::size_t room = std::min(bytes, kStreamStart);
-    std::size_t held = 0;
-    m_records = Allocate(room);
-    for (;;) {
-        if (!m_records) {
-            return ReadFailed(ENOMEM);
-        }
-        const std::int64_t got = ReadFrom(fd, m_records.get() + held, room - held, std::nullopt);
-        if (got < 0) {
-            return ReadFailed(errno);
-        }
-        held += static_cast<std::size_t>(got);
-        if (held < room || room == bytes) {
-            break;
-        }
-        const std::size_t grown = std::min(bytes, room * 2);
-        Memory more = Allocate(grown);
-        if (more) {
-            std::memcpy(more.get(), m_records.get(), held);
-        }
-        m_records = std::move(more);
-        room = grown;
-    }
-    if (held < bytes) {
-        return CheckClientFile(4 + held, promised);
-    }
-    m_count = static_cast<std::size_t>(promised);
-    m_order.resize(m_keyOffset ? m_count : 0);
-    ForEachPart(m_count, ThreadsFor(m_count, kKeysPerThread),
-                [&](int, std::size_t begin, std::size_t end) { Prepare(begin, end); });
     return std::nullopt;
 }
 

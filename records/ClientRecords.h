@@ -38,7 +38,6 @@ public:
 
 private:
     ClientFileError ReadFile(int fd, std::int32_t promised);
-    ClientFileError ReadStream(int fd, std::int32_t promised);
     // Zeroes the bytes past the texts of records [begin, end) and takes their keys.
     void Prepare(std::size_t begin, std::size_t end);
     unsigned char* RecordAt(std::size_t index) const;

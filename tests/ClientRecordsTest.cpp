@@ -13,13 +13,11 @@
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -95,8 +93,6 @@ protected:
         // One folder per process: CTest runs each test in a process of its own.
         m_dir = fs::path(testing::TempDir()) / ("records-test-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
-        // A reader that stops early then makes the feeding thread's write fail, not the test die.
-        std::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -123,24 +119,16 @@ protected:
         return ThroughRecords(path, column, error);
     }
 
-    // The same from a pipe, whose size is not known beforehand.
+    // The same from a pipe that already holds the bytes (no more than its buffer) and has no
+    // writer left.
     std::string FromPipe(const std::string& bytes, int column, std::string& error) const {
         int ends[2];
         EXPECT_EQ(pipe(ends), 0);
-        std::thread feeder([&] {
-            for (std::size_t at = 0; at < bytes.size();) {
-                const ssize_t put = write(ends[1], bytes.data() + at, bytes.size() - at);
-                if (put <= 0) {
-                    break;
-                }
-                at += static_cast<std::size_t>(put);
-            }
-            close(ends[1]);
-        });
+        EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(ends[1]);
         const std::string sorted =
             ThroughRecords("/dev/fd/" + std::to_string(ends[0]), column, error);
         close(ends[0]);
-        feeder.join();
         return sorted;
     }
 
@@ -187,10 +175,20 @@ TEST_F(ClientRecordsTest, WritesWhatTheTablesSortWrites) {
             EXPECT_TRUE(sorted == expected) << c.what << ", column " << column;
         }
     }
-    std::string error;
-    const std::string many = Image(HostileRecords(9000), 9000);
-    EXPECT_TRUE(FromPipe(many, 3, error) == ThroughTable(many, 3, error)) << "from a pipe";
-    EXPECT_EQ(error, "");
+}
+
+// Only a regular file holds clients: a pipe, which a rename may put where the lock found a file,
+// reads as a load reads it, as if it ended after its count.
+TEST_F(ClientRecordsTest, APipeEndsAfterItsCount) {
+    const std::string cases[] = {Image(HostileRecords(40), 40), Le32(-1),
+                                 std::string("\x01\x00", 2), Le32(0), ""};
+    for (const std::string& bytes : cases) {
+        std::string expectedError;
+        const std::string expected = ThroughTable(bytes.substr(0, 4), 0, expectedError);
+        std::string error;
+        EXPECT_EQ(FromPipe(bytes, 0, error), expected) << bytes.size();
+        EXPECT_EQ(error, expectedError) << bytes.size();
+    }
 }
 
 TEST_F(ClientRecordsTest, RefusesADamagedFileAsALoadDoes) {
@@ -205,11 +203,9 @@ TEST_F(ClientRecordsTest, RefusesADamagedFileAsALoadDoes) {
         std::string expected;
         ThroughTable(bytes, 0, expected);
         ASSERT_NE(expected, "");
-        for (const bool piped : {false, true}) {
-            std::string error;
-            EXPECT_EQ(piped ? FromPipe(bytes, 0, error) : FromFile(bytes, 0, error), "");
-            EXPECT_EQ(error, expected) << (piped ? "from a pipe" : "from a file");
-        }
+        std::string error;
+        EXPECT_EQ(FromFile(bytes, 0, error), "");
+        EXPECT_EQ(error, expected);
     }
     std::string error;
     ThroughRecords((m_dir / "none.qdo").string(), 0, error);

@@ -130,12 +130,10 @@ bool ClientListWriter::Finish() {
 
 bool WriteRecordList(const ClientRecords& records, std::FILE* out) {
     ClientListWriter writer(out);
-    ClientListWriter::Cells headings;
-    std::array<std::string, ClientTable::kCellCount> texts;
-    for (std::size_t column = 0; column < texts.size(); ++column) {
-        texts[column] = Utf8ToCp1251(kLoadHeadings[column]).value_or("");
-        headings[column] = texts[column];
-    }
+    // A file's list shows the headings it is loaded with.
+    const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
+    const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
+                                              cp1251[4]};
     if (!writer.AddLine(headings) || !writer.Finish()) {
         return false;
     }

@@ -6,13 +6,13 @@
 #include "ClientRecord.h"
 #include "ClientSort.h"
 #include "ClientWorkers.h"
+#include "FileReader.h"
+#include "SystemReason.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,47 +35,8 @@ constexpr std::size_t kRecordsPerGatherer = 1024;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 std::string ReadFailed(int error) {
     return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
-}
-
-// Reads until size bytes have arrived or the file ends, at offset when there is one and from the
-// current position otherwise; the bytes read, or -1 with errno set.
-std::int64_t ReadFrom(int fd, unsigned char* data, std::size_t size,
-                      std::optional<std::uint64_t> offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got =
-            offset ? pread(fd, data + done, size - done, static_cast<off_t>(*offset + done))
-                   : read(fd, data + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
 }
 
 int ThreadsFor(std::size_t size, std::size_t perThread) {
@@ -141,36 +102,28 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
                       : *sortColumn == 3 ? ClientRecord::kAccountOffset
                                          : ClientRecord::kDateOffset;
     }
-    // Never waits on a FIFO or a device that a rename put here after the lock refused them.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
+    FileReader file;
+    if (const int error = file.Open(path)) {
+        return "Не удалось открыть файл клиентов: " + SystemReason(error) + ".";
     }
     unsigned char head[4] = {};
-    const std::int64_t got = ReadFrom(file.Get(), head, sizeof head, std::nullopt);
+    const std::int64_t got = file.Read(head, sizeof head);
     if (got < 0) {
-        return ReadFailed(errno);
+        return ReadFailed(file.ReadError());
     }
     if (got < 4) {
         return CheckClientFile(static_cast<std::uint64_t>(got), 0); // empty, or too short
     }
+    // The size refuses an impossible count before anything is allocated; only a regular file
+    // holds clients, anything else ends after its count, as a load reads it.
     const std::int32_t promised = GetInt32(head);
-    struct stat info {};
-    if (fstat(file.Get(), &info) != 0) {
-        return ReadFailed(errno);
-    }
-    // The size refuses an impossible count before anything is allocated. Only a regular file
-    // holds clients: anything else ends, as a load reads it, after its count.
-    const auto size = S_ISREG(info.st_mode)
-                          ? std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 4)
-                          : 4;
-    if (ClientFileError error = CheckClientFile(size, promised)) {
+    if (ClientFileError error = CheckClientFile(4 + file.Remaining().value_or(0), promised)) {
         return error;
     }
-    return ReadFile(file.Get(), promised);
+    return ReadFile(file, promised);
 }
 
-ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
+ClientFileError ClientRecords::ReadFile(FileReader& file, std::int32_t promised) {
     const auto count = static_cast<std::size_t>(promised);
     m_records = Allocate(count * ClientRecord::kSize);
     if (!m_records) {
@@ -178,17 +131,17 @@ ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
     }
     m_order.resize(m_keyOffset ? count : 0);
     const int parts = ThreadsFor(count * ClientRecord::kSize, kBytesPerReader);
-    // Per part: the records read up to the first gap, whether it ended early, the read's errno.
+    // Per part: the records read up to the first gap and whether it ended early.
     std::vector<std::size_t> held(static_cast<std::size_t>(parts), 0);
     std::vector<char> ended(static_cast<std::size_t>(parts), 0);
-    std::vector<int> errors(static_cast<std::size_t>(parts), 0);
+    std::atomic<bool> failed = false;
     ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
         for (std::size_t at = begin; at < end;) {
             const std::size_t want = std::min(end - at, kPieceRecords);
-            const std::int64_t got = ReadFrom(fd, RecordAt(at), want * ClientRecord::kSize,
-                                              4 + at * ClientRecord::kSize);
+            const std::int64_t got =
+                file.ReadAhead(at * ClientRecord::kSize, RecordAt(at), want * ClientRecord::kSize);
             if (got < 0) {
-                errors[part] = errno;
+                failed = true;
                 return;
             }
             const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
@@ -202,11 +155,11 @@ ClientFileError ClientRecords::ReadFile(int fd, std::int32_t promised) {
         }
     });
     // The file may have shrunk since its size was taken: what counts ends at the first gap.
+    if (failed) {
+        return ReadFailed(file.ReadError());
+    }
     std::size_t records = 0;
     for (std::size_t part = 0; part < held.size(); ++part) {
-        if (errors[part] != 0) {
-            return ReadFailed(errors[part]);
-        }
         records += held[part];
         if (ended[part]) {
             return CheckClientFile(4 + records * ClientRecord::kSize, promised);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AtomicFileWriter;
+class FileReader;
 
 struct RecordMemoryUnmap {
     std::size_t size = 0;
@@ -37,7 +38,7 @@ public:
     ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
 
 private:
-    ClientFileError ReadFile(int fd, std::int32_t promised);
+    ClientFileError ReadFile(FileReader& file, std::int32_t promised);
     // Zeroes the bytes past the texts of records [begin, end) and takes their keys.
     void Prepare(std::size_t begin, std::size_t end);
     unsigned char* RecordAt(std::size_t index) const;

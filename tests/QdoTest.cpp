@@ -312,8 +312,10 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
         const Result result = Run(args);
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err.rfind("qdo: " + missing + ": Не удалось открыть файл клиентов", 0), 0u)
-            << result.err;
+        EXPECT_EQ(result.err,
+                  "qdo: " + missing +
+                      ": Не удалось открыть файл клиентов: Нет такого файла или папки.\n")
+            << args[0];
     }
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
@@ -324,8 +326,9 @@ TEST_F(QdoTest, AddOnAnUnreachableFileIsRefused) {
     const std::string inside = Path("a.qdo") + "/b.qdo";
     const Result result = Run({"add", inside, "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("qdo: " + inside + ": Не удалось открыть файл клиентов", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err,
+              "qdo: " + inside +
+                  ": Не удалось открыть файл клиентов: Часть пути не является папкой.\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({}));
 }
 
@@ -436,7 +439,7 @@ TEST_F(QdoTest, ExportWritesCsvToAFileOrToStandardOutput) {
     EXPECT_EQ(out.out, header + quoted);
     const Result options =
         Run({"export", Path("a.qdo"), "--no-header", "--separator", "tab", "--encoding", "cp1251"});
-    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t" + kLenina + "; 5\t100\t1999\r\n" +
+    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t\"" + kLenina + "; 5\"\t100\t1999\r\n" +
                                "0\t\"say \"\"hi\"\"\"\t\t0\t0\r\n");
     EXPECT_EQ(Run({"export", Path("a.qdo"), "--separator", "|"}).status, 2);
     EXPECT_EQ(Run({"export", Path("missing.qdo"), Path("b.csv")}).status, 1);
@@ -464,7 +467,7 @@ TEST_F(QdoTest, ImportIsAllOrNothingUnlessBadRowsAreSkipped) {
 
     const Result skipped = Run({"import", Path("a.qdo"), Path("in.csv"), "--skip-bad"});
     EXPECT_EQ(skipped.status, 0);
-    EXPECT_EQ(skipped.err, reasons + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(skipped.err, reasons + "Пропущено пустых строк: 1\nДобавлено клиентов: 1\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")),
               ClientFile({Record(1, "x", "y", 2, 3), Record(12, kIvanov, kLenina, 100, 1999)}));
 }

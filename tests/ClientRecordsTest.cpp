@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -82,9 +83,13 @@ std::string ThroughTable(const std::string& bytes, int column, std::string& erro
         return "";
     }
     SortByColumn(table, column);
-    MemoryWriter writer;
-    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
-    return writer.Bytes();
+    std::string stored;
+    const auto append = [&](std::string_view bytes) {
+        stored.append(bytes);
+        return true;
+    };
+    EXPECT_EQ(StoreClients(table, append), std::nullopt);
+    return stored;
 }
 
 class ClientRecordsTest : public testing::Test {

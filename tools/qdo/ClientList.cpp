@@ -18,8 +18,12 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 20;
-// A whole file is escaped and converted a block of records per thread.
-constexpr std::size_t kRowsPerBlock = 8192;
+// A whole table is escaped and converted a block of rows per thread, a whole file a block of
+// records.
+constexpr int kRowsPerBlock = 8192;
+constexpr std::size_t kRecordsPerBlock = 8192;
+// How many rows ahead the writer asks for the texts it is about to read.
+constexpr std::size_t kReadAhead = 16;
 
 // The letter after the backslash that stands for c in a cell, or 0 when c stands for itself.
 char EscapeLetter(char c) {
@@ -128,33 +132,90 @@ bool ClientListWriter::Finish() {
     return Flush() && std::fflush(m_out) == 0;
 }
 
-bool WriteRecordList(const ClientRecords& records, std::FILE* out) {
+namespace {
+
+bool WriteHeadings(std::FILE* out) {
     ClientListWriter writer(out);
     // A file's list shows the headings it is loaded with.
     const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
     const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
                                               cp1251[4]};
-    if (!writer.AddLine(headings) || !writer.Finish()) {
+    return writer.AddLine(headings) && writer.Finish();
+}
+
+// Lines for count rows, rowAt(i) the position of the i-th (negative: an empty line), in rounds
+// of blocks of rows, each block escaped and converted by a thread of its own, then written in
+// order.
+template <typename RowAt>
+bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out) {
+    const int threads = std::clamp(count / kRowsPerBlock, 1, WorkerCount());
+    const int roundRows = kRowsPerBlock * threads;
+    std::vector<std::string> utf8(static_cast<std::size_t>(threads));
+    for (int first = 0; first < count; first += roundRows) {
+        const int rows = std::min(roundRows, count - first);
+        const int parts = std::min(threads, (rows + kRowsPerBlock - 1) / kRowsPerBlock);
+        ForEachPart(static_cast<std::size_t>(rows), parts,
+                    [&](int part, std::size_t begin, std::size_t end) {
+                        std::string lines;
+                        for (std::size_t i = begin; i < end; ++i) {
+                            // Rows in another order than the table's lie anywhere in memory.
+                            if (i + 2 * kReadAhead < end) {
+                                table.PrefetchRowEntry(
+                                    rowAt(first + static_cast<int>(i + 2 * kReadAhead)));
+                            }
+                            if (i + kReadAhead < end) {
+                                table.PrefetchRow(rowAt(first + static_cast<int>(i + kReadAhead)));
+                            }
+                            const int row = rowAt(first + static_cast<int>(i));
+                            if (row < 0) {
+                                lines += '\n';
+                            } else {
+                                AppendLine(lines, table.RowCells(row));
+                            }
+                        }
+                        utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
+                    });
+        for (int part = 0; part < parts; ++part) {
+            const std::string& text = utf8[static_cast<std::size_t>(part)];
+            if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+                return false;
+            }
+        }
+    }
+    return std::fflush(out) == 0;
+}
+
+} // namespace
+
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out) {
+    return WriteHeadings(out) &&
+           WriteRows(
+               table, static_cast<int>(rows.size()),
+               [&rows](int i) { return rows[static_cast<std::size_t>(i)]; }, out);
+}
+
+bool WriteRecordList(const ClientRecords& records, std::FILE* out) {
+    if (!WriteHeadings(out)) {
         return false;
     }
     // Rounds of blocks of records, each block turned into lines by a thread of its own, into
     // memory kept for the whole listing, then written in order.
     const std::size_t count = records.Count();
-    const int threads = static_cast<int>(
-        std::clamp<std::size_t>(count / kRowsPerBlock, 1, static_cast<std::size_t>(WorkerCount())));
-    const std::size_t roundRecords = kRowsPerBlock * static_cast<std::size_t>(threads);
+    const int threads = static_cast<int>(std::clamp<std::size_t>(
+        count / kRecordsPerBlock, 1, static_cast<std::size_t>(WorkerCount())));
+    const std::size_t roundRecords = kRecordsPerBlock * static_cast<std::size_t>(threads);
     std::vector<std::unique_ptr<char[]>> blocks(static_cast<std::size_t>(threads));
     std::vector<std::size_t> sizes(blocks.size(), 0);
     for (std::size_t first = 0; first < count; first += roundRecords) {
         const std::size_t round = std::min(roundRecords, count - first);
-        const int parts = static_cast<int>((round + kRowsPerBlock - 1) / kRowsPerBlock);
+        const int parts = static_cast<int>((round + kRecordsPerBlock - 1) / kRecordsPerBlock);
         RunInParallel(parts, [&](int part) {
             auto& block = blocks[static_cast<std::size_t>(part)];
             if (!block) {
-                block = std::make_unique_for_overwrite<char[]>(kRowsPerBlock * kMaxLine);
+                block = std::make_unique_for_overwrite<char[]>(kRecordsPerBlock * kMaxLine);
             }
-            const std::size_t begin = first + static_cast<std::size_t>(part) * kRowsPerBlock;
-            const std::size_t end = std::min(begin + kRowsPerBlock, first + round);
+            const std::size_t begin = first + static_cast<std::size_t>(part) * kRecordsPerBlock;
+            const std::size_t end = std::min(begin + kRecordsPerBlock, first + round);
             char* at = block.get();
             for (std::size_t i = begin; i < end; ++i) {
                 at = PutRecordLine(at, records.Record(i));

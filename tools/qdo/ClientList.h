@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Lines of five tab-separated cells, written to out in UTF-8, with a backslash, tab, line feed
 // and carriage return inside a cell written as \\, \t, \n and \r. Lines are gathered in
@@ -34,3 +35,6 @@ class ClientRecords;
 // The headings, then one line per record, as the table loaded from them would list them. False
 // when out refuses the bytes.
 bool WriteRecordList(const ClientRecords& records, std::FILE* out);
+// The headings, then a line for each of these rows in this order, an empty line for a negative
+// position.
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out);

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-bool IsNumericColumn(int column) {
+bool IsNumberColumn(int column) {
     return column == 0 || column == 3 || column == 4;
 }
+
+namespace {
 
 // Parts of a table smaller than this are not worth a thread of their own.
 constexpr int kRowsPerThread = 32768;
@@ -69,9 +69,11 @@ std::uint64_t NumberKey(std::string_view cell, int row) {
     return (std::uint64_t{value} << 32) | static_cast<std::uint32_t>(row);
 }
 
-// Stable least-significant-digit radix sort on the upper 32 bits, 11 bits a pass; a pass whose
-// digit is the same for every key is skipped. Each part of the keys is counted and scattered by
-// a thread of its own, into the places a single pass would have given it.
+} // namespace
+
+// Least-significant-digit radix sort, 11 bits a pass; a pass whose digit is the same for every
+// key is skipped. Each part of the keys is counted and scattered by a thread of its own, into
+// the places a single pass would have given it.
 void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads) {
     constexpr int kBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kBits;
@@ -110,6 +112,8 @@ void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads) {
         keys.swap(scratch);
     }
 }
+
+namespace {
 
 std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<char>& movesDown,
                              int threads) {
@@ -387,7 +391,7 @@ void SortByColumn(ClientTable& table, int column, int threads) {
     std::vector<char> movesDown(count, 0);
     const std::vector<int> order =
         IsRequisiteColumn(table, column) ? SortRequisites(table, column, threads)
-        : IsNumericColumn(column)        ? SortNumbers(table, column, movesDown, threads)
+        : IsNumberColumn(column)         ? SortNumbers(table, column, movesDown, threads)
                                          : SortTexts(table, column, movesDown, threads);
     bool moved = false;
     for (int i = 0; i < count && !moved; ++i) {

@@ -5,6 +5,7 @@
 #include "ClientFile.h"
 #include "ClientList.h"
 #include "ClientMatch.h"
+#include "ClientRecords.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
@@ -22,6 +23,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +153,19 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
     return true;
 }
 
+// The same for commands that need only the file's records, not a table.
+bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock& lock,
+                 LockMode mode, std::optional<int> sortColumn = std::nullopt) {
+    if (!LockForCommand(lock, path, mode)) {
+        return false;
+    }
+    if (const ClientFileError error = records.Read(path, sortColumn)) {
+        FileError(path, *error);
+        return false;
+    }
+    return true;
+}
+
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
     if (const ClientFileError error = SaveClientFile(file, path, table)) {
@@ -175,12 +190,21 @@ int List(const Args& args) {
     if (args.size() != 1) {
         return UsageError("нужно: qdo list ФАЙЛ");
     }
-    ClientTable table;
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
+    // A format-2 file's clients are texts already: they are listed from the table it loads.
+    if (FormatOfFile(args[0]) == ClientFormat::Two) {
+        ClientTable table;
+        if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
+            return kExitFailed;
+        }
+        return WriteClientList(table, stdout) ? kExitOk : OutputFailed();
+    }
+    // Listed straight from the records: a table would only be built to be read once.
+    ClientRecords records;
+    if (!ReadRecords(args[0], records, lock, LockMode::Shared)) {
         return kExitFailed;
     }
-    return WriteClientList(table, stdout) ? kExitOk : OutputFailed();
+    return WriteRecordList(records, stdout) ? kExitOk : OutputFailed();
 }
 
 int Sort(const Args& args) {
@@ -194,23 +218,44 @@ int Sort(const Args& args) {
     const std::string& out = args.size() == 4 ? args[3] : args[0];
     // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
     const bool inPlace = out == args[0] || NameSameFile(args[0], out);
-    ClientTable table;
+    const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
+    const int by = column[0] - '0';
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, inPlace ? LockMode::Exclusive : LockMode::Shared)) {
-        return kExitFailed;
+    // A number column of a format-1 file needs no table: its records are ordered as the file
+    // holds them. A format-2 file is sorted in the table it loads.
+    const bool records1 = IsNumberColumn(by) && FormatOfFile(args[0]) != ClientFormat::Two;
+    ClientRecords records;
+    ClientTable table;
+    if (records1) {
+        if (!ReadRecords(args[0], records, lock, mode, by)) {
+            return kExitFailed;
+        }
+        records.Sort();
+    } else {
+        if (!LoadFile(args[0], table, lock, mode)) {
+            return kExitFailed;
+        }
+        if (by >= table.CellCount()) {
+            FileError(args[0], "столбец 5 есть только в формате 2");
+            return kExitUsage;
+        }
+        SortByColumn(table, by);
     }
-    if (column[0] - '0' >= table.CellCount()) {
-        FileError(args[0], "столбец 5 есть только в формате 2");
-        return kExitUsage;
-    }
-    SortByColumn(table, column[0] - '0');
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
     if (!inPlace && !LockForCommand(lock, out, LockMode::Exclusive,
                                     ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
-    return SaveFile(table, out) ? kExitOk : kExitFailed;
+    if (!records1) {
+        return SaveFile(table, out) ? kExitOk : kExitFailed;
+    }
+    AtomicFileWriter file;
+    if (const ClientFileError error = records.Save(file, out)) {
+        FileError(out, *error);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 // A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.

@@ -19,7 +19,7 @@ const ClientTable& Clients(int count) {
     auto& table = tables[count];
     if (!table) {
         table = std::make_unique<ClientTable>();
-        ResetClientColumns(*table, kLoadHeadings);
+        ResetClientColumns(*table, kClientHeadings);
         AppendGeneratedClients(*table, count);
     }
     return *table;

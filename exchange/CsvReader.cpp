@@ -28,6 +28,8 @@ constexpr char kLongAccountNote[] =
     "2147483647. Такие строки не будут добавлены.";
 constexpr std::array<std::string_view, 5> kFieldNames = {"number", "fullName", "postalDetails",
                                                          "account", "contractDate"};
+// A new list once headed its postal column with a misprint, and files exported then carry it.
+constexpr std::string_view kMisprintedPostal = "Постовые реквизиты";
 
 struct Field {
     std::string_view raw; // between the quotes when quoted
@@ -206,13 +208,13 @@ std::string Folded(std::string_view utf8) {
 int FieldOfHeading(std::string_view utf8) {
     const std::string folded = Folded(utf8);
     for (int i = 0; i < 5; ++i) {
-        for (const std::string_view name : {kLoadHeadings[i], kViewHeadings[i], kFieldNames[i]}) {
+        for (const std::string_view name : {kClientHeadings[i], kFieldNames[i]}) {
             if (folded == Folded(name)) {
                 return i;
             }
         }
     }
-    return -1;
+    return folded == Folded(kMisprintedPostal) ? 2 : -1;
 }
 
 class Importer {
@@ -326,7 +328,7 @@ private:
         for (int i = 0; i < 5; ++i) {
             if (columns[i] < 0) {
                 m_report.error = "В строке заголовка нет столбца «" +
-                                 std::string(kLoadHeadings[i]) + "» (или «" +
+                                 std::string(kClientHeadings[i]) + "» (или «" +
                                  std::string(kFieldNames[i]) + "»).";
                 return true;
             }

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string>
 
-// Why a system call failed, in the user's language where the system speaks it.
+// Why a system call failed, in Russian for the failures a user meets; others by their number
+// and the system's own words.
 std::string SystemReason(int error);
 
 // Reads one file through its descriptor; knows its size, so a load can refuse an impossible

@@ -18,15 +18,11 @@ Cp1251Headings Convert(const ClientHeadings& headings) {
     return converted;
 }
 
-// Every load sets the headings; the two usual sets are converted once, any other into other.
+// Every load sets the headings; the usual set is converted once, any other into other.
 const Cp1251Headings& Headings(const ClientHeadings& headings, Cp1251Headings& other) {
-    static const Cp1251Headings load = Convert(kLoadHeadings);
-    static const Cp1251Headings view = Convert(kViewHeadings);
-    if (headings == kLoadHeadings) {
-        return load;
-    }
-    if (headings == kViewHeadings) {
-        return view;
+    static const Cp1251Headings usual = Convert(kClientHeadings);
+    if (headings == kClientHeadings) {
+        return usual;
     }
     other = Convert(headings);
     return other;

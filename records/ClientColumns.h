@@ -8,12 +8,9 @@ class ClientTable;
 
 using ClientHeadings = std::array<std::string_view, 5>;
 
-// Headings as a loaded file shows them, and as a new document does: column 2 differs by one
-// letter between the two, and people have come to tell them apart by it. UTF-8.
-inline constexpr ClientHeadings kLoadHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
-                                                 "Расчётный счёт", "Дата заключения договора"};
-inline constexpr ClientHeadings kViewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
-                                                 "Расчётный счёт", "Дата заключения договора"};
+// The list's headings, for a new list and a loaded file alike. UTF-8.
+inline constexpr ClientHeadings kClientHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
+                                                   "Расчётный счёт", "Дата заключения договора"};
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
 
 // Report mode, no rows, and exactly the five columns with these headings and the usual widths.

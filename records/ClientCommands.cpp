@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-constexpr char kErrorCaption[] = "Error";
+constexpr char kErrorCaption[] = "Ошибка";
 
 // One entry field of the input dialog, in the order of the row's cells.
 struct Entry {

@@ -152,7 +152,7 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
 
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
+    ResetClientColumns(loaded, kClientHeadings);
 
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);

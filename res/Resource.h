@@ -41,10 +41,10 @@ inline constexpr char kAppName[] = "Quendo";
 // The settings folder under ~/.config: it holds the recent files and the window's place that
 // users already have, so the name stays.
 inline constexpr char kSettingsOrganization[] = "Local AppWizard-Generated Applications";
-inline constexpr char kReady[] = "Ready";
+inline constexpr char kReady[] = "Готово";
 inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
 inline constexpr char kUntitled[] = "Без имени";
-inline constexpr char kFileFilter[] = "Quendo Files(*.qdo)";
+inline constexpr char kFileFilter[] = "Файлы клиентов Quendo (*.qdo)";
 inline constexpr char kFileExtension[] = ".qdo";
 inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";

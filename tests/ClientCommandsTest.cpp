@@ -79,7 +79,7 @@ FakeHost HostWith(const Entries& entries) {
     return host;
 }
 
-const std::string kNotFound = "Show Error 16 Запись о клиенте не найдена!!!";
+const std::string kNotFound = "Show Ошибка 16 Запись о клиенте не найдена!!!";
 
 const std::vector<std::string> kClearedForTheNext = {"Set number ''", "Set name ''",
                                                      "Set postal ''", "Set account ''",
@@ -164,18 +164,18 @@ TEST(AddClient, LimitsAreCountedInWindows1251Bytes) {
 
 TEST(AddClient, RefusesTheFirstBadEntryAndChangesNothing) {
     const std::string number =
-        "Show Error 16 Номер клиента должен быть целым числом от 0 до 2147483647.";
+        "Show Ошибка 16 Номер клиента должен быть целым числом от 0 до 2147483647.";
     const std::string account =
-        "Show Error 16 Расчётный счёт должен быть целым числом от 0 до 2147483647.";
+        "Show Ошибка 16 Расчётный счёт должен быть целым числом от 0 до 2147483647.";
     const std::string date =
-        "Show Error 16 Дата заключения договора должна быть целым числом от 0 до 2147483647.";
-    const std::string nameLong = "Show Error 16 ФИО не может быть длиннее 99 знаков.";
+        "Show Ошибка 16 Дата заключения договора должна быть целым числом от 0 до 2147483647.";
+    const std::string nameLong = "Show Ошибка 16 ФИО не может быть длиннее 99 знаков.";
     const std::string postalLong =
-        "Show Error 16 Почтовые реквизиты не могут быть длиннее 31 знака.";
+        "Show Ошибка 16 Почтовые реквизиты не могут быть длиннее 31 знака.";
     const std::string nameCharset =
-        "Show Error 16 ФИО содержит знаки, которых нет в кодировке файла клиентов.";
+        "Show Ошибка 16 ФИО содержит знаки, которых нет в кодировке файла клиентов.";
     const std::string postalCharset =
-        "Show Error 16 Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.";
+        "Show Ошибка 16 Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.";
     const std::string longName = Repeat("я", 100);
     const std::string longPostal = Repeat("a", 32);
     struct Case {

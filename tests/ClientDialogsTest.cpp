@@ -248,7 +248,7 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
         ASSERT_EQ(m_answerer.boxes.size(), 1u) << c.badField;
         const SeenBox& box = m_answerer.boxes[0];
         EXPECT_EQ(box.text, c.message);
-        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.caption, "Ошибка");
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(box.buttonCount, 1);
         EXPECT_EQ(box.owner, "IDD_CLIENT_INPUT");
@@ -326,7 +326,7 @@ TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
     });
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
-    EXPECT_EQ(m_answerer.boxes[0].caption, "Error");
+    EXPECT_EQ(m_answerer.boxes[0].caption, "Ошибка");
     EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Table().GetRowCount(), 1);
     EXPECT_FALSE(Document().IsModified());
@@ -393,7 +393,7 @@ TEST_F(ClientDialogsTest, DialogsAreModalOwnedByTheMainWindowAndStartEmpty) {
          "Закончить"},
         {ID_CLIENT_DELETE, "IDD_CLIENT_DELETE", "Удаление информации о клиенте", "Удалить",
          "Закончить"},
-        {ID_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск", "Наити", "Отмена"},
+        {ID_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск", "Найти", "Отмена"},
     };
     for (const Case& c : cases) {
         for (int opening = 0; opening < 2; ++opening) {

@@ -29,7 +29,7 @@ protected:
         g_modelWarnings.clear();
         m_table.SetObserver(
             [this](const ClientTable::Change& change) { m_model.OnTableChange(change); });
-        ResetClientColumns(m_table, kViewHeadings);
+        ResetClientColumns(m_table, kClientHeadings);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &m_model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
@@ -90,18 +90,18 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
         {"sort by number", [](ClientTable& t) { SortByColumn(t, 0); }},
         {"reset column by column",
          [&](ClientTable& t) {
-             ResetClientColumns(t, kLoadHeadings);
+             ResetClientColumns(t, kClientHeadings);
              AddClients(t, clients);
          }},
         {"reset in one batch",
          [](ClientTable& t) {
              ClientTable::Batch batch(t);
-             ResetClientColumns(t, kViewHeadings);
+             ResetClientColumns(t, kClientHeadings);
          }},
         {"replace",
          [&](ClientTable& t) {
              ClientTable loaded;
-             ResetClientColumns(loaded, kLoadHeadings);
+             ResetClientColumns(loaded, kClientHeadings);
              AddClients(loaded, clients);
              t.ReplaceWith(loaded);
          }},
@@ -173,7 +173,7 @@ TEST_F(ClientListModelTest, BatchedResetIsOneReset) {
     QSignalSpy headers(&m_model, &QAbstractItemModel::headerDataChanged);
     {
         ClientTable::Batch batch(m_table);
-        ResetClientColumns(m_table, kLoadHeadings);
+        ResetClientColumns(m_table, kClientHeadings);
     }
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(removed.count(), 0);

@@ -141,15 +141,15 @@ TEST(ClientTable, ColumnResetLeavesFiveColumnsInReportMode) {
     table.AddColumn(0, "old", 10);
     table.AddColumn(1, "older", 20);
     AppendRows(table, {{"1", "", "", "", ""}});
-    ResetClientColumns(table, kViewHeadings);
+    ResetClientColumns(table, kClientHeadings);
     EXPECT_TRUE(table.IsReportMode());
     EXPECT_EQ(table.GetRowCount(), 0);
     ASSERT_EQ(table.GetColumnCount(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(table.GetColumn(i).heading, Cp(kViewHeadings[i])) << i;
+        EXPECT_EQ(table.GetColumn(i).heading, Cp(kClientHeadings[i])) << i;
         EXPECT_EQ(table.GetColumn(i).width, kColumnWidths[i]) << i;
     }
-    EXPECT_EQ(table.GetColumn(2).heading, Cp("Постовые реквизиты"));
+    EXPECT_EQ(table.GetColumn(2).heading, Cp("Почтовые реквизиты"));
     EXPECT_EQ(table.GetColumn(4).width, 70);
 }
 
@@ -325,7 +325,7 @@ TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {
     ClientTable source;
-    ResetClientColumns(source, kLoadHeadings);
+    ResetClientColumns(source, kClientHeadings);
     AppendRows(source, {{"1", "a", "", "", ""}, {"2", "b", "", "", ""}, {"3", "c", "", "", ""}});
     source.SelectRow(1);
     ClientTable table;

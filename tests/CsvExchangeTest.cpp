@@ -93,7 +93,7 @@ TEST(CsvReaderTest, ReadsEveryShape) {
          ',',
          true,
          {{"12", Cp("Иванов"), Cp("Тула"), "100", "1999"}}},
-        {"the view's headings",
+        {"the old misprinted heading of a new list",
          Commas("№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
                 "Дата заключения договора\n1;a;b;2;3\n"),
          CsvEncoding::Utf8,
@@ -284,7 +284,7 @@ TEST(CsvReaderTest, FieldCountReasonFollowsRussianGrammar) {
 class CsvWriterTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetClientColumns(m_table, kViewHeadings);
+        ResetClientColumns(m_table, kClientHeadings);
         AppendRows(m_table, {{"12", Cp("Иванов И.И."), Cp("ул. Ленина; 5"), "100", "1999"},
                              {"0", "say \"hi\"", "two\r\nlines", "0", "0"},
                              {"7", "a,b", "tab\there", "5", "6"}});
@@ -295,7 +295,7 @@ protected:
 
 TEST_F(CsvWriterTest, QuotesOnlyWhatMustBeQuotedAndEndsLinesInCrLf) {
     const std::string text = CsvText(m_table, {0, 1, 2}, {});
-    EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
+    EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;"
                     "Дата заключения договора\r\n"
                     "12;Иванов И.И.;\"ул. Ленина; 5\";100;1999\r\n"
                     "0;\"say \"\"hi\"\"\";\"two\r\nlines\";0;0\r\n"

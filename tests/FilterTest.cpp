@@ -81,7 +81,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_TRUE(Line().hasFocus());
     EXPECT_EQ(Line().placeholderText(), "Отбор: часть номера, ФИО, адреса, счёта или года");
     EXPECT_TRUE(Line().isClearButtonEnabled());
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Готово");
 
     TypeInto(&Line(), "и");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -120,7 +120,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_EQ(Line().text(), "");
     EXPECT_TRUE(View().hasFocus());
     EXPECT_EQ(Model().rowCount(), 5);
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Готово");
     EXPECT_FALSE(Doc().IsModified()) << "filtering is no change to save";
 }
 

@@ -42,8 +42,8 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"&Файл",
          {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "&Импорт из CSV...",
-          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Recent File", "-", "В&ыход"}},
-        {"&Вид", {"&Пвнель инструментов", "&Строка состояния"}},
+          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Последние файлы", "-", "В&ыход"}},
+        {"&Вид", {"&Панель инструментов", "&Строка состояния"}},
         {"&Редактирование",
          {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
           "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
@@ -134,12 +134,12 @@ TEST_F(MainFrameTest, StatusBarSaysReadyOrThePromptOfTheCommand) {
     QStatusBar* bar = Frame().statusBar();
     const auto labels = bar->findChildren<QLabel*>();
     const auto ready = std::find_if(labels.begin(), labels.end(),
-                                    [](const QLabel* label) { return label->text() == "Ready"; });
+                                    [](const QLabel* label) { return label->text() == "Готово"; });
     ASSERT_NE(ready, labels.end());
     EXPECT_TRUE((*ready)->isVisible());
 
     Frame().Action(ID_FILE_OPEN)->showStatusText(&Frame());
-    EXPECT_EQ(bar->currentMessage(), "Open an existing document");
+    EXPECT_EQ(bar->currentMessage(), "Открыть файл клиентов");
     EXPECT_FALSE((*ready)->isVisible());
     bar->clearMessage();
     EXPECT_TRUE((*ready)->isVisible());

@@ -175,7 +175,7 @@ TEST_F(QdoTest, RefusedAddWritesNothing) {
             const Result result = Run(args);
             EXPECT_EQ(result.status, 1) << c.message;
             EXPECT_EQ(result.out, "") << c.message;
-            EXPECT_EQ(result.err, "Error: " + c.message + "\n");
+            EXPECT_EQ(result.err, "Ошибка: " + c.message + "\n");
         }
         EXPECT_EQ(ReadBytes(Path("a.qdo")), before);
         EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
@@ -309,8 +309,10 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
         const Result result = Run(args);
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err.rfind("qdo: " + missing + ": Не удалось открыть файл клиентов", 0), 0u)
-            << result.err;
+        EXPECT_EQ(result.err,
+                  "qdo: " + missing +
+                      ": Не удалось открыть файл клиентов: Нет такого файла или папки.\n")
+            << args[0];
     }
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
@@ -321,8 +323,9 @@ TEST_F(QdoTest, AddOnAnUnreachableFileIsRefused) {
     const std::string inside = Path("a.qdo") + "/b.qdo";
     const Result result = Run({"add", inside, "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("qdo: " + inside + ": Не удалось открыть файл клиентов", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err,
+              "qdo: " + inside +
+                  ": Не удалось открыть файл клиентов: Часть пути не является папкой.\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({}));
 }
 

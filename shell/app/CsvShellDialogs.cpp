@@ -35,7 +35,7 @@ bool CsvShellDialogs::RunImportPreview(CsvImport& import) {
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
         headings << (model.columnCount() == ClientTable::kCellCount
                          ? model.headerData(column, Qt::Horizontal).toString()
-                         : QString::fromUtf8(kViewHeadings[column]));
+                         : QString::fromUtf8(kClientHeadings[column]));
     }
     CsvPreviewDialog dialog(import, *this, headings, &m_owner);
     return dialog.exec() == QDialog::Accepted;

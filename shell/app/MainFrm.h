@@ -43,7 +43,7 @@ public:
 
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* IndicatorPane(int id) const;
-    // What the message pane shows when no message covers it; empty: "Ready".
+    // What the message pane shows when no message covers it; empty: "Готово".
     void SetIdleMessage(const QString& text);
     void UpdateIndicators();
 

@@ -31,7 +31,7 @@ CQuendoApp::CQuendoApp(int& argc, char** argv)
     setApplicationName(kAppName);
     setApplicationVersion(QUENDO_VERSION);
     setWindowIcon(QIcon(":/res/quendo.png"));
-    InstallRussianTranslation(m_translator);
+    InstallQtTranslation(m_translator, ChosenLanguage());
 }
 
 CQuendoApp::~CQuendoApp() {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
+#include "AtomicFile.h"
 #include "ClientFileLock.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 QString OpenErrorText(const QString& path, const QString& reason) {
     return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
@@ -45,33 +45,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure) {
 }
 
 QString SystemErrorText(int error) {
-    switch (error) {
-    case ENOENT:
-        return "Нет такого файла или папки.";
-    case EACCES:
-    case EPERM:
-        return "Нет прав доступа.";
-    case ENOSPC:
-        return "На диске не осталось места.";
-    case EDQUOT:
-        return "Превышена дисковая квота.";
-    case EROFS:
-        return "Диск доступен только для чтения.";
-    case EFBIG:
-        return "Файл стал бы больше допустимого размера.";
-    case EISDIR:
-        return "Это папка, а не файл.";
-    case ENOTDIR:
-        return "Часть пути не является папкой.";
-    case ENAMETOOLONG:
-        return "Слишком длинное имя файла.";
-    case EIO:
-        return "Ошибка ввода-вывода на устройстве.";
-    default:
-        return QString("Системная ошибка %1: %2")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return QString::fromUtf8(SystemReason(error)) + '.';
 }
 
 QString NotAFileReason(const QFileInfo& info) {

@@ -143,7 +143,7 @@ void CQuendoView::OnInitialUpdate() {
     }
     ClientTable& table = GetListCtrl();
     ClientTable::Batch batch(table);
-    ResetClientColumns(table, kViewHeadings);
+    ResetClientColumns(table, kClientHeadings);
 }
 
 void CQuendoView::OnColumnClick(int column) {

@@ -48,6 +48,16 @@ constexpr CommandEntry kCommands[] = {
      "Выделить всё"},
     {ID_CLIENT_FILTER, "От&бор", "Ctrl+F", true, 0,
      "Показать только клиентов, в которых встречается текст", "Отбор"},
+    {ID_VIEW_SORT_NUMBER, "&1 № Клиента", nullptr, false, 0, "Упорядочить клиентов по номеру",
+     nullptr},
+    {ID_VIEW_SORT_NAME, "&2 ФИО Клиента", nullptr, false, 0, "Упорядочить клиентов по ФИО",
+     nullptr},
+    {ID_VIEW_SORT_POSTAL, "&3 Почтовые реквизиты", nullptr, false, 0,
+     "Упорядочить клиентов по почтовым реквизитам", nullptr},
+    {ID_VIEW_SORT_ACCOUNT, "&4 Расчётный счёт", nullptr, false, 0,
+     "Упорядочить клиентов по расчётному счёту", nullptr},
+    {ID_VIEW_SORT_DATE, "&5 Дата заключения договора", nullptr, false, 0,
+     "Упорядочить клиентов по дате заключения договора", nullptr},
     {ID_APP_ABOUT, "&О программе...", nullptr, false, 8,
      "Сведения о программе, её версии и авторских правах", "О программе..."},
 };
@@ -66,6 +76,9 @@ constexpr int kFileItems[] = {ID_FILE_NEW,
                               0,
                               ID_APP_EXIT};
 constexpr int kViewItems[] = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
+constexpr int kSortItems[] = {ID_VIEW_SORT_NUMBER, ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
+                              ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE};
+constexpr MenuPopup kSortMenu = {"&Упорядочить по", kSortItems};
 constexpr int kEditItems[] = {ID_EDIT_UNDO,
                               ID_EDIT_REDO,
                               0,
@@ -85,7 +98,7 @@ constexpr int kHelpItems[] = {ID_APP_ABOUT};
 
 constexpr MenuPopup kMenu[] = {
     {"&Файл", kFileItems},
-    {"&Вид", kViewItems},
+    {"&Вид", kViewItems, &kSortMenu},
     {"&Редактирование", kEditItems},
     {"&Помощь", kHelpItems},
 };

@@ -24,6 +24,12 @@ constexpr int ID_CLIENT_DELETE_SELECTED = 32786;
 constexpr int ID_CLIENT_FILTER = 32787;
 constexpr int ID_FILE_IMPORT_CSV = 32788;
 constexpr int ID_FILE_EXPORT_CSV = 32789;
+// Sort by column 0 to 4: the heading clicks as commands.
+constexpr int ID_VIEW_SORT_NUMBER = 32791;
+constexpr int ID_VIEW_SORT_NAME = 32792;
+constexpr int ID_VIEW_SORT_POSTAL = 32793;
+constexpr int ID_VIEW_SORT_ACCOUNT = 32794;
+constexpr int ID_VIEW_SORT_DATE = 32795;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_EDIT_SELECT_ALL = 57642;

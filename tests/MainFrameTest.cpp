@@ -42,8 +42,9 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"&Файл",
          {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "&Импорт из CSV...",
-          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Последние файлы", "-", "В&ыход"}},
-        {"&Вид", {"&Панель инструментов", "&Строка состояния"}},
+          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Последние файлы", "-",
+          "В&ыход"}},
+        {"&Вид", {"&Панель инструментов", "&Строка состояния", "-", "&Упорядочить по"}},
         {"&Редактирование",
          {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
           "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
@@ -56,6 +57,11 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     }
     const QAction* placeholder = popups[0]->menu()->actions()[10];
     EXPECT_FALSE(placeholder->isEnabled());
+    const QMenu* sort = popups[1]->menu()->actions().back()->menu();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(ShownItems(sort),
+              (std::vector<std::string>{"&1 № Клиента", "&2 ФИО Клиента", "&3 Почтовые реквизиты",
+                                        "&4 Расчётный счёт", "&5 Дата заключения договора"}));
 }
 
 TEST_F(MainFrameTest, FileAndNewEditItemsShowTheirKeysAndTheSeedEditItemsDoNot) {

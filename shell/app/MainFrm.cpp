@@ -78,24 +78,31 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::CreateMenus() {
     for (const MenuPopup& popup : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
-        for (const int id : popup.items) {
-            if (id == 0) {
-                menu->addSeparator();
-            } else if (id == ID_FILE_MRU_FILE1) {
-                menu->addAction(m_recentPlaceholder);
-                for (QAction* recent : m_recentActions) {
-                    menu->addAction(recent);
-                }
-            } else {
-                menu->addAction(Action(id));
-            }
-        }
+        FillMenu(*menuBar()->addMenu(popup.title), popup);
     }
     // F10 opens the first menu, as in other desktop programs; Esc closes it again.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+}
+
+void CMainFrame::FillMenu(QMenu& menu, const MenuPopup& popup) {
+    for (const int id : popup.items) {
+        if (id == 0) {
+            menu.addSeparator();
+        } else if (id == ID_FILE_MRU_FILE1) {
+            menu.addAction(m_recentPlaceholder);
+            for (QAction* recent : m_recentActions) {
+                menu.addAction(recent);
+            }
+        } else {
+            menu.addAction(Action(id));
+        }
+    }
+    if (popup.submenu != nullptr) {
+        menu.addSeparator();
+        FillMenu(*menu.addMenu(popup.submenu->title), *popup.submenu);
+    }
 }
 
 bool CMainFrame::CreateToolBar() {

@@ -168,7 +168,12 @@ std::vector<CommandHandler> CQuendoView::CommandHandlers() {
             {ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); }},
             {ID_EDIT_COPY, [this] { OnEditCopy(); }},
             {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
-            {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
+            {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }},
+            {ID_VIEW_SORT_NUMBER, [this] { OnColumnClick(0); }},
+            {ID_VIEW_SORT_NAME, [this] { OnColumnClick(1); }},
+            {ID_VIEW_SORT_POSTAL, [this] { OnColumnClick(2); }},
+            {ID_VIEW_SORT_ACCOUNT, [this] { OnColumnClick(3); }},
+            {ID_VIEW_SORT_DATE, [this] { OnColumnClick(4); }}};
 }
 
 FilterLine* CQuendoView::GetFilterLine() const {

@@ -158,6 +158,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
     EXPECT_EQ(Line().text(), "омск");
     QTest::keyClick(&Line(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Line().text(), "омскомск");
+    RunTriggeredCommands();
     EXPECT_TRUE(runs.empty()) << "a table command ran from the filter line";
 
     QTest::keyClick(&Line(), Qt::Key_Down);
@@ -167,6 +168,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
         QTest::keyClick(&View(), key, Qt::ControlModifier);
     }
     QTest::keyClick(&View(), Qt::Key_Delete);
+    RunTriggeredCommands();
     for (const auto& [id, count] : runs) {
         EXPECT_EQ(count, 1) << id;
     }
@@ -237,6 +239,7 @@ TEST_F(FilterTest, HiddenRowsKeepTheirMarksAndSelectAllLeavesThemAlone) {
     EXPECT_FALSE(ShownSelected(0));
     View().setFocus();
     QTest::keyClick(&View(), Qt::Key_A, Qt::ControlModifier);
+    RunTriggeredCommands();
     const std::vector<bool> marks = {true, true, false, true, false};
     for (int row = 0; row < Table().GetRowCount(); ++row) {
         EXPECT_EQ(Table().IsRowSelected(row), marks[row]) << row;

@@ -9,7 +9,6 @@
 #include "view/ListItemDelegate.h"
 #include "view/QuendoView.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QImage>
@@ -108,9 +107,7 @@ TEST_F(ListViewTest, SortItemsDoWhatAHeadingClickDoes) {
                          ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE};
     QUndoStack& stack = Doc().UndoStack();
     for (int column = 0; column < 5; ++column) {
-        QAction* item = Frame().Action(items[column]);
-        ASSERT_TRUE(item->isEnabled()) << column;
-        item->trigger();
+        Trigger(items[column]);
         const ClientRows byItem = RowsOf(Table());
         const QString step = stack.undoText();
         EXPECT_TRUE(Doc().IsModified()) << column;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -97,11 +98,33 @@ TEST_F(MainFrameTest, FunctionKeysRunTheClientCommandsAnywhereInTheWindow) {
     }
 }
 
+// An assistive tool's action on a menu item waits for the trigger to return: the dialog must open
+// after it has.
+TEST_F(MainFrameTest, MenuItemsOpenTheirDialogsAfterTheTriggerHasReturned) {
+    AddClients(Doc(), {{"1", "Иванов"}});
+    for (const int id : {ID_CLIENT_INPUT, ID_APP_ABOUT, ID_FILE_EXPORT_CSV, ID_CLIENT_SEARCH}) {
+        bool returned = false;
+        bool openedAfter = false;
+        const ModalRun run = DriveModalDialog(
+            [&] {
+                Frame().Action(id)->trigger();
+                returned = true;
+            },
+            [&](QDialog& dialog) {
+                openedAfter = returned;
+                dialog.reject();
+            });
+        EXPECT_TRUE(run.opened) << id;
+        EXPECT_TRUE(openedAfter) << id;
+    }
+}
+
 TEST_F(MainFrameTest, CtrlNAsksAndStartsANewDocument) {
     Activate(Frame());
     AddClients(Doc(), {{"1", "Иванов"}});
     m_prompts.answers.push_back(ShellPrompts::Answer::No);
     QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);
+    RunTriggeredCommands();
     EXPECT_EQ(m_prompts.questions.size(), 1);
     EXPECT_EQ(Table().GetRowCount(), 0);
 }

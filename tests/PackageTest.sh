@@ -105,8 +105,11 @@ install) # BUILD
 ./share/bash-completion/completions/qdo
 ./share/doc/quendo/changelog.gz
 ./share/doc/quendo/copyright
+./share/icons/hicolor/128x128/apps/quendo.png
+./share/icons/hicolor/256x256/apps/quendo.png
 ./share/icons/hicolor/32x32/mimetypes/application-x-quendo.png
 ./share/icons/hicolor/64x64/apps/quendo.png
+./share/icons/hicolor/64x64/mimetypes/application-x-quendo.png
 ./share/lintian/overrides/quendo
 ./share/man/man1/qdo.1.gz
 ./share/man/man1/quendo.1.gz

@@ -7,7 +7,7 @@
 # file on the command line gives the error box and status 1; the menu's CSV import adds a
 # spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves; F10 opens the menu bar
 # and Esc closes it.
-# Then runs the lock-key tests, which need a real X server.
+# Then runs the lock-key tests, which need a real X server, and takes a screenshot at 200 %.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
 # Qt's X11 platform brings libdbus, whose buffer outlives the process.
@@ -211,4 +211,8 @@ wait "$quendo_pid" || fail "quendo ended with status $? after the import"
 quendo_pid=
 
 QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
+# A screenshot at 200 %: the toolbar shows the pictures drawn for it, not the small ones enlarged.
+scaled=$(QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$shell_tests" --gtest_filter='ScaledScreen.*' 2>&1) ||
+    fail "at 200 %: $scaled"
+grep -q '^\[  PASSED  \] 1 test' <<<"$scaled" || fail "the 200 % check did not run: $scaled"
 echo "PASS"

@@ -132,6 +132,7 @@ ModalRun DriveModalDialog(const std::function<void()>& start,
     });
     poll.start();
     start();
+    RunTriggeredCommands(); // the dialog opens and closes here
     return run;
 }
 
@@ -246,6 +247,11 @@ void ShellTest::Trigger(int command) const {
     ASSERT_NE(action, nullptr) << command;
     ASSERT_TRUE(action->isEnabled()) << command;
     action->trigger();
+    RunTriggeredCommands();
+}
+
+void RunTriggeredCommands() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void TypeInto(QWidget* widget, const QString& text) {

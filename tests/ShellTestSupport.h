@@ -88,6 +88,9 @@ std::string ReadBytes(const QString& path);
 // Each character as its own key press (to the focus widget when widget is null); QTest's
 // keyClicks knows only ASCII.
 void TypeInto(QWidget* widget, const QString& text);
+// Runs the commands that menu items, keys and buttons have triggered: they run from the event
+// loop.
+void RunTriggeredCommands();
 
 // A test of the running program: fresh folders, scripted answers, and the program started as
 // with no arguments.

@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <vector>
+
 Q_LOGGING_CATEGORY(lcFrame, "quendo.frame")
 
 namespace {
@@ -106,13 +108,17 @@ void CMainFrame::FillMenu(QMenu& menu, const MenuPopup& popup) {
 }
 
 bool CMainFrame::CreateToolBar() {
-    const QImage image(":/res/toolbar.png");
-    if (image.isNull()) {
-        return false;
+    // The strip as drawn for 1x and 2x screens; its light gray background is the button face.
+    std::vector<QPixmap> strips;
+    for (const char* name : {":/res/toolbar.png", ":/res/toolbar@2x.png"}) {
+        const QImage image(name);
+        if (image.isNull()) {
+            return false;
+        }
+        strips.push_back(QPixmap::fromImage(image));
+        strips.back().setMask(
+            QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
     }
-    // The strip's light gray background is the button face.
-    QPixmap strip = QPixmap::fromImage(image);
-    strip.setMask(QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("ToolBar");
     m_toolBar->setWindowTitle(QString(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
@@ -126,8 +132,13 @@ bool CMainFrame::CreateToolBar() {
             continue;
         }
         const int place = FindCommand(id)->button - 1;
-        Action(id)->setIcon(
-            QIcon(strip.copy(QRect(QPoint(place * kButtonImage.width(), 0), kButtonImage))));
+        QIcon icon;
+        for (const QPixmap& strip : strips) {
+            const int scale = strip.height() / kButtonImage.height();
+            icon.addPixmap(strip.copy(
+                QRect(QPoint(place * kButtonImage.width() * scale, 0), kButtonImage * scale)));
+        }
+        Action(id)->setIcon(icon);
         m_toolBar->addAction(Action(id));
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -168,7 +179,10 @@ QAction* CMainFrame::Action(int id) const {
 
 void CMainFrame::Serve(const CommandHandler& handler) {
     QAction* action = Action(handler.id);
-    connect(action, &QAction::triggered, action, handler.run);
+    // From the event loop: a command that opens a modal dialog would otherwise run the dialog
+    // inside whatever triggered it, and an assistive tool's action would get no answer until the
+    // dialog closed.
+    connect(action, &QAction::triggered, action, handler.run, Qt::QueuedConnection);
     action->setEnabled(true);
 }
 

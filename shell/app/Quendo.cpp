@@ -30,7 +30,11 @@ CQuendoApp::CQuendoApp(int& argc, char** argv)
     : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
     setApplicationName(kAppName);
     setApplicationVersion(QUENDO_VERSION);
-    setWindowIcon(QIcon(":/res/quendo.png"));
+    QIcon icon;
+    for (const char* drawn : {":/res/quendo.png", ":/res/quendo@2x.png", ":/res/quendo@4x.png"}) {
+        icon.addFile(drawn);
+    }
+    setWindowIcon(icon);
     InstallQtTranslation(m_translator, ChosenLanguage());
 }
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "FileAccess.h"
+#include "FileKind.h"
 #include "FilePath.h"
+#include "RussianPlural.h"
+#include "SaveTemp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +19,8 @@ namespace {
 // Written bytes are handed to the disk in pieces of this size while the rest is still being
 // written, so that the flush before the rename waits only for the last piece.
 constexpr std::uint64_t kFlushAhead = std::uint64_t{8} << 20;
+
+constexpr PluralForms kHardLinks = {"жёсткая ссылка", "жёсткие ссылки", "жёстких ссылок"};
 
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -59,14 +65,16 @@ FileReader::~FileReader() {
 }
 
 int FileReader::Open(const std::string& path) {
-    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a FIFO or a device that a rename put here after the lock refused them.
+    m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) {
         return errno;
     }
     struct stat info {};
-    if (fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fstat(m_fd, &info) == 0) {
+        // Only a regular file holds clients; the size bounds what a count may promise.
         m_sized = true;
-        m_size = static_cast<std::uint64_t>(info.st_size);
+        m_size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
     return 0;
 }
@@ -104,28 +112,53 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 ClientFileError AtomicFileWriter::Begin(const std::string& path) {
+    m_shown = path;
     m_target = path;
     if (const int error = FollowLinks(m_target)) {
         return Fail("не удалось пройти по символической ссылке", error);
     }
     struct stat info {};
+    std::optional<FileAccess> old;
     if (stat(m_target.c_str(), &info) == 0) {
-        m_mode = info.st_mode & 07777;
-    } else if (errno == ENOENT) {
-        m_mode = NewFileMode();
-    } else {
+        if (ClientFileError refused = RefuseTarget(info)) {
+            return refused;
+        }
+        FileAccess access;
+        if (const int error = ReadAccess(m_target, info, access)) {
+            return Fail("не удалось узнать права доступа к «" + m_target + "»", error);
+        }
+        old = std::move(access);
+    } else if (errno != ENOENT) {
         const int error = errno;
         return Fail("не удалось узнать права доступа к «" + m_target + "»", error);
     }
-    // Hidden and beside the target, so that the rename stays inside one file system.
-    m_temp = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
-    m_fd = mkostemp(m_temp.data(), O_CLOEXEC);
+    ReachSaveMoment(SaveMoment::TargetChecked);
+    RemoveSaveLeftovers(m_target);
+    ReachSaveMoment(SaveMoment::LeftoversRemoved);
+    // A new file is made as any new file would be: 0666 less the umask, or the folder's default
+    // access-control list.
+    m_fd = CreateUnnamedTemp(m_target, old ? 0600 : 0666);
+    if (m_fd < 0 && UnnamedTempUnsupported(errno)) {
+        m_fd = CreateNamedTemp(m_target, m_temp);
+        if (m_fd >= 0 && !old && fchmod(m_fd, NewFileMode()) != 0) {
+            const int error = errno;
+            return Fail("не удалось задать права доступа временному файлу", error);
+        }
+    }
     if (m_fd < 0) {
         const int error = errno;
-        m_temp.clear();
         return Fail("не удалось создать временный файл в папке «" + FolderOf(m_target) + "»",
                     error);
     }
+    ReachSaveMoment(SaveMoment::TempCreated);
+    if (old) {
+        if (const std::optional<std::string> lost = GiveAccess(m_fd, *old)) {
+            return Refuse("Файл «" + m_shown +
+                          "» не сохранён: у нового файла не было бы прежних владельца и группы (" +
+                          *lost + ").");
+        }
+    }
+    ReachSaveMoment(SaveMoment::AccessGiven);
     return std::nullopt;
 }
 
@@ -133,6 +166,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (m_error) {
         return false;
     }
+    const bool first = m_written == 0;
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t put = write(m_fd, bytes, size);
@@ -155,6 +189,9 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
                         static_cast<off_t>(m_written - m_flushed), SYNC_FILE_RANGE_WRITE);
         m_flushed = m_written;
     }
+    if (first) {
+        ReachSaveMoment(SaveMoment::FirstWrite);
+    }
     return true;
 }
 
@@ -162,18 +199,32 @@ ClientFileError AtomicFileWriter::Commit() {
     if (m_error) {
         return m_error;
     }
-    if (fchmod(m_fd, m_mode) != 0) {
-        const int error = errno;
-        return Fail("не удалось задать права доступа временному файлу", error);
-    }
+    ReachSaveMoment(SaveMoment::AllWritten);
     if (fsync(m_fd) != 0) {
         const int error = errno;
         return Fail("не удалось сбросить временный файл на диск", error);
     }
+    ReachSaveMoment(SaveMoment::Synced);
     // A rename keeps the inode, size and time, so this is what the target will name.
     const std::optional<FileIdentity> committed = IdentityOfDescriptor(m_fd);
+    if (m_temp.empty()) {
+        if (const int error = NameTemp(m_fd, m_target, m_temp)) {
+            return Fail("не удалось дать имя временному файлу в папке «" + FolderOf(m_target) + "»",
+                        error);
+        }
+    }
+    ReachSaveMoment(SaveMoment::TempNamed);
+    // Nothing holds a CSV export's target, so another program may have put something else there.
+    struct stat info {};
+    if (stat(m_target.c_str(), &info) == 0) {
+        if (ClientFileError refused = RefuseTarget(info)) {
+            return refused;
+        }
+    }
+    // The lock on the temporary file stays, through a second descriptor, until after the rename;
+    // the first is closed before it, since its close reports the errors of network file systems.
     const int fd = m_fd;
-    m_fd = -1;
+    m_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (close(fd) != 0) {
         const int error = errno;
         return Fail("не удалось закрыть временный файл", error);
@@ -184,11 +235,34 @@ ClientFileError AtomicFileWriter::Commit() {
     }
     m_temp.clear();
     m_committed = committed;
+    ReachSaveMoment(SaveMoment::Renamed);
+    Discard();
     // The new file is in place whatever this says; it only hurries the rename to the disk.
     const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
+    }
+    ReachSaveMoment(SaveMoment::FolderSynced);
+    return std::nullopt;
+}
+
+ClientFileError AtomicFileWriter::Refuse(const std::string& message) {
+    Discard();
+    if (!m_error) {
+        m_error = message;
+        m_errno = 0;
+    }
+    return m_error;
+}
+
+ClientFileError AtomicFileWriter::RefuseTarget(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        return Refuse(NotRegularText(m_shown, KindOfMode(info.st_mode), FileUse::Save));
+    }
+    if (info.st_nlink > 1) {
+        return Refuse("Файл «" + m_shown + "» не сохранён: у него " +
+                      CountOf(info.st_nlink, kHardLinks) + ", и сохранение разорвало бы их.");
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "ClientFile.h"
 #include "FileIdentity.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -45,7 +46,10 @@ private:
 // Replaces a file all at once: the bytes go to a temporary file beside the target, which is
 // flushed to disk and renamed over the target only when everything has been written. Until then
 // the target is untouched, and a failure removes the temporary file. A symbolic link is
-// followed, so the link stays and the file it points to is replaced.
+// followed, so the link stays and the file it points to is replaced. The new file gets the old
+// one's owner, group, mode and access-control list; a target that is not a regular file, has
+// other hard links, or whose readers and writers would lose it with the new owner or group is
+// refused, and so left as it is. See SaveTemp.h for the temporary file.
 class AtomicFileWriter final : public ClientArchive {
 public:
     AtomicFileWriter() = default;
@@ -58,8 +62,8 @@ public:
     ClientFileError Begin(const std::string& path);
     // Keeps the reason of a failure for Commit.
     bool Write(const void* data, std::size_t size) override;
-    // Flushes, takes the target's permission bits (a new file: 0666 less the umask) and renames
-    // over the target. Empty on success; otherwise the first failure, with the target intact.
+    // Flushes and renames over the target. Empty on success; otherwise the first failure, with
+    // the target intact.
     ClientFileError Commit();
     // The first failure so far, if any, and the errno behind it (0 when none is known).
     const ClientFileError& Failure() const { return m_error; }
@@ -72,14 +76,17 @@ public:
 
 private:
     ClientFileError Fail(const std::string& what, int error);
+    // A refusal of the target for what it is; nothing has been written.
+    ClientFileError Refuse(const std::string& message);
+    ClientFileError RefuseTarget(const struct stat& info);
     void Discard();
 
+    std::string m_shown; // the target as the caller named it
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
     std::uint64_t m_written = 0;
     std::uint64_t m_flushed = 0; // the bytes whose write-out has been started
-    mode_t m_mode = 0;
     ClientFileError m_error;
     int m_errno = 0;
     std::optional<FileIdentity> m_committed;

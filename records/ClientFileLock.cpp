@@ -40,26 +40,28 @@ struct Opened {
 
 Opened Open(const std::string& path, LockMode mode, ClientFileLock::IfMissing ifMissing) {
     for (;;) {
-        int fd = open(path.c_str(), (mode == LockMode::Exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-        // A read-only file or a folder can still be locked and replaced by a rename; the save
-        // tells whether it can.
-        if (fd < 0 && mode == LockMode::Exclusive && (errno == EACCES || errno == EISDIR)) {
-            const int error = errno;
-            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            errno = fd < 0 ? error : 0;
+        RegularOpen opened = OpenRegularFile(path, mode == LockMode::Exclusive ? O_RDWR : O_RDONLY);
+        // A read-only file can still be locked and replaced by a rename; the save tells whether
+        // it can.
+        if (opened.error == EACCES && mode == LockMode::Exclusive) {
+            opened = OpenRegularFile(path, O_RDONLY);
+            opened.error = opened.error != 0 ? EACCES : 0;
         }
-        if (fd >= 0) {
-            return {fd, {}, std::nullopt};
+        if (opened.kind != FileKind::Regular) {
+            return {-1, {}, LockFailure{LockFailure::Kind::NotRegular, 0, opened.kind}};
         }
-        if (errno != ENOENT || ifMissing == ClientFileLock::IfMissing::Refuse) {
-            return {-1, {}, LockFailure{LockFailure::Kind::NotOpened, errno}};
+        if (opened.fd >= 0) {
+            return {opened.fd, {}, std::nullopt};
+        }
+        if (opened.error != ENOENT || ifMissing == ClientFileLock::IfMissing::Refuse) {
+            return {-1, {}, LockFailure{LockFailure::Kind::NotOpened, opened.error}};
         }
         // A dangling link names the file to create at its end.
         std::string target = path;
         if (const int error = FollowLinks(target)) {
             return {-1, {}, LockFailure{LockFailure::Kind::NotCreated, error}};
         }
-        fd = open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             return {fd, target, std::nullopt};
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileKind.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -8,10 +10,12 @@
 // Shared for a command that only reads a client file, exclusive for one that changes it.
 enum class LockMode { Shared, Exclusive };
 
-// Why no lock was taken. error is the errno of the refused lock, open or creation.
+// Why no lock was taken. error is the errno of the refused lock, open or creation; fileKind what
+// the path names when that is not a regular file (NotRegular).
 struct LockFailure {
-    enum class Kind { Busy, Refused, NotOpened, NotCreated } kind;
+    enum class Kind { Busy, Refused, NotOpened, NotCreated, NotRegular } kind;
     int error = 0;
+    FileKind fileKind = FileKind::Regular;
 };
 // Empty once the file is locked.
 using LockOutcome = std::optional<LockFailure>;
@@ -31,9 +35,10 @@ public:
     ClientFileLock& operator=(const ClientFileLock&) = delete;
 
     // Locks the file path names (after its symbolic links), trying until wait has passed; a wait
-    // of zero tries once. An exclusive lock goes through a descriptor open for writing where the
-    // file allows it, as network file systems want. With Create a missing file is created empty
-    // under the lock; an empty file is an empty client list.
+    // of zero tries once. Anything but a regular file is refused at once, without waiting on it. An
+    // exclusive lock goes through a descriptor open for writing where the file allows it, as
+    // network file systems want. With Create a missing file is created empty under the lock; an
+    // empty file is an empty client list.
     LockOutcome Lock(const std::string& path, LockMode mode, std::chrono::milliseconds wait,
                      IfMissing ifMissing = IfMissing::Refuse);
     // Releases the lock. A file the lock created that is still the one it created is removed,

@@ -8,7 +8,7 @@ source "$root/scripts/deps.sh"
 build="$root/build-test"
 # Configured every time (it takes a moment), so that a changed CMakeLists.txt always counts.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DQUENDO_WERROR=ON -DQUENDO_SANITIZE=ON >/dev/null
+    -DQUENDO_WERROR=ON -DQUENDO_SANITIZE=ON -DQUENDO_TEST_HOOKS=ON >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

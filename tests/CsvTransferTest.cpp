@@ -20,6 +20,8 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 
+#include <sys/stat.h>
+
 namespace {
 
 const ClientRows kExisting = {{"1", "Абрамов А.А.", "Тверь", "100", "20000101"}};
@@ -144,6 +146,16 @@ TEST_F(CsvTransferTest, ImportOfAFaultyFileSaysWhyAndAddsNothing) {
     Trigger(ID_FILE_IMPORT_CSV);
     ASSERT_EQ(m_prompts.errors.size(), 1);
     EXPECT_EQ(m_prompts.errors[0], "Не удалось открыть файл «" + missing + "».\nТакого файла нет.");
+
+    // A FIFO nobody writes to would keep the window waiting.
+    const QString fifo = m_home.Path("fifo.csv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    m_csv.importNames.push_back(fifo);
+    Trigger(ID_FILE_IMPORT_CSV);
+    ASSERT_EQ(m_prompts.errors.size(), 2);
+    EXPECT_EQ(m_prompts.errors[1], "Не удалось открыть файл «" + fifo + "».\n«" + fifo +
+                                       "» — не обычный файл, а канал; файл CSV должен быть "
+                                       "обычным файлом.");
 
     // A header without one of the five columns: the preview says so, and adding adds nothing.
     m_csv.importNames.push_back(CsvFile("short.csv", "number;fullName;account\n1;a;2\n"));

@@ -11,9 +11,13 @@
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -102,6 +106,51 @@ TEST(Document, QuestionsAndErrorsGoToThePrompts) {
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("missing.qdo")) << prompts.errors[0].toStdString();
     EXPECT_EQ(document.Table().GetRowCount(), 1);
+}
+
+// What the document may neither read nor replace is refused through the error prompt, with the
+// file left as it was; Save As to another name still saves.
+TEST(Document, FilesThatCannotBeReadOrReplacedAreRefusedThroughThePrompts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AnsweringPrompts prompts;
+    CQuendoDoc document;
+    document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
+    const QString fifo = dir.filePath("fifo.qdo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linked = dir.filePath("linked.qdo");
+    QFile(linked).open(QIODevice::WriteOnly);
+    ASSERT_EQ(link(QFile::encodeName(linked).constData(),
+                   QFile::encodeName(dir.filePath("other.qdo")).constData()),
+              0);
+
+    EXPECT_FALSE(document.OnOpenDocument(fifo));
+    prompts.saveName = fifo;
+    EXPECT_FALSE(document.OnFileSaveAs());
+    prompts.saveName = linked;
+    EXPECT_FALSE(document.OnFileSaveAs());
+    const QString kept = "\nФайл на диске остался прежним.";
+    EXPECT_EQ(prompts.errors,
+              (QStringList{"Не удалось открыть файл «" + fifo + "».\n«" + fifo +
+                               "» — не обычный файл, а канал; файл клиентов должен быть обычным "
+                               "файлом.",
+                           "Не удалось сохранить список клиентов в файл «" + fifo + "».\nФайл «" +
+                               fifo + "» не сохранён: это не обычный файл, а канал." + kept,
+                           "Не удалось сохранить список клиентов в файл «" + linked + "».\nФайл «" +
+                               linked +
+                               "» не сохранён: у него 2 жёсткие ссылки, и сохранение разорвало "
+                               "бы их." +
+                               kept}));
+    EXPECT_EQ(QFile(linked).size(), 0);
+    EXPECT_TRUE(document.IsModified());
+
+    prompts.saveName = dir.filePath("new.qdo");
+    EXPECT_TRUE(document.OnFileSaveAs());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(QFile(dir.filePath("new.qdo")).size(), 4 + ClientRecord::kSize);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"fifo.qdo", "linked.qdo", "new.qdo", "other.qdo"}));
 }
 
 // A file big enough to be read by several threads at once opens with the rows a load in order

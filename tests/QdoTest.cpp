@@ -100,13 +100,13 @@ TEST_F(QdoTest, FilterOfTextThatIsNotUtf8IsWrongUsage) {
         << result.err;
 }
 
-TEST_F(QdoTest, FilterOfAFolderIsAReadFailure) {
+TEST_F(QdoTest, FilterOfAFolderIsRefused) {
     const Result result = Run({"filter", Dir().string(), "a"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(
-        result.err.rfind("qdo: " + Dir().string() + ": Не удалось прочитать файл клиентов", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err, "qdo: «" + Dir().string() +
+                              "» — не обычный файл, а каталог; файл клиентов должен быть обычным "
+                              "файлом.\n");
 }
 
 TEST_F(QdoTest, SortWritesToTheOutputAndLeavesTheSource) {
@@ -373,8 +373,8 @@ TEST_F(QdoTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
 
-// A rename onto a folder fails for root as well, after the temporary file is complete.
-TEST_F(QdoTest, AFailedRenameLeavesNoTemporary) {
+// A folder is refused for root as well, before anything is written.
+TEST_F(QdoTest, AFolderOutputIsRefusedAndLeavesNoTemporary) {
     const std::string source = ClientFile({Record(5, "a", "", 0, 0)});
     WriteBytes(Path("a.qdo"), source);
     fs::create_directory(Dir() / "folder");
@@ -382,7 +382,8 @@ TEST_F(QdoTest, AFailedRenameLeavesNoTemporary) {
     const Result result = Run({"sort", Path("a.qdo"), "0", "-o", Path("folder")});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("Файл клиентов не сохранён"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err,
+              "qdo: Файл «" + Path("folder") + "» не сохранён: это не обычный файл, а каталог.\n");
     EXPECT_EQ(ReadBytes(Dir() / "folder" / "inside"), "kept");
     EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "folder"}));
 }

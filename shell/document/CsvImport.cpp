@@ -20,6 +20,8 @@ QString CsvImport::OpenFile(const QString& path) {
     errno = 0;
     if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
         reason = notAFile;
+    } else if (const QString notRegular = NotRegularCsvReason(path); !notRegular.isEmpty()) {
+        reason = notRegular;
     } else if (!m_file.open(QIODevice::ReadOnly)) {
         reason = FailureReason(errno, m_file);
     } else if (m_file.size() > 0) {

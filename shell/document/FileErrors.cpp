@@ -4,6 +4,8 @@
 #include "AtomicFile.h"
 #include "ClientFileLock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 
@@ -30,13 +32,15 @@ QString MissingFileReason() {
     return "Такого файла нет.";
 }
 
-QString LockFailureReason(const QString& path, const LockFailure& failure) {
+QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use) {
     switch (failure.kind) {
     case LockFailure::Kind::Busy:
         return QString("Файл «%1» занят другой программой.").arg(path);
     case LockFailure::Kind::Refused:
         return QString("Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
+    case LockFailure::Kind::NotRegular:
+        return QString::fromStdString(NotRegularText(path.toStdString(), failure.fileKind, use));
     case LockFailure::Kind::NotOpened:
     case LockFailure::Kind::NotCreated:
         break;
@@ -53,4 +57,13 @@ QString NotAFileReason(const QFileInfo& info) {
         return MissingFileReason();
     }
     return info.isDir() ? SystemErrorText(EISDIR) : QString();
+}
+
+QString NotRegularCsvReason(const QString& path) {
+    const std::optional<FileKind> kind = KindOfPath(QFile::encodeName(path).toStdString());
+    if (!kind || *kind == FileKind::Regular) {
+        return QString();
+    }
+    return QString("«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
+        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(KindName(*kind)));
 }

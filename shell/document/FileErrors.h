@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileKind.h"
+
 #include <QString>
 
 class QFileDevice;
@@ -17,5 +19,8 @@ QString SystemErrorText(int error);
 QString MissingFileReason();
 // Why info names nothing a file can be read from (it is missing, or a folder); empty otherwise.
 QString NotAFileReason(const QFileInfo& info);
-// Why the file's lock was not had, in the words qdo uses.
-QString LockFailureReason(const QString& path, const LockFailure& failure);
+// Why a CSV file at path is not read: it is a FIFO, a device or a socket, which could keep the
+// window waiting; empty otherwise.
+QString NotRegularCsvReason(const QString& path);
+// Why the file's lock was not had, for an open or a save of it, in the words qdo uses.
+QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use);

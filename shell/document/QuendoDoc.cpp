@@ -258,7 +258,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         reason = notAFile;
     } else if (const LockOutcome failure =
                    lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
-        reason = LockFailureReason(shown, *failure);
+        reason = LockFailureReason(shown, *failure, FileUse::Open);
     } else if (!file.open(QIODevice::ReadOnly)) {
         reason = FailureReason(errno, file);
     } else {
@@ -298,7 +298,8 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         ClientFileLock lock;
         if (const LockOutcome failure = lock.Lock(target, LockMode::Exclusive, kLockWait,
                                                   ClientFileLock::IfMissing::Create)) {
-            ShowSaveError(path, LockFailureReason(QDir::toNativeSeparators(path), *failure));
+            ShowSaveError(
+                path, LockFailureReason(QDir::toNativeSeparators(path), *failure, FileUse::Save));
             return SaveResult::NotSaved;
         }
         const std::optional<FileIdentity> onDisk = IdentityOfPath(target);

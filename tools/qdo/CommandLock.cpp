@@ -27,7 +27,7 @@ std::optional<std::chrono::milliseconds> ParseLockWait(std::string_view text) {
 }
 
 bool LockForCommand(ClientFileLock& lock, const std::string& path, LockMode mode,
-                    ClientFileLock::IfMissing ifMissing) {
+                    ClientFileLock::IfMissing ifMissing, FileUse use) {
     const LockOutcome failure = lock.Lock(path, mode, g_lockWait, ifMissing);
     if (!failure) {
         return true;
@@ -49,6 +49,9 @@ bool LockForCommand(ClientFileLock& lock, const std::string& path, LockMode mode
     case LockFailure::Kind::NotCreated:
         std::fprintf(stderr, "qdo: %s: Не удалось создать файл клиентов: %s.\n", name,
                      reason.c_str());
+        break;
+    case LockFailure::Kind::NotRegular:
+        std::fprintf(stderr, "qdo: %s\n", NotRegularText(path, failure->fileKind, use).c_str());
         break;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "ExportTarget.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -228,13 +229,14 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitOk;
     }
     const std::string& out = parsed.positional[1];
-    AtomicFileWriter file;
-    ClientFileError error = file.Begin(out);
+    // The clients are in memory: a stream that waits for its reader holds up no other command.
+    lock.Unlock();
+    ExportTarget file;
+    std::optional<std::string> error = file.Open(out, parsed.positional[0]);
     if (!error) {
-        const CsvWriteResult result = WriteCsv(table, options, [&](std::string_view bytes) {
-            return file.Write(bytes.data(), bytes.size());
-        });
-        error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
+        const CsvWriteResult result =
+            WriteCsv(table, options, [&](std::string_view bytes) { return file.Write(bytes); });
+        error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
         std::fprintf(stderr, "qdo: %s: %s\n", out.c_str(), error->c_str());

@@ -138,8 +138,8 @@ int Sort(const Args& args) {
     SortByColumn(table, column[0] - '0');
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
-    if (!inPlace &&
-        !LockForCommand(lock, out, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
+    if (!inPlace && !LockForCommand(lock, out, LockMode::Exclusive,
+                                    ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
     return SaveFile(table, out) ? kExitOk : kExitFailed;

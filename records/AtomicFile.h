@@ -4,16 +4,13 @@
 #include "ClientArchive.h"
 #include "ClientFile.h"
 #include "FileIdentity.h"
+#include "SystemReason.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string>
-
-// Why a system call failed, in Russian for the failures a user meets; others by their number
-// and the system's own words.
-std::string SystemReason(int error);
 
 // Reads one file through its descriptor; knows its size, so a load can refuse an impossible
 // count before it allocates anything.

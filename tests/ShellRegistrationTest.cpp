@@ -114,7 +114,8 @@ TEST_F(InstalledRegistrationTest, AnEntryThatStartsThisProgramLeavesTheUsersFold
 TEST_F(InstalledRegistrationTest, AnEntryForAnotherProgramStillRegistersPerUser) {
     for (const QString& exec : {QString("/nonexistent/quendo %f"), QString("true %f"), QString()}) {
         InstallEntry(exec);
-        EXPECT_EQ(Update().size(), 4) << exec.toStdString();
+        // The MIME package, the entry and five icons.
+        EXPECT_EQ(Update().size(), 7) << exec.toStdString();
         EXPECT_TRUE(Text(m_entry).contains("\nExec=" + DesktopExecLine(m_program) + '\n'));
         QDir(m_home.DataHome()).removeRecursively();
     }

@@ -155,10 +155,13 @@ void CMainFrame::CreateStatusBar() {
     // The message pane: a temporary message (a prompt) covers it while there is one.
     m_messagePane = new QLabel(kReady, m_statusBar);
     m_messagePane->setObjectName("MessagePane");
+    m_messagePane->setAccessibleName("Сообщение");
     m_statusBar->addWidget(m_messagePane, 1);
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
+        // Empty while the key is off: the name says what the pane is for.
+        pane->setAccessibleName(QString("Индикатор %1").arg(kIndicatorTexts[i]));
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);

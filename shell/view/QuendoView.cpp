@@ -29,6 +29,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
       m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)),
       m_csv(document) {
+    setAccessibleName("Список клиентов");
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientSort.h"
 
-#include "ClientCompare.h"
 #include "ClientPrefetch.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
+#include "RussianCollation.h"
 
 #include <algorithm>
 #include <array>
@@ -133,34 +133,47 @@ std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<c
     return order;
 }
 
-// A text key compares sixteen folded bytes at a time from some depth into the text. Texts that
-// tie on those bytes and both go on are then sorted among themselves by the next sixteen.
+// A text key compares sixteen level-1 weights at a time from some depth into the text's
+// weights. Texts that tie on those weights and both go on are then sorted among themselves by
+// the next sixteen; texts whose weights all tie are sorted by the levels beyond.
 struct TextKey {
-    std::uint64_t high; // the first eight folded bytes, big-endian, zero past the end of the text
+    std::uint64_t high; // the first eight weights, big-endian, zero past the last weight
     std::uint64_t low;  // the next eight
-    std::uint64_t tie;  // the bytes left from the depth, at most kGoesOn, above the row
+    std::uint64_t tie;  // how many weights the chunk holds, kGoesOn when more follow; the row
     const char* text;
-    std::size_t size;
+    std::uint32_t size;
+    std::uint32_t cursor; // where the next chunk's weights start: the byte, doubled, plus one
+                          // when that byte's first weight is in this chunk
+    std::string_view Text() const { return {text, size}; }
 };
 
-constexpr std::size_t kChunkBytes = 16;
-constexpr std::uint64_t kGoesOn = kChunkBytes + 1; // more bytes left than one chunk holds
+constexpr std::size_t kChunkWeights = 16;
+constexpr std::uint64_t kGoesOn = kChunkWeights + 1;
 constexpr std::size_t kFetchAhead = 8;
 
-std::uint64_t FoldedBytes(const char* text, std::size_t left) {
-    std::uint64_t bytes = 0;
+std::uint64_t BigEndian(const unsigned char* bytes) {
+    std::uint64_t value = 0;
     for (std::size_t i = 0; i < 8; ++i) {
-        const unsigned char byte = i < left ? FoldAscii(static_cast<unsigned char>(text[i])) : 0;
-        bytes = (bytes << 8) | byte;
+        value = (value << 8) | bytes[i];
     }
-    return bytes;
+    return value;
 }
 
-void SetChunk(TextKey& key, std::size_t depth) {
-    const std::size_t left = key.size > depth ? key.size - depth : 0;
-    key.high = left > 0 ? FoldedBytes(key.text + depth, left) : 0;
-    key.low = left > 8 ? FoldedBytes(key.text + depth + 8, left - 8) : 0;
-    key.tie = (std::min<std::uint64_t>(left, kGoesOn) << 32) | (key.tie & 0xFFFFFFFFu);
+// The next chunk of the key's weights, from where the last one ended.
+void SetChunk(TextKey& key) {
+    const std::string_view text = key.Text();
+    PrimaryCursor cursor{key.cursor >> 1, (key.cursor & 1) != 0};
+    unsigned char weights[kChunkWeights] = {};
+    const std::size_t taken = TakePrimaryWeights(text, cursor, weights, kChunkWeights);
+    key.cursor = cursor.offset << 1 | static_cast<std::uint32_t>(cursor.second);
+    const bool goesOn = taken == kChunkWeights && HasPrimaryWeights(text, cursor);
+    key.high = BigEndian(weights);
+    key.low = BigEndian(weights + 8);
+    key.tie = (std::uint64_t{goesOn ? kGoesOn : taken} << 32) | (key.tie & 0xFFFFFFFFu);
+}
+
+std::uint32_t RowOf(const TextKey& key) {
+    return static_cast<std::uint32_t>(key.tie & 0xFFFFFFFFu);
 }
 
 // Keys are distinct (the row decides the last tie), so any correct sort gives the same order.
@@ -177,33 +190,53 @@ struct Range {
     std::size_t end;
 };
 
-// The runs of sorted keys that tie on their chunk and all go on past it.
-void AddTiedRanges(const std::vector<TextKey>& keys, Range range, std::vector<Range>& tied) {
+bool AllTheSameText(const std::vector<TextKey>& keys, Range range) {
+    for (std::size_t i = range.begin + 1; i < range.end; ++i) {
+        if (keys[i].Text() != keys[range.begin].Text()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// After a range is sorted by a chunk: the runs of keys that tie on it and all go on past it
+// go to tied; a run whose level-1 weights have all tied is put in order by the levels beyond,
+// then by row, at once.
+void SettleTies(std::vector<TextKey>& keys, Range range, std::vector<Range>& tied) {
     for (std::size_t begin = range.begin; begin < range.end;) {
         std::size_t end = begin + 1;
         while (end < range.end && keys[end].high == keys[begin].high &&
-               keys[end].low == keys[begin].low && (keys[end].tie >> 32) == kGoesOn &&
-               (keys[begin].tie >> 32) == kGoesOn) {
+               keys[end].low == keys[begin].low &&
+               (keys[end].tie >> 32) == (keys[begin].tie >> 32)) {
             ++end;
         }
         if (end - begin > 1) {
-            tied.push_back({begin, end});
+            if ((keys[begin].tie >> 32) == kGoesOn) {
+                tied.push_back({begin, end});
+            } else if (!AllTheSameText(keys, {begin, end})) { // else the rows' order stands
+                const auto first = keys.begin() + static_cast<std::ptrdiff_t>(begin);
+                std::sort(first, first + static_cast<std::ptrdiff_t>(end - begin),
+                          [](const TextKey& a, const TextKey& b) {
+                              const int order = CompareRussianBeyondPrimary(a.Text(), b.Text());
+                              return order != 0 ? order < 0 : RowOf(a) < RowOf(b);
+                          });
+            }
         }
         begin = end;
     }
 }
 
-// Level by level from depth: every range of keys that tied so far gets its next chunk, then is
-// sorted.
-void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges, std::size_t depth) {
-    for (; !ranges.empty(); depth += kChunkBytes) {
+// Level by level: every range of keys that tied so far gets its next chunk, then is sorted.
+void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges) {
+    while (!ranges.empty()) {
         for (const Range& range : ranges) {
             for (std::size_t i = range.begin; i < range.end; ++i) {
                 // The texts of sorted keys lie anywhere in memory; fetch them well ahead.
                 if (i + kFetchAhead < range.end) {
-                    Prefetch(keys[i + kFetchAhead].text + depth);
+                    const TextKey& ahead = keys[i + kFetchAhead];
+                    Prefetch(ahead.text + (ahead.cursor >> 1));
                 }
-                SetChunk(keys[i], depth);
+                SetChunk(keys[i]);
             }
         }
         std::vector<Range> tied;
@@ -211,22 +244,22 @@ void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges, std::s
             const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
             std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
                       kTextKeyLess);
-            AddTiedRanges(keys, range, tied);
+            SettleTies(keys, range, tied);
         }
         ranges = std::move(tied);
     }
 }
 
-// Keys go straight into buckets by their first two folded bytes, so that each bucket can be
-// sorted on its own, in place: no merge, and no second array of keys.
+// Keys go straight into buckets by their first two weights, so that each bucket can be sorted
+// on its own, in place: no merge, and no second array of keys.
 constexpr int kBucketBits = 16;
 using BucketCounts = std::vector<std::uint32_t>;
 
 std::size_t BucketOf(std::string_view cell) {
-    const auto byte = [&](std::size_t i) -> std::size_t {
-        return i < cell.size() ? FoldAscii(static_cast<unsigned char>(cell[i])) : 0;
-    };
-    return byte(0) << 8 | byte(1);
+    PrimaryCursor cursor;
+    unsigned char weights[2] = {};
+    TakePrimaryWeights(cell, cursor, weights, 2);
+    return std::size_t{weights[0]} << 8 | weights[1];
 }
 
 std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown,
@@ -237,8 +270,8 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         return table.CellView(static_cast<int>(row), column);
     };
     MarkTravellers(count, threads, movesDown, [&](int a, int b) {
-        return CompareCaseless(cellOf(static_cast<std::size_t>(a)),
-                               cellOf(static_cast<std::size_t>(b))) < 0;
+        return CompareRussian(cellOf(static_cast<std::size_t>(a)),
+                              cellOf(static_cast<std::size_t>(b))) < 0;
     });
 
     // One thread has one bucket; more share the buckets out, each sorting whole buckets.
@@ -266,8 +299,8 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         for (std::size_t row = begin; row < end; ++row) {
             const std::string_view cell = cellOf(row);
             TextKey& key = keys[counts[bucketOf(cell)]++];
-            key = TextKey{0, 0, static_cast<std::uint32_t>(row), cell.data(), cell.size()};
-            SetChunk(key, 0);
+            key = TextKey{0, 0, row, cell.data(), static_cast<std::uint32_t>(cell.size()), 0};
+            SetChunk(key);
         }
     });
     next.clear();
@@ -283,8 +316,8 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
             std::sort(first, first + static_cast<std::ptrdiff_t>(range.end - range.begin),
                       kTextKeyLess);
             std::vector<Range> tied;
-            AddTiedRanges(keys, range, tied);
-            SortTiedTexts(keys, std::move(tied), kChunkBytes);
+            SettleTies(keys, range, tied);
+            SortTiedTexts(keys, std::move(tied));
         }
     });
     std::vector<int> order(count);

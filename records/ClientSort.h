@@ -4,8 +4,9 @@
 class ClientTable;
 
 // Ascending and stable by the column: 0, 3 and 4 by the value of their text, any other column
-// by caseless text. A row that had a smaller key below it, and so travelled down, comes back
-// with its three numeric cells rewritten as "%d" of their values, as it always has.
+// in Russian alphabetical order (CompareRussian). A row that had a smaller key below it, and so
+// travelled down, comes back with its three numeric cells rewritten as "%d" of their values, as it
+// always has.
 void SortByColumn(ClientTable& table, int column);
 // The same on up to threads threads; the result does not depend on how many.
 void SortByColumn(ClientTable& table, int column, int threads);

@@ -2,6 +2,7 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
+#include "RussianCollation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,11 @@
 namespace {
 
 // The exchange procedure, written plainly: n passes of neighbour comparisons, and an exchange
-// through a scratch row that keeps its texts whole and re-renders its numbers.
+// through a scratch row that keeps its texts whole and re-renders its numbers. Texts compare
+// in the built-in Russian order, which has tests of its own against the locale.
 int ReferenceNumber(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-int ReferenceCaseless(const std::string& a, const std::string& b) {
-    for (std::size_t i = 0;; ++i) {
-        if (i == a.size() || i == b.size()) {
-            return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
-        }
-        int x = static_cast<unsigned char>(a[i]);
-        int y = static_cast<unsigned char>(b[i]);
-        x += x >= 'A' && x <= 'Z' ? 32 : 0;
-        y += y >= 'A' && y <= 'Z' ? 32 : 0;
-        if (x != y) {
-            return x - y;
-        }
-    }
 }
 
 void ReferenceSort(std::vector<Cells>& rows, int column) {
@@ -45,7 +32,7 @@ void ReferenceSort(std::vector<Cells>& rows, int column) {
     for (int pass = 0; pass < n; ++pass) {
         for (int j = 0; j + 1 < n; ++j) {
             const bool greater = numeric ? ReferenceNumber(cell(j)) > ReferenceNumber(cell(j + 1))
-                                         : ReferenceCaseless(cell(j), cell(j + 1)) > 0;
+                                         : CompareRussian(cell(j), cell(j + 1)) > 0;
             if (!greater) {
                 continue;
             }
@@ -220,10 +207,16 @@ TEST(ClientSort, KnownOrders) {
         {0, {"10", "9"}, {"9", "10"}},
         {1, {"9", "10"}, {"10", "9"}},
         {3, {"3", "-5"}, {"-5", "3"}},
-        {1, {"ivanov", "IVANOV"}, {"ivanov", "IVANOV"}},
-        {1, {"Zeta", "alpha", "A", "a", "_x"}, {"_x", "A", "a", "alpha", "Zeta"}},
-        {2, {Cp("арбуз"), Cp("Яхта")}, {Cp("Яхта"), Cp("арбуз")}},
-        {2, {Cp("Альфа"), Cp("Ёлка")}, {Cp("Ёлка"), Cp("Альфа")}},
+        {1, {"IVANOV", "ivanov", "IVANOV"}, {"ivanov", "IVANOV", "IVANOV"}},
+        {1, {"Zeta", "alpha", "A", "a", "_x", "x"}, {"a", "A", "alpha", "_x", "x", "Zeta"}},
+        {2, {Cp("Яхта"), Cp("арбуз")}, {Cp("арбуз"), Cp("Яхта")}},
+        {2, {Cp("Ёлка"), Cp("Альфа")}, {Cp("Альфа"), Cp("Ёлка")}},
+        {1,
+         {Cp("Ёлкин"), Cp("Яковлев"), Cp("абрамов"), Cp("Абрамов"), Cp("Елкин")},
+         {Cp("абрамов"), Cp("Абрамов"), Cp("Елкин"), Cp("Ёлкин"), Cp("Яковлев")}},
+        {1,
+         {Cp("Иванов Петров"), Cp("Иванова"), Cp("Иванов-Петров"), Cp("Иванов")},
+         {Cp("Иванов"), Cp("Иванова"), Cp("Иванов Петров"), Cp("Иванов-Петров")}},
     };
     for (const Case& c : cases) {
         ClientTable table;

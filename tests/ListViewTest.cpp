@@ -91,7 +91,7 @@ TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
     };
     click(1);
     EXPECT_EQ(Column(RowsOf(Table()), 1),
-              (std::vector<std::string>{"Алексеев", "Яковлев", "борисов"}));
+              (std::vector<std::string>{"Алексеев", "борисов", "Яковлев"}));
     EXPECT_TRUE(Doc().IsModified());
     click(0);
     EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"10", "20", "30"}));

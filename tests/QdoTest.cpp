@@ -122,13 +122,16 @@ TEST_F(QdoTest, SortWritesToTheOutputAndLeavesTheSource) {
                           Record(100, "a", "", 3, 3)}));
 }
 
-TEST_F(QdoTest, SortInPlaceByCaselessText) {
-    WriteBytes(Path("a.qdo"), ClientFile({Record(1, "b", "", 0, 0), Record(2, "C", "", 0, 0),
-                                          Record(3, "A", "", 0, 0)}));
+TEST_F(QdoTest, SortInPlaceInRussianOrder) {
+    WriteBytes(Path("a.qdo"),
+               ClientFile({Record(1, Cp("Ёлкин"), "", 0, 0), Record(2, Cp("Яковлев"), "", 0, 0),
+                           Record(3, Cp("абрамов"), "", 0, 0), Record(4, "C", "", 0, 0),
+                           Record(5, Cp("Елкин"), "", 0, 0)}));
     EXPECT_EQ(Run({"sort", Path("a.qdo"), "1"}).status, 0);
-    EXPECT_EQ(
-        ReadBytes(Path("a.qdo")),
-        ClientFile({Record(3, "A", "", 0, 0), Record(1, "b", "", 0, 0), Record(2, "C", "", 0, 0)}));
+    EXPECT_EQ(ReadBytes(Path("a.qdo")),
+              ClientFile({Record(4, "C", "", 0, 0), Record(3, Cp("абрамов"), "", 0, 0),
+                          Record(5, Cp("Елкин"), "", 0, 0), Record(1, Cp("Ёлкин"), "", 0, 0),
+                          Record(2, Cp("Яковлев"), "", 0, 0)}));
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
 

@@ -144,10 +144,11 @@ TEST_F(UndoTest, ChangesThatChangeNothingAreNoStep) {
 }
 
 TEST_F(UndoTest, DeleteSelectedAfterASortTakesTheRowsShown) {
-    Doc().SortClients(1); // marks stay with positions: rows 1 and 3 are now Борисов, алексеев
+    Doc().SortClients(1); // marks stay with positions: rows 1 and 3 are now алексеев, Васильев
     EXPECT_EQ(Doc().DeleteSelectedClients(), 2);
+    // Борисов travelled down, so its account comes back rewritten.
     EXPECT_EQ(RowsOf(Table()), (ClientRows{{"007", "Абрамов", "Сочи", "12", "2024"},
-                                           {"5", "Васильев", "Тверь", "1", "0"}}));
+                                           {"5", "Борисов", "Уфа", "7", "1999"}}));
     EXPECT_EQ(StatusText(), "Удалено клиентов: 2");
     EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), "&Отменить удаление 2 клиентов");
 }

@@ -35,14 +35,17 @@ bool WaitUntilActive(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-// A key that may open or close windows; like a person, the next key waits until a window is
-// active again.
+// A key that may open or close windows, to the focus widget once a window has the keyboard; like
+// a person, the next key waits until a window is active again. A window's activation arrives as
+// an event, so just after a dialog has closed the keyboard may not yet be back.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const auto active = [] {
+        QWidget* window = QApplication::activeWindow();
+        return window != nullptr && window->isVisible() && QApplication::focusWidget() != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(active));
     QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([] {
-        QWidget* active = QApplication::activeWindow();
-        return active != nullptr && active->isVisible();
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(active));
 }
 
 // The offscreen platform has no window manager to hand the keyboard back when a window goes

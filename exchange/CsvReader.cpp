@@ -208,7 +208,8 @@ std::string Folded(std::string_view utf8) {
 int FieldOfHeading(std::string_view utf8) {
     const std::string folded = Folded(utf8);
     for (int i = 0; i < 5; ++i) {
-        for (const std::string_view name : {kClientHeadings[i], kFieldNames[i]}) {
+        for (const std::string_view name :
+             {kClientHeadings[i], kEnglishHeadings[i], kFieldNames[i]}) {
             if (folded == Folded(name)) {
                 return i;
             }

@@ -11,6 +11,10 @@ using ClientHeadings = std::array<std::string_view, 5>;
 // The list's headings, for a new list and a loaded file alike. UTF-8.
 inline constexpr ClientHeadings kClientHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
                                                    "Расчётный счёт", "Дата заключения договора"};
+// The same headings as the English interface shows them; a CSV file with them imports in every
+// language.
+inline constexpr ClientHeadings kEnglishHeadings = {"Client No.", "Full name", "Postal details",
+                                                    "Settlement account", "Contract date"};
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
 
 // Report mode, no rows, and exactly the five columns with these headings and the usual widths.

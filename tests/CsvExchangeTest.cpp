@@ -93,6 +93,12 @@ TEST(CsvReaderTest, ReadsEveryShape) {
          ',',
          true,
          {{"12", Cp("Иванов"), Cp("Тула"), "100", "1999"}}},
+        {"the English interface's headings",
+         "contract date;Client No.;Full Name;Postal details;Settlement account\n3;1;a;b;2\n",
+         CsvEncoding::Utf8,
+         ';',
+         true,
+         {{"1", "a", "b", "2", "3"}}},
         {"the old misprinted heading of a new list",
          Commas("№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
                 "Дата заключения договора\n1;a;b;2;3\n"),

@@ -29,6 +29,8 @@ protected:
         ASSERT_EQ(m_frame.OnCreate(), 0);
         m_frame.setCentralWidget(m_pView);
         m_frame.Serve(m_pView->CommandHandlers());
+        // A new list, as the program starts.
+        ASSERT_TRUE(m_document.OnNewDocument());
         m_pView->OnInitialUpdate();
     }
 
@@ -38,7 +40,7 @@ protected:
             rows.push_back({std::to_string(number), "Громов Ян " + std::to_string(number), "Омск",
                             "40817", "20230301"});
         }
-        ::AddClients(m_pView->GetListCtrl(), rows);
+        ::AddClients(m_pView->Table(), rows);
     }
 
     // From here on, anything that touches the document shows in the counts.
@@ -52,13 +54,13 @@ protected:
         EXPECT_EQ(m_tableChanges, 0);
         EXPECT_EQ(m_markChanges, 0);
         EXPECT_FALSE(m_document.IsModified());
-        EXPECT_EQ(m_pView->GetListCtrl().GetRowCount(), rows);
+        EXPECT_EQ(m_pView->Table().GetRowCount(), rows);
     }
 
     CQuendoApp& m_app = TestApp(); // before any widget
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
-    CQuendoDoc m_document;
+    CQuendoDoc m_document{m_prompts};
     CMainFrame m_frame;
     CQuendoView* m_pView = new CQuendoView(m_document, &m_frame);
     int m_tableChanges = 0;
@@ -68,7 +70,7 @@ protected:
 // The list's own headings, its dragged column widths and the document's title reach the paper.
 TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
-    AppendMarkerRow(m_pView->GetListCtrl());
+    AppendMarkerRow(m_pView->Table());
     WatchDocument();
     m_pView->horizontalHeader()->resizeSection(1, 300);
 

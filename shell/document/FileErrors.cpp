@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
-#include "AtomicFile.h"
 #include "ClientFileLock.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "view/ClientListPrinter.h"
 
 #include "ClientTable.h"
-#include "Cp1251.h"
+#include "document/Cp1251Text.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
@@ -153,8 +153,8 @@ bool ClientListPrinter::Print(QPagedPaintDevice& device) const {
         for (int line = page * layout.rowsPerPage; line < endRow; ++line) {
             const int row = m_rows ? (*m_rows)[line] : line;
             for (int column = 0; column < kColumnCount; ++column) {
-                const std::string text = Cp1251ToUtf8(m_table.CellView(row, column));
-                DrawElided(painter, CellRect(layout, column, top), QString::fromStdString(text));
+                DrawElided(painter, CellRect(layout, column, top),
+                           FromCp1251(m_table.CellView(row, column)));
             }
             top += layout.lineHeight;
         }

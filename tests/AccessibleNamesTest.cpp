@@ -2,6 +2,7 @@
 // What a screen reader can call each control: every control that takes the keyboard or a click
 // in every window and dialog has a name through Qt's accessibility interface.
 #include "Resource.h"
+#include "ClientTable.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "document/QuendoDoc.h"
@@ -57,7 +58,9 @@ TEST_F(AccessibleNamesTest, TheMainWindowNamesEveryControl) {
 TEST_F(AccessibleNamesTest, EveryDialogNamesEveryControl) {
     AddClients(Doc(), {{"1", "Иванов"}});
     Frame().show();
-    for (const int id : {ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
+    Table().SelectRow(0); // for the edit dialog
+    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
+                         ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
         std::vector<std::string> unnamed = {"no dialog"};
         const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
                                               [&](QDialog& dialog) { unnamed = Unnamed(dialog); });

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/ClientDialogs.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 #include "Resource.h"
@@ -6,10 +7,10 @@
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/ClientDialogs.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -192,6 +193,45 @@ TEST_F(ClientDialogsTest, ThreeClientsWithEnterThenEscLeaveThreeRows) {
               }));
     EXPECT_TRUE(m_answerer.boxes.empty());
     EXPECT_TRUE(Document().IsModified());
+}
+
+// Each field is the buddy of its label: a screen reader speaks the label as the field's name, and
+// the label's Alt letter takes the keyboard to the field from anywhere in the dialog.
+TEST_F(ClientDialogsTest, EachFieldIsNamedByItsLabelAndTakesItsAltLetter) {
+    AddClients(Table(), {{"5", "Орлов", "Тула", "1", "2"}});
+    Table().SelectRow(0);
+    using Labels = std::vector<std::pair<const char*, QString>>;
+    const Labels input = {{"IDC_CLIENT_NUMBER", "&Номер клиента"},
+                          {"IDC_CLIENT_NAME", "&ФИО"},
+                          {"IDC_CLIENT_POSTAL", "&Почтовые реквизиты"},
+                          {"IDC_CLIENT_ACCOUNT", "&Расчётный счёт"},
+                          {"IDC_CLIENT_DATE", "&Дата заключения договора"}};
+    const Labels number = {{"IDC_CLIENT_NUMBER", "&Введите номер клиента"}};
+    const std::pair<int, const Labels*> dialogs[] = {{ID_CLIENT_INPUT, &input},
+                                                     {ID_CLIENT_EDIT, &input},
+                                                     {ID_CLIENT_DELETE, &number},
+                                                     {ID_CLIENT_SEARCH, &number}};
+    for (const auto& [command, labels] : dialogs) {
+        RunDialog(command, [&](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("IDCANCEL")->setFocus();
+            for (const auto& [name, text] : *labels) {
+                QLineEdit* field = Field(dialog, name);
+                const QList<QLabel*> all = dialog.findChildren<QLabel*>();
+                const auto label = std::find_if(
+                    all.begin(), all.end(), [&](const QLabel* l) { return l->buddy() == field; });
+                ASSERT_NE(label, all.end()) << command << " " << name;
+                EXPECT_EQ((*label)->text(), text) << command;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                          QString(text).remove('&'))
+                    << command << " " << name;
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                    Qt::Key(text.at(1).unicode()), QString(text.at(1)),
+                                    Qt::AltModifier);
+                EXPECT_EQ(FocusName(), name) << command << ": Alt with " << text.toStdString();
+            }
+            dialog.reject();
+        });
+    }
 }
 
 TEST_F(ClientDialogsTest, EnterInAnyInputFieldAddsTheClient) {

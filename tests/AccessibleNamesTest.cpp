@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader can call each control: every control that takes the keyboard or a click
 // in every window and dialog has a name through Qt's accessibility interface.
-#include "Resource.h"
 #include "ClientTable.h"
+#include "CsvTestSupport.h"
+#include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
+#include "dialogs/CsvPreviewDialog.h"
 #include "document/QuendoDoc.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
@@ -67,6 +69,11 @@ TEST_F(AccessibleNamesTest, EveryDialogNamesEveryControl) {
         EXPECT_TRUE(run.opened) << id;
         EXPECT_EQ(unnamed, std::vector<std::string>()) << id;
     }
+}
+
+TEST_F(AccessibleNamesTest, TheImportPreviewNamesEveryControl) {
+    const ShownPreview preview(m_home.Path("in.csv"));
+    EXPECT_EQ(Unnamed(preview.Dialog()), std::vector<std::string>());
 }
 
 } // namespace

@@ -211,10 +211,11 @@ TEST_F(ClientDialogsTest, EachFieldIsNamedByItsLabelAndTakesItsAltLetter) {
                                                      {ID_CLIENT_EDIT, &input},
                                                      {ID_CLIENT_DELETE, &number},
                                                      {ID_CLIENT_SEARCH, &number}};
-    for (const auto& [command, labels] : dialogs) {
+    for (const auto& entry : dialogs) {
+        const int command = entry.first;
         RunDialog(command, [&](QDialog& dialog) {
             dialog.findChild<QPushButton*>("IDCANCEL")->setFocus();
-            for (const auto& [name, text] : *labels) {
+            for (const auto& [name, text] : *entry.second) {
                 QLineEdit* field = Field(dialog, name);
                 const QList<QLabel*> all = dialog.findChildren<QLabel*>();
                 const auto label = std::find_if(

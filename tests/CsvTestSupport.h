@@ -2,11 +2,13 @@
 #pragma once
 
 #include "document/CsvDialogs.h"
+#include "document/CsvImport.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Stands in for the user at the CSV dialogs: file names and export choices queued in advance,
@@ -30,4 +32,20 @@ public:
     int cancelAtCall = 0;
     int progressCalls = 0;
     QStringList labels;
+};
+
+class CsvPreviewDialog;
+
+// The import preview as a person sees it, of a small Windows-1251 file with a header, good rows,
+// a bad row and a 20-digit account, read from path.
+class ShownPreview {
+public:
+    explicit ShownPreview(const QString& path);
+    ~ShownPreview();
+    CsvPreviewDialog& Dialog() const { return *m_dialog; }
+
+private:
+    CsvImport m_import;
+    ScriptedCsvDialogs m_dialogs;
+    std::unique_ptr<CsvPreviewDialog> m_dialog;
 };

@@ -2,9 +2,11 @@
 // The Russian interface is Russian throughout: no Latin word in a menu, a prompt, a tip, the
 // status bar or a dialog but the names of keys, encodings, formats and the program, and file
 // patterns.
+#include "CsvTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
+#include "dialogs/CsvPreviewDialog.h"
 #include "document/QuendoDoc.h"
 
 #include <QAbstractButton>
@@ -123,6 +125,11 @@ TEST_F(RussianTextsTest, DialogsAreRussian) {
         EXPECT_TRUE(run.opened) << id;
         EXPECT_EQ(found, std::vector<std::string>()) << id;
     }
+}
+
+TEST_F(RussianTextsTest, TheImportPreviewIsRussian) {
+    const ShownPreview preview(m_home.Path("in.csv"));
+    EXPECT_EQ(LatinWordsOf(preview.Dialog()), std::vector<std::string>());
 }
 
 } // namespace

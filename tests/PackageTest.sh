@@ -96,6 +96,10 @@ qdo list |a.qdo folder
 qdo import a.qdo |b.csv folder
 qdo import a.qdo - --e|--encoding
 qdo import a.qdo b.csv --encoding k|koi8-r
+qdo import a.qdo b.csv --encoding utf|utf-16 utf-8
+qdo export a.qdo --k|--keep-formulas
+qdo list --|--help
+qdo --wait 1 sort -|--help -o
 qdo export a.qdo --encoding u|utf-8 utf-8-bom
 qdo export a.qdo --separator |, \; tab
 qdo import a.qdo --header |auto no yes

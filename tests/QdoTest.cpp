@@ -439,7 +439,7 @@ TEST_F(QdoTest, ExportWritesCsvToAFileOrToStandardOutput) {
     EXPECT_EQ(out.out, header + quoted);
     const Result options =
         Run({"export", Path("a.qdo"), "--no-header", "--separator", "tab", "--encoding", "cp1251"});
-    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t" + kLenina + "; 5\t100\t1999\r\n" +
+    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t\"" + kLenina + "; 5\"\t100\t1999\r\n" +
                                "0\t\"say \"\"hi\"\"\"\t\t0\t0\r\n");
     EXPECT_EQ(Run({"export", Path("a.qdo"), "--separator", "|"}).status, 2);
     EXPECT_EQ(Run({"export", Path("missing.qdo"), Path("b.csv")}).status, 1);
@@ -467,7 +467,7 @@ TEST_F(QdoTest, ImportIsAllOrNothingUnlessBadRowsAreSkipped) {
 
     const Result skipped = Run({"import", Path("a.qdo"), Path("in.csv"), "--skip-bad"});
     EXPECT_EQ(skipped.status, 0);
-    EXPECT_EQ(skipped.err, reasons + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(skipped.err, reasons + "Пропущено пустых строк: 1\nДобавлено клиентов: 1\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")),
               ClientFile({Record(1, "x", "y", 2, 3), Record(12, kIvanov, kLenina, 100, 1999)}));
 }

@@ -24,6 +24,14 @@ QString SaveErrorText(const QString& path, const QString& reason) {
     return text;
 }
 
+QString CsvExportErrorText(const QString& path, const QString& reason) {
+    QString text = QString("Файл CSV «%1» не записан: %2").arg(path, reason);
+    if (QFileInfo::exists(path)) {
+        text += "\nФайл на диске остался прежним.";
+    }
+    return text;
+}
+
 QString FailureReason(int error, const QFileDevice& device) {
     return error != 0 ? SystemErrorText(error) : device.errorString();
 }

@@ -28,7 +28,7 @@ _qdo() {
         if [[ $command == export ]]; then
             COMPREPLY=($(compgen -W "utf-8-bom utf-8 cp1251" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "auto utf-8 cp1251 koi8-r cp866" -- "$cur"))
+            COMPREPLY=($(compgen -W "auto utf-8 utf-16 cp1251 koi8-r cp866" -- "$cur"))
         fi
         return 0
         ;;
@@ -48,11 +48,15 @@ _qdo() {
         ;;
     esac
     if [[ $cur == -* ]]; then
+        local options
         case $command in
-        sort) COMPREPLY=($(compgen -W "-o" -- "$cur")) ;;
-        export) COMPREPLY=($(compgen -W "--encoding --separator --no-header" -- "$cur")) ;;
-        import) COMPREPLY=($(compgen -W "--encoding --separator --header --skip-bad" -- "$cur")) ;;
+        sort) options="-o" ;;
+        export) options="--encoding --separator --no-header --keep-formulas" ;;
+        import) options="--encoding --separator --header --skip-bad" ;;
         esac
+        # The help of the command stands alone after it.
+        ((COMP_CWORD == first + 1)) && options+=" --help"
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return 0
     fi
     # Which argument of the command this is, options and their values left out.

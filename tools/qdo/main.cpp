@@ -30,38 +30,77 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr char kUsage[] =
-    "Использование:\n"
-    "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
-    "                                 клиента, поля через табуляцию\n"
-    "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
-    "                                 упорядочить по столбцу 0-4 и сохранить в КУДА или в ФАЙЛ\n"
-    "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА\n"
-    "                                 добавить клиента; нет файла - он будет создан\n"
-    "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
-    "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
-    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
-    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
-    "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
-    "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
-    "                                 0 - не ждать)\n"
-    "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
-    "             [--no-header]\n"
-    "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
-    "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
-    "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
-    "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
-    "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
-    "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
-    "  qdo --help                     эта справка\n"
-    "  qdo --version                  версия\n"
+// Each command's lines of the help, in the order the help gives them; `qdo COMMAND --help`
+// prints the command's own.
+struct CommandHelp {
+    std::string_view name;
+    std::string_view lines;
+};
+
+constexpr CommandHelp kCommandHelp[] = {
+    {"list",
+     "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
+     "                                 клиента, поля через табуляцию\n"},
+    {"sort",
+     "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
+     "                                 упорядочить по столбцу 0-4 и сохранить в КУДА или в ФАЙЛ\n"},
+    {"add", "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА\n"
+            "                                 добавить клиента; нет файла - он будет создан\n"},
+    {"delete", "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"},
+    {"find", "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"},
+    {"filter",
+     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+     "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"},
+    {"--wait",
+     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
+     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
+     "                                 0 - не ждать)\n"},
+    {"export",
+     "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+     "             [--no-header] [--keep-formulas]\n"
+     "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+     "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и "
+     "';');\n"
+     "                                 ФИО и реквизиты, начатые с = + - @ ' или табуляции, идут\n"
+     "                                 с апострофом впереди, чтобы таблица не сочла их формулой;\n"
+     "                                 --keep-formulas - без апострофа\n"},
+    {"import",
+     "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
+     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+     "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
+     "                                 неверная строка отменяет всё, с --skip-bad пропускается;\n"
+     "                                 пустые строки пропускаются; апостроф, поставленный\n"
+     "                                 экспортом перед формулой, снимается\n"},
+    {"--help", "  qdo --help                     эта справка\n"
+               "  qdo КОМАНДА --help             справка о команде\n"},
+    {"--version", "  qdo --version                  версия\n"},
+};
+
+constexpr std::string_view kExitCodes =
     "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
     "не читается, повреждён, занят другой программой или не сохранён; 2 - неверный вызов.\n";
+
+std::string Usage() {
+    std::string usage = "Использование:\n";
+    for (const CommandHelp& help : kCommandHelp) {
+        usage += help.lines;
+    }
+    return usage += kExitCodes;
+}
+
+std::string_view HelpOf(std::string_view command) {
+    for (const CommandHelp& help : kCommandHelp) {
+        if (help.name == command) {
+            return help.lines;
+        }
+    }
+    return {};
+}
 
 using Args = std::vector<std::string>;
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "qdo: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "qdo: %s\n%s", problem.c_str(), Usage().c_str());
     return kExitUsage;
 }
 
@@ -300,13 +339,18 @@ int main(int argc, char** argv) {
         if (argc != first + 1) {
             return UsageError("после " + std::string(name) + " ничего не нужно");
         }
-        return WriteOut(name == "--help" ? kUsage : "qdo " QUENDO_VERSION "\n") ? kExitOk
-                                                                                : OutputFailed();
+        return WriteOut(name == "--help" ? Usage() : "qdo " QUENDO_VERSION "\n") ? kExitOk
+                                                                                 : OutputFailed();
     }
     for (const Command& command : kCommands) {
-        if (command.name == name) {
-            return command.run(Args(argv + first + 1, argv + argc));
+        if (command.name != name) {
+            continue;
         }
+        Args args(argv + first + 1, argv + argc);
+        if (args.size() == 1 && args[0] == "--help") {
+            return WriteOut(HelpOf(name)) ? kExitOk : OutputFailed();
+        }
+        return command.run(args);
     }
     return UsageError("неизвестная команда «" + std::string(name) + "»");
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qdo-gen N OUT.qdo [OUT.tsv]: writes N generated clients as a client file and, if asked, the
 // same clients as tab-separated UTF-8 text for tools that cannot read a client file.
-#include "ClientArchive.h"
 #include "ClientFile.h"
 #include "ClientGenerator.h"
 #include "ClientTable.h"
@@ -14,27 +13,16 @@
 
 namespace {
 
-class FileWriter : public ClientArchive {
-public:
-    explicit FileWriter(std::FILE* file) : m_file(file) {}
-    bool IsStoring() const override { return true; }
-    bool Write(const void* data, std::size_t size) override {
-        return std::fwrite(data, 1, size, m_file) == size;
-    }
-    std::int64_t Read(void*, std::size_t) override { return -1; }
-
-private:
-    std::FILE* m_file;
-};
-
 bool WriteFile(const char* path, const ClientTable& table, bool tsv) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
         std::fprintf(stderr, "qdo-gen: не удалось создать %s: %s\n", path, std::strerror(errno));
         return false;
     }
-    FileWriter writer(file);
-    bool ok = tsv ? WriteClientsTsv(table, file) : !StoreClients(table, writer).has_value();
+    const auto write = [&](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    };
+    bool ok = tsv ? WriteClientsTsv(table, file) : !StoreClients(table, write).has_value();
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
         std::fprintf(stderr, "qdo-gen: не удалось записать %s\n", path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@ class ClientTable;
 // Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
 using ClientFileError = std::optional<std::string>;
 
-// The count, then one 144-byte record per row in row order. The table is not changed.
-ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
+// Takes the next bytes of a client file being stored; false when they could not be written.
+using ClientFileSink = std::function<bool(std::string_view bytes)>;
+
+// The count, then one 144-byte record per row in row order, through write; nothing more is
+// written after a write that failed. The table is not changed.
+ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write);
 // All or nothing: on any error the table stays exactly as it was.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
 

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-std::string SystemReason(int error) {
+namespace {
+
+// The reasons a user meets with files; nullptr for the rest.
+const char* OwnWords(int error) {
     switch (error) {
     case ENOENT:
         return "Нет такого файла или папки";
@@ -28,6 +31,22 @@ std::string SystemReason(int error) {
     case EIO:
         return "Ошибка ввода-вывода на устройстве";
     default:
-        return "Системная ошибка " + std::to_string(error) + ": " + std::strerror(error);
+        return nullptr;
     }
+}
+
+std::string SystemText(int error) {
+    return "Системная ошибка " + std::to_string(error) + ": " + std::strerror(error);
+}
+
+} // namespace
+
+std::string SystemReason(int error) {
+    const char* words = OwnWords(error);
+    return words ? std::string(words) : SystemText(error);
+}
+
+std::string SystemReasonSentence(int error) {
+    const char* words = OwnWords(error);
+    return words ? std::string(words) + "." : SystemText(error);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WholeFile.h"
 
+#include "SystemCall.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,10 +34,8 @@ int WholeFile::Read(int fd, const Progress& progress) {
             data = std::move(grown);
             capacity = larger;
         }
-        const ssize_t got = read(fd, data.get() + size, std::min(kBlock, capacity - size));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = RetryInterrupted(
+            [&] { return read(fd, data.get() + size, std::min(kBlock, capacity - size)); });
         if (got < 0) {
             return errno;
         }

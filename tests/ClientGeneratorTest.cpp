@@ -65,9 +65,12 @@ TEST(ClientGenerator, ClientsFitTheirRecordsAndSurviveTheFile) {
     }
     EXPECT_GT(cyrillic, table.GetRowCount() * 8 / 10);
 
-    MemoryWriter writer;
-    ASSERT_FALSE(StoreClients(table, writer));
-    MemoryReader reader(writer.Bytes());
+    std::string bytes;
+    ASSERT_FALSE(StoreClients(table, [&](std::string_view more) {
+        bytes.append(more);
+        return true;
+    }));
+    MemoryReader reader(bytes);
     ClientTable loaded;
     ASSERT_FALSE(LoadClients(reader, loaded));
     ASSERT_EQ(loaded.GetRowCount(), table.GetRowCount());

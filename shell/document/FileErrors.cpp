@@ -57,7 +57,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
 }
 
 QString SystemErrorText(int error) {
-    return QString::fromUtf8(SystemReason(error)) + '.';
+    return QString::fromStdString(SystemReasonSentence(error));
 }
 
 QString NotAFileReason(const QFileInfo& info) {

@@ -8,6 +8,7 @@
 #include "CsvWriter.h"
 #include "ExportTarget.h"
 #include "FileMapping.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
@@ -94,13 +95,13 @@ int LoadSpooled(int fd, FileBytes& input) {
     char buffer[1 << 16];
     int error = 0;
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0 || (got < 0 && errno != EINTR)) {
+        const ssize_t got = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
+        if (got <= 0) {
             error = got < 0 ? errno : 0;
             break;
         }
-        if (got > 0 && std::fwrite(buffer, 1, static_cast<std::size_t>(got), spool) !=
-                           static_cast<std::size_t>(got)) {
+        if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), spool) !=
+            static_cast<std::size_t>(got)) {
             error = errno;
             break;
         }

@@ -6,7 +6,6 @@
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
-#include "dialogs/CsvPreviewDialog.h"
 #include "document/QuendoDoc.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
@@ -58,22 +57,8 @@ TEST_F(AccessibleNamesTest, TheMainWindowNamesEveryControl) {
 }
 
 TEST_F(AccessibleNamesTest, EveryDialogNamesEveryControl) {
-    AddClients(Doc(), {{"1", "Иванов"}});
-    Frame().show();
-    Table().SelectRow(0); // for the edit dialog
-    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
-                         ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
-        std::vector<std::string> unnamed = {"no dialog"};
-        const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
-                                              [&](QDialog& dialog) { unnamed = Unnamed(dialog); });
-        EXPECT_TRUE(run.opened) << id;
-        EXPECT_EQ(unnamed, std::vector<std::string>()) << id;
-    }
-}
-
-TEST_F(AccessibleNamesTest, TheImportPreviewNamesEveryControl) {
-    const ShownPreview preview(m_home.Path("in.csv"));
-    EXPECT_EQ(Unnamed(preview.Dialog()), std::vector<std::string>());
+    ExpectNoFaultInAnyDialog(Unnamed);
+    EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), Unnamed), std::vector<std::string>());
 }
 
 } // namespace

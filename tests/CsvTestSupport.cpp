@@ -60,3 +60,10 @@ ShownPreview::ShownPreview(const QString& path) {
 }
 
 ShownPreview::~ShownPreview() = default;
+
+std::vector<std::string>
+FaultsOfPreview(const QString& path,
+                const std::function<std::vector<std::string>(QDialog&)>& faults) {
+    const ShownPreview preview(path);
+    return faults(preview.Dialog());
+}

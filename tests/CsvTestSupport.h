@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Stands in for the user at the CSV dialogs: file names and export choices queued in advance,
 // the preview answered by a function, the work run here and then, cancelled when asked to.
@@ -35,9 +36,15 @@ public:
 };
 
 class CsvPreviewDialog;
+class QDialog;
 
 // The import preview as a person sees it, of a small Windows-1251 file with a header, good rows,
 // a bad row and a 20-digit account, read from path.
+// What faults finds wrong with the import preview of such a file.
+std::vector<std::string>
+FaultsOfPreview(const QString& path,
+                const std::function<std::vector<std::string>(QDialog&)>& faults);
+
 class ShownPreview {
 public:
     explicit ShownPreview(const QString& path);

@@ -6,7 +6,6 @@
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
-#include "dialogs/CsvPreviewDialog.h"
 #include "document/QuendoDoc.h"
 
 #include <QAbstractButton>
@@ -111,25 +110,8 @@ TEST_F(RussianTextsTest, MenusToolbarAndStatusBarAreRussian) {
 }
 
 TEST_F(RussianTextsTest, DialogsAreRussian) {
-    AddClients(Doc(), {{"1", "Иванов"}});
-    Frame().show();
-    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
-                         ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
-        if (id == ID_CLIENT_EDIT) {
-            Table().SelectRow(0);
-        }
-        std::vector<std::string> found = {"no dialog"};
-        const ModalRun run =
-            DriveModalDialog([&] { Frame().Action(id)->trigger(); },
-                             [&](QDialog& dialog) { found = LatinWordsOf(dialog); });
-        EXPECT_TRUE(run.opened) << id;
-        EXPECT_EQ(found, std::vector<std::string>()) << id;
-    }
-}
-
-TEST_F(RussianTextsTest, TheImportPreviewIsRussian) {
-    const ShownPreview preview(m_home.Path("in.csv"));
-    EXPECT_EQ(LatinWordsOf(preview.Dialog()), std::vector<std::string>());
+    ExpectNoFaultInAnyDialog(LatinWordsOf);
+    EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), LatinWordsOf), std::vector<std::string>());
 }
 
 } // namespace

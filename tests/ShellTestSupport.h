@@ -124,6 +124,11 @@ protected:
     QString MakeFile(const QString& name, const ClientRows& rows) const;
     QString Caption() const;
     void Trigger(int command) const;
+    // With one client in the list, selected, and the window shown: opens each dialog the menu
+    // opens (add, delete, search, edit, About, CSV export) from its item and expects faults,
+    // what is wrong with a window as one text each, to find nothing in it.
+    void
+    ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults) const;
 
     TestHome m_home;
     ScriptedPrompts m_prompts;

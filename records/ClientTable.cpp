@@ -318,6 +318,12 @@ void ClientTable::PrefetchRow(int row) const {
     }
 }
 
+void ClientTable::PrefetchRowEntry(int row) const {
+    if (row >= 0 && row < GetRowCount()) {
+        Prefetch(&m_rows[row]);
+    }
+}
+
 bool ClientTable::SelectRow(int row) {
     if (row < 0 || row >= GetRowCount()) {
         return false;

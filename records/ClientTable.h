@@ -81,6 +81,9 @@ public:
     void ReserveRows(std::size_t count);
     // A hint that the row's texts are about to be read; nothing for a row that does not exist.
     void PrefetchRow(int row) const;
+    // The step before it, for rows read in another order than the table's: a hint that where the
+    // row's texts lie is about to be read.
+    void PrefetchRowEntry(int row) const;
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;

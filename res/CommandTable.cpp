@@ -48,6 +48,8 @@ constexpr CommandEntry kCommands[] = {
      "Выделить всё"},
     {ID_CLIENT_FILTER, "От&бор", "Ctrl+F", true, 0,
      "Показать только клиентов, в которых встречается текст", "Отбор"},
+    {ID_EDIT_FIND_DUPLICATES, "&Найти двойников...", nullptr, false, 0,
+     "Найти клиентов, которые могут быть записаны дважды", "Двойники"},
     {ID_VIEW_SORT_NUMBER, "&1 № Клиента", nullptr, false, 0, "Упорядочить клиентов по номеру",
      nullptr},
     {ID_VIEW_SORT_NAME, "&2 ФИО Клиента", nullptr, false, 0, "Упорядочить клиентов по ФИО",
@@ -93,7 +95,8 @@ constexpr int kEditItems[] = {ID_EDIT_UNDO,
                               ID_EDIT_PASTE,
                               ID_EDIT_SELECT_ALL,
                               0,
-                              ID_CLIENT_FILTER};
+                              ID_CLIENT_FILTER,
+                              ID_EDIT_FIND_DUPLICATES};
 constexpr int kHelpItems[] = {ID_APP_ABOUT};
 
 constexpr MenuPopup kMenu[] = {

@@ -24,6 +24,7 @@ constexpr int ID_CLIENT_DELETE_SELECTED = 32786;
 constexpr int ID_CLIENT_FILTER = 32787;
 constexpr int ID_FILE_IMPORT_CSV = 32788;
 constexpr int ID_FILE_EXPORT_CSV = 32789;
+constexpr int ID_EDIT_FIND_DUPLICATES = 32790;
 // Sort by column 0 to 4: the heading clicks as commands.
 constexpr int ID_VIEW_SORT_NUMBER = 32791;
 constexpr int ID_VIEW_SORT_NAME = 32792;

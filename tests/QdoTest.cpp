@@ -231,6 +231,9 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
     EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
+    EXPECT_NE(help.out.find("qdo duplicates ФАЙЛ [--by number|name|account|similar]"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("qdo merge-identical ФАЙЛ"), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -257,6 +260,13 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"find", file, "1", "2"},
         {"filter", file},
         {"filter"},
+        {"duplicates"},
+        {"duplicates", file, "--by"},
+        {"duplicates", file, "--by", "names"},
+        {"duplicates", file, "name"},
+        {"duplicates", file, "--by", "name", "--by", "number"},
+        {"merge-identical"},
+        {"merge-identical", file, file},
         {"--version", "x"},
         {"--wait"},
         {"--wait", "1"},
@@ -412,10 +422,11 @@ TEST_F(QdoTest, AReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(QdoTest, AFullOutputIsAFailure) {
-    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0)}));
+    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0), Record(5, "a", "", 0, 0)}));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", Path("a.qdo")},
                                                  {"find", Path("a.qdo"), "5"},
-                                                 {"filter", Path("a.qdo"), "a"}}) {
+                                                 {"filter", Path("a.qdo"), "a"},
+                                                 {"duplicates", Path("a.qdo")}}) {
         const Result result = Run(args, {.stdoutPath = "/dev/full"});
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_NE(result.err.find("не удалось вывести"), std::string::npos) << result.err;

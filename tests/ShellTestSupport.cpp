@@ -275,7 +275,7 @@ void ShellTest::ExpectNoFaultInAnyDialog(
     Table().SelectRow(0);
     Frame().show();
     for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
-                         ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
+                         ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
         std::vector<std::string> found = {"no dialog"};
         const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
                                               [&](QDialog& dialog) { found = faults(dialog); });

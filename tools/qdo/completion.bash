@@ -17,7 +17,7 @@ _qdo() {
         return 0 # the seconds to wait
     fi
     if ((COMP_CWORD == first)); then
-        local words="list sort add delete find filter export import"
+        local words="list sort add delete find filter export import duplicates merge-identical"
         ((first == 1)) && words+=" --wait --help --version"
         COMPREPLY=($(compgen -W "$words" -- "$cur"))
         return 0
@@ -42,6 +42,10 @@ _qdo() {
         COMPREPLY=($(compgen -W "auto yes no" -- "$cur"))
         return 0
         ;;
+    --by)
+        COMPREPLY=($(compgen -W "number name account similar" -- "$cur"))
+        return 0
+        ;;
     -o)
         _qdo_files qdo
         return 0
@@ -53,6 +57,7 @@ _qdo() {
         sort) options="-o" ;;
         export) options="--encoding --separator --no-header --keep-formulas" ;;
         import) options="--encoding --separator --header --skip-bad" ;;
+        duplicates) options="--by" ;;
         esac
         # The help of the command stands alone after it.
         ((COMP_CWORD == first + 1)) && options+=" --help"
@@ -63,7 +68,7 @@ _qdo() {
     local i argument=0
     for ((i = first + 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        -o | --encoding | --separator | --header) ((i++)) ;;
+        -o | --encoding | --separator | --header | --by) ((i++)) ;;
         -?*) ;;
         *) ((argument++)) ;;
         esac

@@ -8,6 +8,7 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
+#include "Duplicates.h"
 #include "FileReader.h"
 #include "Filter.h"
 #include "ImportExport.h"
@@ -51,6 +52,16 @@ constexpr CommandHelp kCommandHelp[] = {
     {"filter",
      "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
      "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"},
+    {"duplicates",
+     "  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
+     "                                 вывести, как list, группы клиентов, которые могут быть\n"
+     "                                 записаны дважды, через пустую строку: с тем же номером,\n"
+     "                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
+     "                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех "
+     "же\n"
+     "                                 реквизитах или счёте; число групп - на stderr\n"},
+    {"merge-identical",
+     "  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n"},
     {"--wait",
      "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
      "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
@@ -77,8 +88,9 @@ constexpr CommandHelp kCommandHelp[] = {
 };
 
 constexpr std::string_view kExitCodes =
-    "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
-    "не читается, повреждён, занят другой программой или не сохранён; 2 - неверный вызов.\n";
+    "Коды выхода: 0 - успех; 1 - клиент или двойники не найдены, данные отклонены, файл\n"
+    "отсутствует, не читается, повреждён, занят другой программой или не сохранён; 2 - неверный\n"
+    "вызов.\n";
 
 std::string Usage() {
     std::string usage = "Использование:\n";
@@ -286,6 +298,9 @@ const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
     },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive);
+    },
     SaveFile,
     UsageError,
 };
@@ -298,14 +313,30 @@ int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
 }
 
+int Duplicates(const Args& args) {
+    return DuplicatesCommand(args, kFileAccess);
+}
+
+int MergeIdentical(const Args& args) {
+    return MergeIdenticalCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
+    {"list", List},
+    {"sort", Sort},
+    {"add", Add},
+    {"delete", Delete},
+    {"find", Find},
+    {"filter", Filter},
+    {"export", Export},
+    {"import", Import},
+    {"duplicates", Duplicates},
+    {"merge-identical", MergeIdentical},
 };
 
 } // namespace

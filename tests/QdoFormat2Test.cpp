@@ -89,7 +89,7 @@ TEST_F(QdoTest, AddNeedingFormat2ToAFormat1FileNamesTheReasonAndTheConversion) {
     const Result refused = Run({"add", file, "2", "a", "b", "1", "05.06.16"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
-              "Error: Дата заключения договора должна быть целым числом от 0 до 2147483647.\n");
+              "Ошибка: Дата заключения договора должна быть целым числом от 0 до 2147483647.\n");
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
 
@@ -99,7 +99,7 @@ TEST_F(QdoTest, AddToAFormat2FileRefusesWithItsOwnMessages) {
     const std::string before = ReadBytes(file);
     const Result result = Run({"add", file, "2", "a", "b", "", "05.06.16"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error: Дата заключения договора должна быть годом (2016) или датой "
+    EXPECT_EQ(result.err, "Ошибка: Дата заключения договора должна быть годом (2016) или датой "
                           "(05.06.2016).\n");
     EXPECT_EQ(ReadBytes(file), before);
 }

@@ -48,7 +48,7 @@ public:
     // The permanent pane left of the key indicators: "Формат 1" or "Формат 2".
     QLabel* FormatPane() const { return m_formatPane; }
     void SetListFormat(ClientFormat format);
-    // What the message pane shows when no message covers it; empty: "Ready".
+    // What the message pane shows when no message covers it; empty: "Готово".
     void SetIdleMessage(const QString& text);
     void UpdateIndicators();
 
@@ -59,6 +59,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void FillMenu(QMenu& menu, const MenuPopup& popup);
     bool CreateToolBar();
     void CreateStatusBar();
 

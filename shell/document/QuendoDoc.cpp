@@ -262,7 +262,7 @@ bool CQuendoDoc::OnNewDocument() {
         m_table.DeleteAllRows();
         m_table.SetFormat(ClientFormat::One); // a new list is in format 1, whatever was open
     }
-    m_pHeadings = &kViewHeadings;
+    m_pHeadings = &kClientHeadings;
     return true;
 }
 
@@ -297,7 +297,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     Remember(path, identity);
-    m_pHeadings = &kLoadHeadings;
+    m_pHeadings = &kClientHeadings;
     return true;
 }
 

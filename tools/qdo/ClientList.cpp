@@ -134,7 +134,7 @@ bool ClientListWriter::Finish() {
 }
 
 std::array<std::string, ClientTable::kMaxCellCount> ListHeadings(ClientFormat format) {
-    const std::array<std::string, 5> five = Cp1251Headings(kLoadHeadings);
+    const std::array<std::string, 5> five = Cp1251Headings(kClientHeadings);
     std::array<std::string, ClientTable::kMaxCellCount> headings;
     std::copy(five.begin(), five.end(), headings.begin());
     if (format == ClientFormat::Two) {

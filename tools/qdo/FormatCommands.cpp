@@ -46,7 +46,7 @@ EntriesInBoth CheckAdd(const Args& args) {
 
 // As the format-1 add reports a refusal.
 int Refuse(const EntryRefusal& refusal) {
-    std::fprintf(stderr, "Error: %s\n", refusal.message);
+    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, refusal.message);
     return kExitFailed;
 }
 

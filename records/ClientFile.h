@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& wri
 // All or nothing: on any error the table stays exactly as it was.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
 
+// Whether a client file of size bytes, whose first four promise that many clients, holds them
+// all, as LoadClients checks it: empty if so (an empty file holds none), otherwise why not.
+ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised);
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,

@@ -28,7 +28,7 @@ std::string Cp(const std::string& utf8) {
 
 // A heading may be set on two lines, so each of its words is looked for on its own.
 bool HasHeadings(const QString& page) {
-    for (std::string_view heading : kLoadHeadings) {
+    for (std::string_view heading : kClientHeadings) {
         for (const QString& word : QString::fromUtf8(heading.data(), heading.size()).split(' ')) {
             if (!page.contains(word)) {
                 return false;
@@ -68,7 +68,7 @@ protected:
         const QString path = m_dir.filePath(QString("list%1.pdf").arg(++m_printed));
         QPrinter printer(QPrinter::HighResolution);
         MakePdfPrinter(printer, path);
-        const ClientListPrinter list(m_table, Headings(kLoadHeadings), widths, kListTitle,
+        const ClientListPrinter list(m_table, Headings(kClientHeadings), widths, kListTitle,
                                      kDocumentTitle);
         EXPECT_TRUE(list.Print(printer));
         return path;
@@ -210,7 +210,7 @@ TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
 
 TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {
     QPdfWriter writer(m_dir.filePath("no such folder/list.pdf"));
-    const ClientListPrinter list(m_table, Headings(kViewHeadings), kColumnWidths, kListTitle,
+    const ClientListPrinter list(m_table, Headings(kClientHeadings), kColumnWidths, kListTitle,
                                  kDocumentTitle);
     EXPECT_FALSE(list.Print(writer));
 }

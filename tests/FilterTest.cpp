@@ -71,7 +71,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_TRUE(Line().hasFocus());
     EXPECT_EQ(Line().placeholderText(), "Отбор: часть номера, ФИО, адреса, счёта или года");
     EXPECT_TRUE(Line().isClearButtonEnabled());
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Готово");
 
     TypeInto(&Line(), "и");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -110,7 +110,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_EQ(Line().text(), "");
     EXPECT_TRUE(View().hasFocus());
     EXPECT_EQ(Model().rowCount(), 5);
-    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(Status(), "Готово");
     EXPECT_FALSE(Doc().IsModified()) << "filtering is no change to save";
 }
 
@@ -148,6 +148,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
     EXPECT_EQ(Line().text(), "омск");
     QTest::keyClick(&Line(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Line().text(), "омскомск");
+    RunTriggeredCommands();
     EXPECT_TRUE(runs.empty()) << "a table command ran from the filter line";
 
     QTest::keyClick(&Line(), Qt::Key_Down);
@@ -157,6 +158,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
         QTest::keyClick(&View(), key, Qt::ControlModifier);
     }
     QTest::keyClick(&View(), Qt::Key_Delete);
+    RunTriggeredCommands();
     for (const auto& [id, count] : runs) {
         EXPECT_EQ(count, 1) << id;
     }
@@ -244,6 +246,7 @@ TEST_F(FilterTest, HiddenRowsKeepTheirMarksAndSelectAllLeavesThemAlone) {
     EXPECT_FALSE(ShownSelected(0));
     View().setFocus();
     QTest::keyClick(&View(), Qt::Key_A, Qt::ControlModifier);
+    RunTriggeredCommands();
     const std::vector<bool> marks = {true, true, false, true, false};
     for (int row = 0; row < Table().GetRowCount(); ++row) {
         EXPECT_EQ(Table().IsRowSelected(row), marks[row]) << row;

@@ -80,7 +80,7 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     ASSERT_TRUE(m_pView->PrintList(printer));
 
     const QString page = PdfPages(pdf).value(0);
-    for (const char* expected : {"Список клиентов фирмы", "Без имени", "Постовые", "реквизиты",
+    for (const char* expected : {"Список клиентов фирмы", "Без имени", "Почтовые", "реквизиты",
                                  "Громов Ян 2", "Страница 1 из 1"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     }

@@ -44,7 +44,7 @@ public:
 
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* IndicatorPane(int id) const;
-    // What the message pane shows when no message covers it; empty: "Ready".
+    // What the message pane shows when no message covers it; empty: "Готово".
     void SetIdleMessage(const QString& text);
     void UpdateIndicators();
 
@@ -55,6 +55,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void FillMenu(QMenu& menu, const MenuPopup& popup);
     bool CreateToolBar();
     void CreateStatusBar();
 

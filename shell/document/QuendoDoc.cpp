@@ -261,7 +261,7 @@ bool CQuendoDoc::OnNewDocument() {
         ClientTable::Batch batch(m_table);
         m_table.DeleteAllRows();
     }
-    m_pHeadings = &kViewHeadings;
+    m_pHeadings = &kClientHeadings;
     return true;
 }
 
@@ -296,7 +296,7 @@ bool CQuendoDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     Remember(path, identity);
-    m_pHeadings = &kLoadHeadings;
+    m_pHeadings = &kClientHeadings;
     return true;
 }
 

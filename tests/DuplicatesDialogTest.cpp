@@ -230,6 +230,7 @@ TEST_F(DuplicatesDialogTest, TheWindowWorksFromTheKeyboard) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Table().GetRowCount(), 4); // closing keeps the merge
     Frame().Action(ID_EDIT_UNDO)->trigger();
+    RunTriggeredCommands();
     EXPECT_EQ(RowsOf(Table()), Joined(before, {before[0]}));
     EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
 }

@@ -9,6 +9,7 @@
 #include "app/ShellRegistration.h"
 #include "app/Translation.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/ListPrinting.h"
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "document/ShellPrompts.h"
@@ -77,6 +78,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     }
     frame.Serve(m_pDocument->CommandHandlers());
     frame.Serve(m_pView->CommandHandlers());
+    frame.Serve(ListPrintingHandlers(*m_pView));
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);

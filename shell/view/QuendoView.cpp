@@ -18,8 +18,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 
@@ -161,9 +159,7 @@ int CQuendoView::EditRow() const {
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
-    return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
-            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
+    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
             {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
             {ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); }},
             {ID_EDIT_COPY, [this] { OnEditCopy(); }},
@@ -208,39 +204,27 @@ std::vector<int> CQuendoView::SelectedShownRows() const {
     return rows;
 }
 
-bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+std::unique_ptr<ClientListPrinter> CQuendoView::ListPrinter() const {
     QStringList headings;
-    ClientListPrinter::Widths widths{};
-    for (int column = 0; column < ClientListPrinter::kColumnCount; ++column) {
+    ClientListPrinter::Widths widths;
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
-        widths[column] = horizontalHeader()->sectionSize(column);
+        widths.push_back(horizontalHeader()->sectionSize(column));
     }
     QString title = m_document.GetTitle();
     if (m_pModel->IsFiltered()) {
         title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
     }
-    ClientListPrinter printer(GetListCtrl(), headings, widths, kWindowTitle, title);
+    auto printer =
+        std::make_unique<ClientListPrinter>(GetListCtrl(), headings, widths, kWindowTitle, title);
     if (m_pModel->IsFiltered()) {
-        printer.SetRows(ShownRows());
+        printer->SetRows(ShownRows());
     }
-    return printer.Print(device);
+    return printer;
 }
 
-void CQuendoView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, window());
-    if (dialog.exec() == QDialog::Accepted) {
-        PrintOrReport(printer);
-    }
-}
-
-void CQuendoView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, window());
-    // Paints the preview's pages, and the real ones when its print button is pressed.
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* pages) { PrintOrReport(*pages); });
-    preview.exec();
+bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+    return ListPrinter()->Print(device);
 }
 
 void CQuendoView::OnFileExportCsv() {
@@ -266,10 +250,7 @@ void CQuendoView::OnEditSelectAll() {
     selectAll();
 }
 
-void CQuendoView::PrintOrReport(QPrinter& printer) const {
-    if (PrintList(printer)) {
-        return;
-    }
+void CQuendoView::ReportPrintFailure(const QPrinter& printer) const {
     const QString file = printer.outputFileName();
     Prompts().ShowError(file.isEmpty()
                             ? QString("Не удалось напечатать список клиентов на принтере «%1».")

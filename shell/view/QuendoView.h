@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <memory>
 #include <vector>
 
 class CQuendoDoc;
+class ClientListPrinter;
 class ClientListModel;
 class ClientTable;
 class FilterLine;
@@ -45,7 +47,7 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview, the filter, CSV import and export, copy, paste and select all.
+    // The filter, CSV import and export, copy, paste and select all.
     std::vector<CommandHandler> CommandHandlers();
 
     // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
@@ -59,11 +61,12 @@ public:
     // what copying, exporting the shown rows, editing and deleting the selected ones act on.
     std::vector<int> ShownRows() const;
     std::vector<int> SelectedShownRows() const;
-    // The list as it looks now (headings, order, column widths) onto the device's pages; false
-    // when the device cannot be painted on.
+    // The list as it looks now (headings, shown rows, column widths) ready to be put on paper.
+    std::unique_ptr<ClientListPrinter> ListPrinter() const;
+    // The same onto the device's pages; false when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;
-    void OnFilePrint();
-    void OnFilePrintPreview();
+    // Tells the user that printing to the printer's printer or file failed.
+    void ReportPrintFailure(const QPrinter& printer) const;
     // Every row, or only the shown ones when the user asks so under a filter.
     void OnFileExportCsv();
     // The selected shown rows, in the list's order, onto the clipboard.
@@ -85,7 +88,6 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
 private:
-    void PrintOrReport(QPrinter& printer) const;
     void ApplyColumnWidths();
     void ApplyRowHeight();
     void OnTableSelectionChanged(int first, int last);

@@ -11,19 +11,19 @@
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "FieldHost.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/CsvPreviewDialog.h"
-#include "dialogs/ListPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "document/ClientSteps.h"
-#include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
+#include "document/CsvTransfer.h"
+#include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
 #include "view/FilterLine.h"
+#include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
 #include <QClipboard>
@@ -94,9 +94,16 @@ void Print(const char* name, double value) {
 
 // The CSV dialogs answered at once: the file given, the default options, the real preview shown
 // until painted and accepted, and the real progress box.
-class BenchCsvDialogs : public CsvDialogs {
+// The program's own dialogs, but for the CSV ones: the file is given, the preview accepted once
+// it has painted.
+class BenchUser : public DocumentUser {
 public:
-    BenchCsvDialogs(QWidget& owner, QString csv) : m_owner(owner), m_csv(std::move(csv)) {}
+    BenchUser(DocumentUser& real, QString csv) : m_real(real), m_csv(std::move(csv)) {}
+
+    void RunClientDialog(ClientDialog kind) override { m_real.RunClientDialog(kind); }
+    std::vector<int> SelectedShownRows(const ClientTable& table) override {
+        return m_real.SelectedShownRows(table);
+    }
 
     QString GetImportFileName() override { return m_csv; }
     std::optional<CsvExportChoice> GetExportChoice(const QString&, bool) override {
@@ -105,7 +112,7 @@ public:
         return choice;
     }
     bool RunImportPreview(CsvImport& import) override {
-        CsvPreviewDialog dialog(import, *this, {"1", "2", "3", "4", "5"}, &m_owner);
+        CsvPreviewDialog dialog(import, *this, {"1", "2", "3", "4", "5"}, owner);
         PaintWatch watch(dialog);
         dialog.show();
         previewPaintedMs = watch.WaitForPaint(clock);
@@ -114,8 +121,10 @@ public:
         return true;
     }
     void RunWithProgress(const QString& label, const Work& work) override {
-        RunWithProgressBox(&m_owner, label, work);
+        RunWithProgressBox(owner, label, work);
     }
+
+    QWidget* owner = nullptr;
 
     QElapsedTimer clock;
     // Since clock started: the preview painted, and "Добавить" pressed.
@@ -124,7 +133,7 @@ public:
     int previewRows = 0;
 
 private:
-    QWidget& m_owner;
+    DocumentUser& m_real;
     QString m_csv;
 };
 
@@ -238,9 +247,12 @@ int main(int argc, char** argv) {
     int appArgc = 1;
     CQuendoApp app(appArgc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/config");
-    if (!app.InitInstance({"quendo"})) {
+    QTemporaryDir csvFolder;
+    BenchUser user(app.Dialogs(), csvFolder.filePath("clients.csv"));
+    if (!app.InitInstance({"quendo"}, &user)) {
         return 1;
     }
+    user.owner = app.GetMainFrame();
     app.GetMainFrame()->resize(1024, 768);
     CQuendoView& view = *app.GetView();
     ClientTable& table = app.GetDocument()->Table();
@@ -285,21 +297,24 @@ int main(int argc, char** argv) {
     }
     Print("page_scroll_until_painted_ms", Median(scrolls));
 
-    FieldHost host;
-    host.fields = {{IDC_CLIENT_NUMBER, "123"},
-                   {IDC_CLIENT_NAME, "Новиков Павел Сергеевич"},
-                   {IDC_CLIENT_POSTAL, "101000, Москва, Мира 1-1"},
-                   {IDC_CLIENT_ACCOUNT, "1000001"},
-                   {IDC_CLIENT_DATE, "2024"}};
-    Print("add_until_painted_ms", UntilPainted(watch, [&] { document.AddClient(host); }));
+    const std::array<std::string, 5> entries = {"123", "Новиков Павел Сергеевич",
+                                                "101000, Москва, Мира 1-1", "1000001", "2024"};
+    Print("add_until_painted_ms", UntilPainted(watch, [&] {
+              document.AddClient({entries[0], entries[1], entries[2], entries[3], entries[4]});
+          }));
     const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
-    host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("search_until_painted_ms", UntilPainted(watch, [&] { SearchClient(table, host); }));
-    const int found = host.messages;
+    std::size_t found = 0;
+    // What the search dialog does with what it finds: each row selected.
+    Print("search_until_painted_ms", UntilPainted(watch, [&] {
+              const auto clients = records::SearchClient(table, middle);
+              for (const records::FoundClient& client : clients) {
+                  table.SelectRow(client.row);
+              }
+              found = clients.size();
+          }));
     const int before = table.GetRowCount();
-    host.fields[IDC_CLIENT_NUMBER] = middle;
-    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(host); }));
-    if (found == 0 || table.GetRowCount() != before - found) {
+    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(middle); }));
+    if (found == 0 || table.GetRowCount() != before - static_cast<int>(found)) {
         std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
                      middle.c_str());
         return 1;
@@ -314,10 +329,10 @@ int main(int argc, char** argv) {
               UntilPainted(watch, [&] { history.redo(); }));
     };
     int count = table.GetRowCount();
-    host.fields[IDC_CLIENT_NUMBER] = "77";
-    host.fields[IDC_CLIENT_NAME] = "Сидорова Анна Павловна";
-    Print("edit_until_painted_ms",
-          UntilPainted(watch, [&] { document.EditClient(count / 2, host); }));
+    Print("edit_until_painted_ms", UntilPainted(watch, [&] {
+              document.EditClient(
+                  count / 2, {"77", "Сидорова Анна Павловна", entries[2], entries[3], entries[4]});
+          }));
     undoAndRedo("edit");
     for (const int selected : {1, 1000}) {
         count = table.GetRowCount();
@@ -346,21 +361,18 @@ int main(int argc, char** argv) {
     }
     Print("save_ms", static_cast<double>(save.nsecsElapsed()) / 1e6);
 
-    QTemporaryDir csvFolder;
-    BenchCsvDialogs csv(*app.GetMainFrame(), csvFolder.filePath("clients.csv"));
-    view.Csv().SetDialogs(&csv);
     QElapsedTimer exportTimer;
     exportTimer.start();
-    view.Csv().Export(nullptr);
+    app.GetCsvTransfer().Export(nullptr);
     Print("csv_export_ms", static_cast<double>(exportTimer.nsecsElapsed()) / 1e6);
     const int clients = table.GetRowCount();
-    csv.clock.start();
-    view.Csv().Import();
-    const double painted = watch.WaitForPaint(csv.clock);
-    Print("csv_preview_until_painted_ms", csv.previewPaintedMs);
-    Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - csv.acceptedMs);
-    if (csv.previewRows != clients || table.GetRowCount() != 2 * clients) {
-        std::fprintf(stderr, "desktop_bench: импорт CSV дал %d клиентов из %d\n", csv.previewRows,
+    user.clock.start();
+    app.GetCsvTransfer().Import();
+    const double painted = watch.WaitForPaint(user.clock);
+    Print("csv_preview_until_painted_ms", user.previewPaintedMs);
+    Print("csv_import_until_painted_ms", painted < 0 ? -1 : painted - user.acceptedMs);
+    if (user.previewRows != clients || table.GetRowCount() != 2 * clients) {
+        std::fprintf(stderr, "desktop_bench: импорт CSV дал %d клиентов из %d\n", user.previewRows,
                      clients);
         return 1;
     }

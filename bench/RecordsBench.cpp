@@ -7,7 +7,6 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "FieldHost.h"
 
 #include <malloc.h>
 
@@ -126,7 +125,6 @@ BENCHMARK(BM_SortByName)->Apply(SetSizes)->Complexity(benchmark::oNLogN);
 void BM_Delete(benchmark::State& state) {
     ClientTable table;
     Load(FileBytes(static_cast<int>(state.range(0))), table);
-    FieldHost host;
     for (auto _ : state) {
         state.PauseTiming();
         const int middle = table.GetRowCount() / 2;
@@ -134,14 +132,12 @@ void BM_Delete(benchmark::State& state) {
         for (int column = 0; column < ClientTable::kCellCount; ++column) {
             row[column] = table.GetCellText(middle, column);
         }
-        host.fields[IDC_CLIENT_NUMBER] = Cp1251ToUtf8(row[0]);
-        const int before = table.GetRowCount();
+        const std::string number = Cp1251ToUtf8(row[0]);
         state.ResumeTiming();
 
-        DeleteClient(table, host);
+        const int removed = records::DeleteClient(table, number).Count();
 
         state.PauseTiming();
-        const int removed = before - table.GetRowCount();
         for (int i = 0; i < removed; ++i) {
             table.AppendRow({row[0], row[1], row[2], row[3], row[4]});
         }
@@ -154,12 +150,12 @@ BENCHMARK(BM_Delete)->Apply(SetSizes)->Complexity(benchmark::oN);
 void BM_Search(benchmark::State& state) {
     ClientTable table;
     Load(FileBytes(static_cast<int>(state.range(0))), table);
-    FieldHost host;
-    host.fields[IDC_CLIENT_NUMBER] = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    const std::string number = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    std::size_t found = 0;
     for (auto _ : state) {
-        SearchClient(table, host);
+        found += records::SearchClient(table, number).size();
     }
-    if (host.messages < state.iterations()) {
+    if (static_cast<benchmark::IterationCount>(found) < state.iterations()) {
         state.SkipWithError("the client was not found");
     }
     state.SetComplexityN(state.range(0));

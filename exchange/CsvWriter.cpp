@@ -107,19 +107,17 @@ private:
 
 } // namespace
 
-CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
-                        const CsvSink& sink, const std::vector<int>* rows) {
+CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
+                        const CsvWriteOptions& options, const CsvSink& sink,
+                        const std::vector<int>* rows) {
     if (options.encoding == CsvOutEncoding::Utf8WithMark && !sink("\xEF\xBB\xBF")) {
         return CsvWriteResult::Refused;
     }
     LineWriter writer(options, sink);
     if (options.header) {
-        writer.Line([&](int column) -> std::string_view {
-            if (column >= table.GetColumnCount()) {
-                return {};
-            }
-            return table.GetColumn(column).heading;
-        });
+        const std::array<std::string, 5> cp1251 =
+            headings != nullptr ? Cp1251Headings(*headings) : std::array<std::string, 5>{};
+        writer.Line([&](int column) -> std::string_view { return cp1251[column]; });
     }
     const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
     for (std::size_t i = 0; i < count; ++i) {
@@ -135,11 +133,11 @@ CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options
     return writer.Flush() ? CsvWriteResult::Written : CsvWriteResult::Refused;
 }
 
-std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
-                    const CsvWriteOptions& options) {
+std::string CsvText(const ClientTable& table, const ClientHeadings* headings,
+                    const std::vector<int>& rows, const CsvWriteOptions& options) {
     std::string text;
     WriteCsv(
-        table, options,
+        table, headings, options,
         [&](std::string_view bytes) {
             text += bytes;
             return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientColumns.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@ struct CsvWriteOptions {
     // What a Russian spreadsheet opens by a double-click.
     CsvOutEncoding encoding = CsvOutEncoding::Utf8WithMark;
     char separator = ';'; // ';', ',' or '\t'
-    bool header = true;   // the table's column headings first
+    bool header = true;   // the headings first
     // Called now and then with the rows written so far and the total; false cancels.
     std::function<bool(std::size_t done, std::size_t total)> progress;
 };
@@ -26,10 +28,12 @@ enum class CsvWriteResult { Written, Refused, Cancelled };
 using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines
-// end in CRLF, a field is quoted only when it holds the separator, a quote, CR or LF.
-CsvWriteResult WriteCsv(const ClientTable& table, const CsvWriteOptions& options,
-                        const CsvSink& sink, const std::vector<int>* rows = nullptr);
+// end in CRLF, a field is quoted only when it holds the separator, a quote, CR or LF. The header
+// line holds the headings, or empty fields when there are none.
+CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
+                        const CsvWriteOptions& options, const CsvSink& sink,
+                        const std::vector<int>* rows = nullptr);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
-std::string CsvText(const ClientTable& table, const std::vector<int>& rows,
-                    const CsvWriteOptions& options);
+std::string CsvText(const ClientTable& table, const ClientHeadings* headings,
+                    const std::vector<int>& rows, const CsvWriteOptions& options);

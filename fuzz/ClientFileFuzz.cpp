@@ -78,17 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ClientTable table;
     table.AppendRow({"sentinel", "", "", "", ""});
-    g_bJustLoaded = 0;
     MemoryReader reader(bytes);
     const ClientFileError error = LoadClients(reader, table);
     if (error) {
-        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel" ||
-            g_bJustLoaded != 0) {
+        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel") {
             Fail("a refused load changed the table");
         }
     } else {
         const std::int32_t count = size >= 4 ? GetInt32(data) : 0;
-        if (g_bJustLoaded != 1 || table.GetRowCount() != count || table.GetColumnCount() != 5) {
+        if (table.GetRowCount() != count) {
             Fail("a load did not give the table the file holds");
         }
     }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write.encoding = CsvOutEncoding::Cp1251;
     write.header = false;
     std::string text;
-    WriteCsv(rows, write, [&](std::string_view block) {
+    WriteCsv(rows, nullptr, write, [&](std::string_view block) {
         text += block;
         return true;
     });

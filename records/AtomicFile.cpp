@@ -6,6 +6,7 @@
 #include "FilePath.h"
 #include "RussianPlural.h"
 #include "SaveTemp.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,59 +30,6 @@ mode_t NewFileMode() {
 }
 
 } // namespace
-
-std::string SystemReason(int error) {
-    return std::strerror(error);
-}
-
-FileReader::~FileReader() {
-    if (m_fd >= 0) {
-        close(m_fd);
-    }
-}
-
-int FileReader::Open(const std::string& path) {
-    // Never waits on a FIFO or a device that a rename put here after the lock refused them.
-    m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0) {
-        return errno;
-    }
-    struct stat info {};
-    if (fstat(m_fd, &info) == 0) {
-        // Only a regular file holds clients; the size bounds what a count may promise.
-        m_sized = true;
-        m_size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-    }
-    return 0;
-}
-
-std::int64_t FileReader::Read(void* data, std::size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(m_fd, bytes + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            m_readError = errno;
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    m_position += done;
-    return static_cast<std::int64_t>(done);
-}
-
-std::optional<std::uint64_t> FileReader::Remaining() const {
-    if (!m_sized) {
-        return std::nullopt;
-    }
-    return m_size > m_position ? m_size - m_position : 0;
-}
 
 AtomicFileWriter::~AtomicFileWriter() {
     Discard();

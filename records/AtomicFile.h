@@ -11,37 +11,6 @@
 #include <cstdint>
 #include <string>
 
-// Why a system call failed, in the user's language where the system speaks it.
-std::string SystemReason(int error);
-
-// Reads one file through its descriptor; knows its size, so a load can refuse an impossible
-// count before it allocates anything.
-class FileReader final : public ClientArchive {
-public:
-    FileReader() = default;
-    ~FileReader();
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-
-    // 0 when the file is open, otherwise the errno of the failed open.
-    int Open(const std::string& path);
-    // The errno of the read that failed, or 0.
-    int ReadError() const { return m_readError; }
-
-    bool IsStoring() const override { return false; }
-    bool Write(const void*, std::size_t) override { return false; }
-    // The loader asks for whole blocks of records, so each call goes straight to the system.
-    std::int64_t Read(void* data, std::size_t size) override;
-    std::optional<std::uint64_t> Remaining() const override;
-
-private:
-    int m_fd = -1;
-    int m_readError = 0;
-    bool m_sized = false;
-    std::uint64_t m_size = 0;
-    std::uint64_t m_position = 0;
-};
-
 // Replaces a file all at once: the bytes go to a temporary file beside the target, which is
 // flushed to disk and renamed over the target only when everything has been written. Until then
 // the target is untouched, and a failure removes the temporary file. A symbolic link is

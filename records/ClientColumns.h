@@ -2,9 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
-
-class ClientTable;
 
 using ClientHeadings = std::array<std::string_view, 5>;
 
@@ -14,7 +13,8 @@ inline constexpr ClientHeadings kLoadHeadings = {"№ Клиента", "ФИО �
                                                  "Расчётный счёт", "Дата заключения договора"};
 inline constexpr ClientHeadings kViewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
                                                  "Расчётный счёт", "Дата заключения договора"};
+// The width of each column in a new list and after every open, in pixels.
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
 
-// Report mode, no rows, and exactly the five columns with these headings and the usual widths.
-void ResetClientColumns(ClientTable& table, const ClientHeadings& headings);
+// The headings in Windows-1251, as table cells are.
+std::array<std::string, 5> Cp1251Headings(const ClientHeadings& headings);

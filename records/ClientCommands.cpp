@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-constexpr char kErrorCaption[] = "Error";
-
 // One entry field of the input dialog, in the order of the row's cells.
 struct Entry {
     int id;
@@ -32,11 +29,6 @@ constexpr Entry kEntries[ClientTable::kCellCount] = {
     {IDC_CLIENT_DATE, 0, "Дата заключения договора должна быть целым числом от 0 до 2147483647.",
      nullptr},
 };
-
-void Refuse(ClientCommandHost& host, int id, const char* text) {
-    host.ShowMessage(text, kErrorCaption, kMessageStop);
-    host.FocusField(id);
-}
 
 // The cell the entry gives into cell, or why it gives none.
 std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entry,
@@ -57,12 +49,6 @@ std::optional<EntryRefusal> CheckEntry(std::string_view typed, const Entry& entr
         return EntryRefusal{entry.id, entry.refusal};
     }
     return std::nullopt;
-}
-
-void NotFound(ClientCommandHost& host) {
-    host.ShowMessage(kNotFound, kErrorCaption, kMessageStop);
-    host.SetFieldText(IDC_CLIENT_NUMBER, "");
-    host.FocusDialog();
 }
 
 } // namespace
@@ -97,42 +83,25 @@ std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
     return std::nullopt;
 }
 
-namespace {
+namespace records {
 
-// The five fields checked as the add command checks them; a refusal is shown at its field.
-bool ReadEntries(ClientCommandHost& host, std::array<std::string, ClientTable::kCellCount>& cells) {
-    std::array<std::string, ClientTable::kCellCount> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i] = host.GetFieldText(kEntries[i].id);
-    }
-    if (const auto refusal =
-            CheckClientEntries({texts[0], texts[1], texts[2], texts[3], texts[4]}, cells)) {
-        Refuse(host, refusal->field, refusal->message);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool AddClient(ClientTable& table, ClientCommandHost& host) {
+EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries) {
     // Every entry is checked before the table is touched, so a refusal adds nothing.
     std::array<std::string, ClientTable::kCellCount> cells;
-    if (!ReadEntries(host, cells)) {
-        return false;
+    if (auto refusal = CheckClientEntries(entries, cells)) {
+        return {refusal, -1, false};
     }
     table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
-    for (const Entry& entry : kEntries) {
-        host.SetFieldText(entry.id, "");
-    }
-    host.FocusDialog();
-    return true;
+    return {std::nullopt, table.GetRowCount() - 1, true};
 }
 
-bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries) {
+    if (row < 0 || row >= table.GetRowCount()) {
+        return {};
+    }
     std::array<std::string, ClientTable::kCellCount> cells;
-    if (row < 0 || row >= table.GetRowCount() || !ReadEntries(host, cells)) {
-        return false;
+    if (auto refusal = CheckClientEntries(entries, cells)) {
+        return {refusal, -1, false};
     }
     bool changed = false;
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
@@ -141,25 +110,18 @@ bool EditClient(ClientTable& table, int row, ClientCommandHost& host) {
     if (changed) {
         table.ReplaceRow(row, {cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
-    host.EndWithOk();
-    return changed;
+    return {std::nullopt, row, changed};
 }
 
-bool DeleteClient(ClientTable& table, ClientCommandHost& host) {
+StoredRows DeleteClient(ClientTable& table, std::string_view number) {
+    ClientTable::Capture capture;
     // Text a client file cannot hold can match no client.
-    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    const int removed =
-        entry ? table.DeleteRowsWhere(
-                    [&](std::string_view number) { return CompareCaseless(number, *entry) == 0; },
-                    *entry)
-              : 0;
-    if (removed == 0) {
-        NotFound(host);
-        return false;
+    if (const auto entry = Utf8ToCp1251(number)) {
+        ClientTable::Capturing capturing(table, capture);
+        table.DeleteRowsWhere(
+            [&](std::string_view other) { return CompareCaseless(other, *entry) == 0; }, *entry);
     }
-    host.SetFieldText(IDC_CLIENT_NUMBER, "");
-    host.FocusDialog();
-    return true;
+    return std::move(capture.removed);
 }
 
 std::string SearchReport(const ClientTable& table, int row) {
@@ -176,20 +138,17 @@ std::string SearchReport(const ClientTable& table, int row) {
     return report;
 }
 
-void SearchClient(ClientTable& table, ClientCommandHost& host) {
-    const auto entry = Utf8ToCp1251(host.GetFieldText(IDC_CLIENT_NUMBER));
-    const std::vector<int> rows =
-        entry ? table.FindRows([&](std::string_view number) { return number == *entry; }, *entry)
-              : std::vector<int>();
-    for (const int row : rows) {
-        host.ShowMessage(SearchReport(table, row), "Поиск", kMessageInformation);
-        if (table.SelectRow(row)) {
-            host.EndWithOk();
-        }
+std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number) {
+    std::vector<FoundClient> found;
+    const auto entry = Utf8ToCp1251(number);
+    if (!entry) {
+        return found;
     }
-    if (!rows.empty()) {
-        host.EndWithOk();
-        return;
+    for (const int row :
+         table.FindRows([&](std::string_view other) { return other == *entry; }, *entry)) {
+        found.push_back({row, SearchReport(table, row)});
     }
-    NotFound(host);
+    return found;
 }
+
+} // namespace records

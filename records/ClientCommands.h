@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StoredRows.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ClientTable;
 
@@ -15,24 +18,6 @@ constexpr int IDC_CLIENT_NAME = 1003;
 constexpr int IDC_CLIENT_POSTAL = 1013;
 constexpr int IDC_CLIENT_ACCOUNT = 1008;
 constexpr int IDC_CLIENT_DATE = 1016;
-
-// Message box types: a stop sign, or an information mark; one OK button each.
-constexpr int kMessageStop = 16;
-constexpr int kMessageInformation = 64;
-
-// What the client commands need of the dialog that runs them. Texts are UTF-8.
-class ClientCommandHost {
-public:
-    virtual ~ClientCommandHost() = default;
-    virtual std::string GetFieldText(int id) = 0;
-    virtual void SetFieldText(int id, std::string_view text) = 0;
-    virtual void FocusDialog() = 0;
-    virtual void FocusField(int id) = 0;
-    // Modal; returns once the user has dismissed the box.
-    virtual void ShowMessage(std::string_view text, std::string_view caption, int type) = 0;
-    // The dialog ends with OK after the running command has returned.
-    virtual void EndWithOk() = 0;
-};
 
 // A numeric entry: empty or blank is 0; otherwise a decimal number from 0 to 2147483647 with
 // spaces allowed around it. Empty for anything else, which the add command refuses.
@@ -52,13 +37,36 @@ struct EntryRefusal {
 std::optional<EntryRefusal> CheckClientEntries(const ClientEntries& entries,
                                                std::array<std::string, 5>& cells);
 
-// Each returns whether it changed the table.
-bool AddClient(ClientTable& table, ClientCommandHost& host);
-bool DeleteClient(ClientTable& table, ClientCommandHost& host);
-// Replaces the row's five cells with the fields, checked as the add command checks them, and
-// ends the dialog; a refusal leaves the row and the dialog as they were.
-bool EditClient(ClientTable& table, int row, ClientCommandHost& host);
-void SearchClient(ClientTable& table, ClientCommandHost& host);
+namespace records {
 
-// The report the search shows for one row, UTF-8.
+// What an add or an edit did: the first refused entry, which changed nothing, or the row the
+// entries went into. An edit of a row that does not exist does neither.
+struct EntryOutcome {
+    std::optional<EntryRefusal> refusal;
+    int row = -1;
+    bool changed = false; // an edit whose entries equal the row's cells changes nothing
+};
+
+// Appends the entries, checked, as the last row.
+EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries);
+// Replaces the row's five cells with the entries, checked as the add checks them.
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries);
+// Removes every row whose number is the entry but for the case of letters; the rows removed, at
+// the positions they had, with their marks.
+StoredRows DeleteClient(ClientTable& table, std::string_view number);
+
+// A row whose number is the entry, and the report the search shows for it (UTF-8).
+struct FoundClient {
+    int row;
+    std::string report;
+};
+// The rows whose number is exactly the entry, in row order.
+std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number);
 std::string SearchReport(const ClientTable& table, int row);
+
+// What the delete and the search show when no client has the number, and the boxes' captions.
+inline constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
+inline constexpr char kErrorCaption[] = "Error";
+inline constexpr char kSearchCaption[] = "Поиск";
+
+} // namespace records

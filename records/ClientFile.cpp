@@ -2,7 +2,6 @@
 #include "ClientFile.h"
 
 #include "ClientArchive.h"
-#include "ClientColumns.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
@@ -11,8 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-unsigned char g_bJustLoaded = 0;
 
 namespace {
 
@@ -152,7 +149,6 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
 
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
     ClientTable loaded;
-    ResetClientColumns(loaded, kLoadHeadings);
 
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);
@@ -210,13 +206,8 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table) {
         }
     }
 
-    g_bJustLoaded = 1;
     table.ReplaceWith(loaded);
     return std::nullopt;
-}
-
-ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table) {
-    return archive.IsStoring() ? StoreClients(table, archive) : LoadClients(archive, table);
 }
 
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,

@@ -9,18 +9,13 @@
 class ClientArchive;
 class ClientTable;
 
-// Set by every successful load; the view's next initial update clears it and keeps the rows.
-extern unsigned char g_bJustLoaded;
-
 // Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
 using ClientFileError = std::optional<std::string>;
 
 // The count, then one 144-byte record per row in row order. The table is not changed.
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
-// All or nothing: on any error the table and g_bJustLoaded stay exactly as they were.
+// All or nothing: on any error the table stays exactly as it was.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
-// Stores or loads, as the archive's direction says.
-ClientFileError SerializeClients(ClientArchive& archive, ClientTable& table);
 
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.

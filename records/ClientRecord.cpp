@@ -86,11 +86,6 @@ std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer) {
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
-std::string NumberToText(std::int32_t value) {
-    NumberBuffer buffer;
-    return std::string(FormatNumber(value, buffer));
-}
-
 std::string_view FieldText(const char* field, std::size_t width) {
     const void* zero = std::memchr(field, 0, width);
     return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : width};
@@ -123,16 +118,4 @@ ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScrat
 void AppendImageRow(ClientTable& table, const unsigned char* image) {
     ClientTable::CellScratch scratch;
     table.AppendRow(ImageCells(image, scratch));
-}
-
-ClientRecord RowToRecord(const ClientTable& table, int row) {
-    unsigned char image[ClientRecord::kSize];
-    EncodeRow(table, row, image);
-    return ClientRecord::Decode(image);
-}
-
-void AppendRecordRow(ClientTable& table, const ClientRecord& record) {
-    unsigned char image[ClientRecord::kSize];
-    record.Encode(image);
-    AppendImageRow(table, image);
 }

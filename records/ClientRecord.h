@@ -36,8 +36,6 @@ std::int32_t GetInt32(const unsigned char* in);
 // atoi: leading white space, an optional sign, then digits up to the first non-digit; out of
 // range saturates at the nearest 32-bit limit.
 std::int32_t TextToNumber(std::string_view text);
-// "%d".
-std::string NumberToText(std::int32_t value);
 // "%d" into buffer, without allocating; the text lives in buffer.
 using NumberBuffer = std::array<char, 12>;
 std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer);
@@ -45,10 +43,8 @@ std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer);
 // A text field's content: up to its first zero byte, or its whole width when it has none.
 std::string_view FieldText(const char* field, std::size_t width);
 
-// Texts longer than their field are cut at its limit; the rest of the field is zero.
-ClientRecord RowToRecord(const ClientTable& table, int row);
-void AppendRecordRow(ClientTable& table, const ClientRecord& record);
-// The same straight to and from the 144-byte image, for the million rows of a file.
+// A row to and from the 144-byte image: texts longer than their field are cut at its limit, and
+// the rest of the field is zero.
 void EncodeRow(const ClientTable& table, int row, unsigned char* image);
 void AppendImageRow(ClientTable& table, const unsigned char* image);
 // The five cells of a 144-byte image; the numbers are rendered into scratch.

@@ -367,24 +367,6 @@ void ClientTable::SetRowSelected(int row, bool selected) {
     Notify(ChangeKind::SelectionChanged, row, row);
 }
 
-void ClientTable::SetReportMode() {
-    m_reportMode = true;
-}
-
-void ClientTable::RemoveColumn(int column) {
-    if (column < 0 || column >= GetColumnCount()) {
-        return;
-    }
-    m_columns.erase(m_columns.begin() + column);
-    Notify(ChangeKind::Columns, 0, -1);
-}
-
-void ClientTable::AddColumn(int column, std::string_view heading, int width) {
-    const int at = std::clamp(column, 0, GetColumnCount());
-    m_columns.insert(m_columns.begin() + at, Column{std::string(heading), width});
-    Notify(ChangeKind::Columns, 0, -1);
-}
-
 void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
     if (m_capture != nullptr) {
         m_capture->order = order;
@@ -412,8 +394,6 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_freeSize = std::exchange(other.m_freeSize, 0);
     m_usedBytes = std::exchange(other.m_usedBytes, 0);
     m_unusedBytes = std::exchange(other.m_unusedBytes, 0);
-    m_columns = std::exchange(other.m_columns, {});
-    m_reportMode = std::exchange(other.m_reportMode, false);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
 }
 

@@ -12,27 +12,16 @@
 #include <string_view>
 #include <vector>
 
-// The ordered rows of the client list: five Windows-1251 text cells per row, a selected mark per
-// row position, the column headings and the report mode. The only store of client data.
+// The ordered rows of the client list: five Windows-1251 text cells per row and a selected mark
+// per row position. The only store of client data; what the list shows of it (headings, widths)
+// is the document's and the view's.
 class ClientTable {
 public:
     static constexpr int kCellCount = 5;
 
-    struct Column {
-        std::string heading; // Windows-1251
-        int width = 0;       // pixels; every column is left-aligned
-    };
-
     // What a view needs to follow the table. Row ranges are inclusive and refer to the table
     // after the change (for RowsRemoved: the positions the rows had before it).
-    enum class ChangeKind {
-        RowsInserted,
-        RowsRemoved,
-        CellsChanged,
-        SelectionChanged,
-        Columns,
-        Reset
-    };
+    enum class ChangeKind { RowsInserted, RowsRemoved, CellsChanged, SelectionChanged, Reset };
     struct Change {
         ChangeKind kind;
         int first = 0;
@@ -104,17 +93,10 @@ public:
     // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
     void SetRowSelected(int row, bool selected);
 
-    void SetReportMode();
-    bool IsReportMode() const { return m_reportMode; }
-    void RemoveColumn(int column);
-    void AddColumn(int column, std::string_view heading, int width);
-    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const Column& GetColumn(int column) const { return m_columns.at(column); }
-
     // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
     // rows are gathered by up to threads threads.
     void ReorderRows(const std::vector<int>& order, int threads = 1);
-    // Takes rows, columns and mode from other, which is left empty; one Reset notification.
+    // Takes the rows from other, which is left empty; one Reset notification.
     void ReplaceWith(ClientTable& other);
 
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
@@ -188,8 +170,6 @@ private:
     std::size_t m_usedBytes = 0;
     std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;
-    std::vector<Column> m_columns;
-    bool m_reportMode = false;
     Observer m_observer;
     Capture* m_capture = nullptr;
 

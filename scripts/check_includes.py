@@ -3,8 +3,11 @@
 """Checks the desktop program's layers from its #include lines.
 
 A module is X.h and X.cpp together; an edge is an #include of another module's header from
-either file. Fails (exit 1) when the module graph of the shell has a cycle, or when a Qt Widgets
-header is reached from the document's modules through the project's own headers.
+either file. Fails (exit 1) when the module graph of the shell has a cycle, when a Qt Widgets
+header is reached from the document's modules through the project's own headers, when a view
+header is reached from the dialogs' modules, or when a dialog class derives from an interface
+(a class with a pure virtual function) that records/ declares: the records code then calls back
+up into a dialog instead of returning its result.
 """
 
 import argparse
@@ -25,6 +28,12 @@ def parse_arguments():
                         help="another folder that quoted includes are found in (repeatable)")
     parser.add_argument("--document", default="document",
                         help="the folder under the shell that holds the document's modules")
+    parser.add_argument("--dialogs", default="dialogs",
+                        help="the folder under the shell that holds the dialogs' modules")
+    parser.add_argument("--view", default="view",
+                        help="the folder under the shell that holds the view's modules")
+    parser.add_argument("--records", default=os.path.join(root, "records"),
+                        help="the folder of the client-data code, which calls no dialog")
     parser.add_argument("--widgets-dir", default="/usr/include/x86_64-linux-gnu/qt6/QtWidgets",
                         help="Qt's QtWidgets header folder")
     arguments = parser.parse_args()
@@ -94,8 +103,9 @@ def find_cycle(graph):
     return None
 
 
-def widget_chain(start, roots, widget_headers, shell):
-    """The include chain from start to a Qt Widgets header, or None."""
+def include_chain(start, roots, shell, reached):
+    """The include chain from start to an include for which reached(kind, name, path) holds,
+    following the project's own headers; None when there is none."""
     seen = set()
     pending = [(start, [os.path.relpath(start, shell)])]
     while pending:
@@ -104,15 +114,55 @@ def widget_chain(start, roots, widget_headers, shell):
             continue
         seen.add(path)
         for kind, name in includes_of(path):
-            if kind == "<":
-                parts = name.split("/")
-                if parts[0] == "QtWidgets" or parts[-1] in widget_headers:
-                    return chain + ["<%s>" % name]
-                continue
-            target = resolve(name, path, roots)
+            target = resolve(name, path, roots) if kind == '"' else None
+            if reached(kind, name, target):
+                return chain + ["<%s>" % name if kind == "<" else name]
             if target is not None:
                 pending.append((target, chain + [name]))
     return None
+
+
+def widget_chain(start, roots, widget_headers, shell):
+    """The include chain from start to a Qt Widgets header, or None."""
+    def is_widget(kind, name, _):
+        parts = name.split("/")
+        return kind == "<" and (parts[0] == "QtWidgets" or parts[-1] in widget_headers)
+    return include_chain(start, roots, shell, is_widget)
+
+
+def view_chain(start, roots, shell, view):
+    """The include chain from start to a header of the view's folder, or None."""
+    def is_view(_, __, target):
+        other = module_of(target, shell) if target else None
+        return other is not None and other.split(os.sep)[0] == view
+    return include_chain(start, roots, shell, is_view)
+
+
+CLASS = re.compile(r'\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?(:[^{;]*)?\{', re.MULTILINE)
+
+
+def class_bodies(text):
+    """(name, bases, body) of each class defined in text; bodies are found by brace depth."""
+    for match in CLASS.finditer(text):
+        depth, end = 1, match.end()
+        while end < len(text) and depth > 0:
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            end += 1
+        bases = re.findall(r'\w+', match.group(2) or "")
+        yield match.group(1), bases, text[match.end():end]
+
+
+def interfaces_in(folder):
+    """The classes with a pure virtual function declared in folder's headers."""
+    names = set()
+    for parent, _, files in os.walk(folder):
+        for name in files:
+            if name.endswith(".h"):
+                with open(os.path.join(parent, name), encoding="utf-8") as header:
+                    for cls, _, body in class_bodies(header.read()):
+                        if re.search(r'\bvirtual\b[^;]*=\s*0\s*;', body):
+                            names.add(cls)
+    return names
 
 
 def main():
@@ -139,19 +189,31 @@ def main():
     cycle = find_cycle(graph)
     if cycle:
         failures.append("include cycle: " + " -> ".join(cycle))
+    records_interfaces = interfaces_in(arguments.records)
     for module in sorted(modules):
-        if module.split(os.sep)[0] != arguments.document:
+        if module.split(os.sep)[0] == arguments.document:
+            for path in sorted(modules[module]):
+                chain = widget_chain(path, roots, widget_headers, shell)
+                if chain:
+                    failures.append("widget header in the document: " + " -> ".join(chain))
+        if module.split(os.sep)[0] != arguments.dialogs:
             continue
         for path in sorted(modules[module]):
-            chain = widget_chain(path, roots, widget_headers, shell)
+            chain = view_chain(path, roots, shell, arguments.view)
             if chain:
-                failures.append("widget header in the document: " + " -> ".join(chain))
+                failures.append("view header in the dialogs: " + " -> ".join(chain))
+            with open(path, encoding="utf-8") as source:
+                for cls, bases, _ in class_bodies(source.read()):
+                    for base in sorted(set(bases) & records_interfaces):
+                        failures.append("dialog %s implements %s of %s/" % (
+                            cls, base, os.path.basename(os.path.normpath(arguments.records))))
 
     for failure in failures:
         print(failure)
     if not failures:
-        print("%d modules, no include cycle, no widget header in %s/" %
-              (len(modules), arguments.document))
+        print("%d modules, no include cycle, no widget header in %s/, no view header in %s/, "
+              "no records interface in a dialog" %
+              (len(modules), arguments.document, arguments.dialogs))
     return 1 if failures else 0
 
 

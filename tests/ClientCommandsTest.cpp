@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientCommands.h"
+#include "ClientCompare.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 
@@ -28,62 +29,11 @@ std::string FieldName(int id) {
     return "field " + std::to_string(id);
 }
 
-// A dialog that writes down every call made to it, in order.
-class FakeHost : public ClientCommandHost {
-public:
-    std::string GetFieldText(int id) override {
-        m_calls.push_back("Get " + FieldName(id));
-        return fields[id];
-    }
-    void SetFieldText(int id, std::string_view text) override {
-        m_calls.push_back("Set " + FieldName(id) + " '" + std::string(text) + "'");
-        fields[id] = text;
-    }
-    void FocusDialog() override { m_calls.push_back("FocusDialog"); }
-    void FocusField(int id) override { m_calls.push_back("FocusField " + FieldName(id)); }
-    void ShowMessage(std::string_view text, std::string_view caption, int type) override {
-        m_calls.push_back("Show " + std::string(caption) + " " + std::to_string(type) + " " +
-                          std::string(text));
-    }
-    void EndWithOk() override { m_calls.push_back("EndWithOk"); }
-
-    const std::vector<std::string>& Calls() const { return m_calls; }
-    // The calls that show or change something; which fields were read matters less.
-    std::vector<std::string> Effects() const {
-        std::vector<std::string> effects;
-        for (const std::string& call : m_calls) {
-            if (call.rfind("Get ", 0) != 0) {
-                effects.push_back(call);
-            }
-        }
-        return effects;
-    }
-
-    std::map<int, std::string> fields;
-
-private:
-    std::vector<std::string> m_calls;
-};
-
 struct Entries {
     std::string number, name, postal, account, date;
+
+    ClientEntries View() const { return {number, name, postal, account, date}; }
 };
-
-FakeHost HostWith(const Entries& entries) {
-    FakeHost host;
-    host.fields = {{IDC_CLIENT_NUMBER, entries.number},
-                   {IDC_CLIENT_NAME, entries.name},
-                   {IDC_CLIENT_POSTAL, entries.postal},
-                   {IDC_CLIENT_ACCOUNT, entries.account},
-                   {IDC_CLIENT_DATE, entries.date}};
-    return host;
-}
-
-const std::string kNotFound = "Show Error 16 Запись о клиенте не найдена!!!";
-
-const std::vector<std::string> kClearedForTheNext = {"Set number ''", "Set name ''",
-                                                     "Set postal ''", "Set account ''",
-                                                     "Set date ''",   "FocusDialog"};
 
 std::string Repeat(const std::string& text, int times) {
     std::string result;
@@ -130,86 +80,122 @@ TEST(ParseEntryNumber, AcceptsOnlyPlainNumbersThatFit) {
     }
 }
 
-TEST(AddClient, AllEmptyAppendsZerosAndClearsTheFields) {
+TEST(AddClient, AllEmptyAppendsZeros) {
     ClientTable table;
-    FakeHost host = HostWith({});
-    EXPECT_TRUE(AddClient(table, host));
+    const records::EntryOutcome added = records::AddClient(table, Entries{}.View());
+    EXPECT_FALSE(added.refusal);
+    EXPECT_EQ(added.row, 0);
+    EXPECT_TRUE(added.changed);
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"0", "", "", "0", "0"}}));
-    EXPECT_EQ(host.Effects(), kClearedForTheNext);
 }
 
 TEST(AddClient, AppendsConvertedEntriesAtTheEnd) {
     ClientTable table;
     AppendNumbers(table, {"42"});
     table.SelectRow(0);
-    FakeHost host = HostWith({"  42", "Иванов И.И.", "ул. Ленина 5", "007", "2147483647"});
-    EXPECT_TRUE(AddClient(table, host));
+    const Entries entries{"  42", "Иванов И.И.", "ул. Ленина 5", "007", "2147483647"};
+    const records::EntryOutcome added = records::AddClient(table, entries.View());
+    EXPECT_FALSE(added.refusal);
+    EXPECT_EQ(added.row, 1);
     EXPECT_EQ(CellsOf(table).at(1),
               (Cells{"42", Cp("Иванов И.И."), Cp("ул. Ленина 5"), "7", "2147483647"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false}));
-    EXPECT_EQ(host.Effects(), kClearedForTheNext);
-    for (const auto& [id, text] : host.fields) {
-        EXPECT_EQ(text, "") << FieldName(id);
-    }
 }
 
 TEST(AddClient, LimitsAreCountedInWindows1251Bytes) {
     ClientTable table;
     // 99 and 31 letters are 198 and 62 bytes of UTF-8 but fit the record.
-    FakeHost host = HostWith({"1", Repeat("я", 99), Repeat("ё", 31), "", ""});
-    EXPECT_TRUE(AddClient(table, host));
+    const Entries entries{"1", Repeat("я", 99), Repeat("ё", 31), "", ""};
+    EXPECT_TRUE(records::AddClient(table, entries.View()).changed);
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", std::string(99, '\xFF'),
                                                    std::string(31, '\xB8'), "0", "0"}}));
 }
 
 TEST(AddClient, RefusesTheFirstBadEntryAndChangesNothing) {
-    const std::string number =
-        "Show Error 16 Номер клиента должен быть целым числом от 0 до 2147483647.";
-    const std::string account =
-        "Show Error 16 Расчётный счёт должен быть целым числом от 0 до 2147483647.";
+    const std::string number = "Номер клиента должен быть целым числом от 0 до 2147483647.";
+    const std::string account = "Расчётный счёт должен быть целым числом от 0 до 2147483647.";
     const std::string date =
-        "Show Error 16 Дата заключения договора должна быть целым числом от 0 до 2147483647.";
-    const std::string nameLong = "Show Error 16 ФИО не может быть длиннее 99 знаков.";
-    const std::string postalLong =
-        "Show Error 16 Почтовые реквизиты не могут быть длиннее 31 знака.";
-    const std::string nameCharset =
-        "Show Error 16 ФИО содержит знаки, которых нет в кодировке файла клиентов.";
+        "Дата заключения договора должна быть целым числом от 0 до 2147483647.";
+    const std::string nameLong = "ФИО не может быть длиннее 99 знаков.";
+    const std::string postalLong = "Почтовые реквизиты не могут быть длиннее 31 знака.";
+    const std::string nameCharset = "ФИО содержит знаки, которых нет в кодировке файла клиентов.";
     const std::string postalCharset =
-        "Show Error 16 Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.";
+        "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.";
     const std::string longName = Repeat("я", 100);
     const std::string longPostal = Repeat("a", 32);
     struct Case {
         Entries entries;
         std::string message;
-        std::string focus;
+        int field;
     };
     const Case cases[] = {
-        {{"-5", "", "", "", ""}, number, "number"},
-        {{"+5", "", "", "", ""}, number, "number"},
-        {{"12abc", "", "", "", ""}, number, "number"},
-        {{"2147483648", "", "", "", ""}, number, "number"},
-        {{"4294967295", "", "", "", ""}, number, "number"},
-        {{"1", "", "", "-1", ""}, account, "account"},
-        {{"1", "", "", "1", "1999x"}, date, "date"},
-        {{"1", longName, "", "", ""}, nameLong, "name"},
-        {{"1", "", longPostal, "", ""}, postalLong, "postal"},
-        {{"1", "日本", "", "", ""}, nameCharset, "name"},
-        {{"1", "", "😀", "", ""}, postalCharset, "postal"},
-        {{"-5", longName, "日本", "x", "x"}, number, "number"},
-        {{"5", longName, "日本", "x", "x"}, nameLong, "name"},
-        {{"5", "ok", "日本", "x", "x"}, postalCharset, "postal"},
-        {{"5", "ok", "ok", "x", "x"}, account, "account"},
+        {{"-5", "", "", "", ""}, number, IDC_CLIENT_NUMBER},
+        {{"+5", "", "", "", ""}, number, IDC_CLIENT_NUMBER},
+        {{"12abc", "", "", "", ""}, number, IDC_CLIENT_NUMBER},
+        {{"2147483648", "", "", "", ""}, number, IDC_CLIENT_NUMBER},
+        {{"4294967295", "", "", "", ""}, number, IDC_CLIENT_NUMBER},
+        {{"1", "", "", "-1", ""}, account, IDC_CLIENT_ACCOUNT},
+        {{"1", "", "", "1", "1999x"}, date, IDC_CLIENT_DATE},
+        {{"1", longName, "", "", ""}, nameLong, IDC_CLIENT_NAME},
+        {{"1", "", longPostal, "", ""}, postalLong, IDC_CLIENT_POSTAL},
+        {{"1", "日本", "", "", ""}, nameCharset, IDC_CLIENT_NAME},
+        {{"1", "", "😀", "", ""}, postalCharset, IDC_CLIENT_POSTAL},
+        {{"-5", longName, "日本", "x", "x"}, number, IDC_CLIENT_NUMBER},
+        {{"5", longName, "日本", "x", "x"}, nameLong, IDC_CLIENT_NAME},
+        {{"5", "ok", "日本", "x", "x"}, postalCharset, IDC_CLIENT_POSTAL},
+        {{"5", "ok", "ok", "x", "x"}, account, IDC_CLIENT_ACCOUNT},
+    };
+    for (const Case& c : cases) {
+        // The edit checks as the add does.
+        for (const bool edit : {false, true}) {
+            ClientTable table;
+            AppendNumbers(table, {"1"});
+            const records::EntryOutcome outcome =
+                edit ? records::EditClient(table, 0, c.entries.View())
+                     : records::AddClient(table, c.entries.View());
+            ASSERT_TRUE(outcome.refusal) << c.message;
+            EXPECT_EQ(outcome.refusal->message, c.message);
+            EXPECT_EQ(FieldName(outcome.refusal->field), FieldName(c.field)) << c.message;
+            EXPECT_FALSE(outcome.changed) << c.message;
+            EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "name 1", "", "", ""}}))
+                << c.message;
+        }
+    }
+}
+
+TEST(EditClient, ReplacesTheRowOnlyWhenSomethingDiffers) {
+    struct Case {
+        int row;
+        Entries entries;
+        records::EntryOutcome outcome; // never a refusal here
+        Cells second;
+    };
+    const Cells unchanged{"7", "name 7", "", "", ""};
+    const Case cases[] = {
+        {1,
+         {"8", "Петров", "Омск", "1", "2"},
+         {std::nullopt, 1, true},
+         {"8", Cp("Петров"), Cp("Омск"), "1", "2"}},
+        // Spaces around a number go; an empty account and date are 0, unlike the row's cells.
+        {1, {" 7", "name 7", "", "0", "0"}, {std::nullopt, 1, true}, {"7", "name 7", "", "0", "0"}},
+        {2, {"8", "", "", "", ""}, {std::nullopt, -1, false}, unchanged},
+        {-1, {"8", "", "", "", ""}, {std::nullopt, -1, false}, unchanged},
     };
     for (const Case& c : cases) {
         ClientTable table;
-        AppendNumbers(table, {"1"});
-        FakeHost host = HostWith(c.entries);
-        const auto fieldsBefore = host.fields;
-        EXPECT_FALSE(AddClient(table, host)) << c.message;
-        EXPECT_EQ(host.Effects(), (std::vector<std::string>{c.message, "FocusField " + c.focus}));
-        EXPECT_EQ(host.fields, fieldsBefore) << c.message;
-        EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "name 1", "", "", ""}})) << c.message;
+        AppendNumbers(table, {"5", "7"});
+        const records::EntryOutcome edited = records::EditClient(table, c.row, c.entries.View());
+        EXPECT_FALSE(edited.refusal) << c.row;
+        EXPECT_EQ(edited.row, c.outcome.row) << c.row;
+        EXPECT_EQ(edited.changed, c.outcome.changed) << c.row;
+        EXPECT_EQ(CellsOf(table).at(1), c.second) << c.row;
     }
+    // Entries that give the cells the row has change nothing, and the edit is still done.
+    ClientTable table;
+    table.AppendRow({"7", "a", "", "0", "0"});
+    const records::EntryOutcome same = records::EditClient(table, 0, {"7", "a", "", "", ""});
+    EXPECT_EQ(same.row, 0);
+    EXPECT_FALSE(same.changed);
 }
 
 TEST(DeleteClient, RemovesEveryRowWithTheNumber) {
@@ -226,11 +212,13 @@ TEST(DeleteClient, RemovesEveryRowWithTheNumber) {
     for (const Case& c : cases) {
         ClientTable table;
         AppendNumbers(table, c.numbers);
-        FakeHost host = HostWith({c.entry, "", "", "", ""});
-        EXPECT_TRUE(DeleteClient(table, host)) << c.entry;
+        const StoredRows removed = records::DeleteClient(table, c.entry);
+        EXPECT_EQ(removed.Count(), static_cast<int>(c.numbers.size() - c.left.size())) << c.entry;
+        for (int i = 0; i < removed.Count(); ++i) {
+            EXPECT_EQ(CompareCaseless(removed.Cell(i, 0), c.entry), 0) << c.entry;
+            EXPECT_EQ(removed.Cell(i, 0), c.numbers.at(removed.Position(i))) << c.entry;
+        }
         EXPECT_EQ(NumbersOf(table), c.left) << c.entry;
-        EXPECT_EQ(host.Calls(),
-                  (std::vector<std::string>{"Get number", "Set number ''", "FocusDialog"}));
     }
 }
 
@@ -239,28 +227,31 @@ TEST(DeleteClient, KeepsTheMarksWithTheRowsThatStay) {
     AppendNumbers(table, {"5", "7", "5", "8"});
     table.SelectRow(1);
     table.SelectRow(2);
-    FakeHost host = HostWith({"5", "", "", "", ""});
-    EXPECT_TRUE(DeleteClient(table, host));
+    const StoredRows removed = records::DeleteClient(table, "5");
+    EXPECT_EQ(removed.Positions(), (std::vector<int>{0, 2}));
+    EXPECT_FALSE(removed.IsSelected(0));
+    EXPECT_TRUE(removed.IsSelected(1));
     EXPECT_EQ(CellsOf(table),
               (std::vector<Cells>{{"7", "name 7", "", "", ""}, {"8", "name 8", "", "", ""}}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false}));
 }
 
-TEST(SearchClient, ReportsAndSelectsEveryMatchInRowOrder) {
+TEST(SearchClient, ReportsEveryMatchInRowOrderAndChangesNothing) {
     ClientTable table;
     AppendNumbers(table, {"5", "7", "5"});
     table.SetCellText(2, 1, Cp("Петров"));
     table.SelectRow(1);
-    FakeHost host = HostWith({"5", "", "", "", ""});
-    SearchClient(table, host);
-    const std::string first = "Show Поиск 64 Результаты поиска:\n№ Клиента:5\nФИО:name "
+    const std::vector<records::FoundClient> found = records::SearchClient(table, "5");
+    const std::string first = "Результаты поиска:\n№ Клиента:5\nФИО:name "
                               "5\nПочтовые реквизиты:\nРасчётный счёт:\nГод:";
-    const std::string second = "Show Поиск 64 Результаты поиска:\n№ Клиента:5\nФИО:Петров\n"
+    const std::string second = "Результаты поиска:\n№ Клиента:5\nФИО:Петров\n"
                                "Почтовые реквизиты:\nРасчётный счёт:\nГод:";
-    EXPECT_EQ(host.Calls(), (std::vector<std::string>{"Get number", first, "EndWithOk", second,
-                                                      "EndWithOk", "EndWithOk"}));
-    EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(host.fields[IDC_CLIENT_NUMBER], "5");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].row, 0);
+    EXPECT_EQ(found[0].report, first);
+    EXPECT_EQ(found[1].row, 2);
+    EXPECT_EQ(found[1].report, second);
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(NumbersOf(table), (std::vector<std::string>{"5", "7", "5"}));
 }
 
@@ -269,14 +260,14 @@ TEST(SearchClient, ReportNamesTheFiveCellsLineByLine) {
     table.AppendRow({"12", "N. N.", "Street 5", "100", "99"});
     const std::string report = "Результаты поиска:\n№ Клиента:12\nФИО:N. N.\nПочтовые "
                                "реквизиты:Street 5\nРасчётный счёт:100\nГод:99";
-    EXPECT_EQ(SearchReport(table, 0), report);
-    FakeHost host = HostWith({"12", "", "", "", ""});
-    SearchClient(table, host);
-    EXPECT_EQ(host.Calls(), (std::vector<std::string>{"Get number", "Show Поиск 64 " + report,
-                                                      "EndWithOk", "EndWithOk"}));
+    EXPECT_EQ(records::SearchReport(table, 0), report);
+    const std::vector<records::FoundClient> found = records::SearchClient(table, "12");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].row, 0);
+    EXPECT_EQ(found[0].report, report);
 }
 
-TEST(DeleteAndSearch, NothingMatchingShowsTheBoxClearsTheEntryAndChangesNothing) {
+TEST(DeleteAndSearch, NothingMatchingFindsNothingAndChangesNothing) {
     struct Case {
         std::vector<std::string> numbers;
         std::string entry;
@@ -292,16 +283,12 @@ TEST(DeleteAndSearch, NothingMatchingShowsTheBoxClearsTheEntryAndChangesNothing)
             }
             ClientTable table;
             AppendNumbers(table, c.numbers);
-            FakeHost host = HostWith({c.entry, "", "", "", ""});
-            if (search) {
-                SearchClient(table, host);
-            } else {
-                EXPECT_FALSE(DeleteClient(table, host));
-            }
             const std::string label = (search ? "search '" : "delete '") + c.entry + "'";
-            EXPECT_EQ(host.Calls(), (std::vector<std::string>{"Get number", kNotFound,
-                                                              "Set number ''", "FocusDialog"}))
-                << label;
+            if (search) {
+                EXPECT_TRUE(records::SearchClient(table, c.entry).empty()) << label;
+            } else {
+                EXPECT_TRUE(records::DeleteClient(table, c.entry).Empty()) << label;
+            }
             EXPECT_EQ(NumbersOf(table), c.numbers) << label;
             EXPECT_EQ(MarksOf(table), std::vector<bool>(c.numbers.size(), false)) << label;
         }

@@ -6,7 +6,7 @@
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
@@ -36,9 +36,14 @@ bool WaitUntilActive(QWidget* window) {
 }
 
 // A key that may open or close windows; like a person, the next key waits until a window is
-// active again.
+// active again. A key goes to the focused widget, which comes back an event or two after a
+// window closes, so the key waits for it too.
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })) {
+        ADD_FAILURE() << "no widget has the focus for the key " << key;
+        return;
+    }
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([] {
         QWidget* active = QApplication::activeWindow();
         return active != nullptr && active->isVisible();
@@ -506,6 +511,7 @@ TEST_F(ClientDialogsTest, F4EnterAndADoubleClickEditTheRow) {
         },
     };
     for (std::size_t i = 0; i < std::size(ways); ++i) {
+        ASSERT_TRUE(WaitUntilActive(Frame())) << i;
         QString field;
         DriveModalDialog(ways[i], [&](QDialog& dialog) {
             field = Field(dialog, "IDC_CLIENT_NAME")->text();
@@ -590,6 +596,7 @@ void ExpectNothingClipped(QWidget& dialog) {
 TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) {
     CQuendoApp& app = TestApp();
     const QFont original = QApplication::font();
+    CQuendoDoc document;
     for (const int pointSize : {original.pointSize(), 7, 20}) {
         QFont font = original;
         font.setPointSize(pointSize);
@@ -600,9 +607,9 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
             double height;
         };
         const Case cases[] = {
-            {[] { return new CClientInputDialog(nullptr); }, 227, 161},
-            {[] { return new CClientDeleteDialog(nullptr); }, 217, 89},
-            {[] { return new CClientSearchDialog(nullptr); }, 187, 95},
+            {[&] { return new CClientInputDialog(nullptr, document); }, 227, 161},
+            {[&] { return new CClientDeleteDialog(nullptr, document); }, 217, 89},
+            {[&] { return new CClientSearchDialog(nullptr, document); }, 187, 95},
             {[] { return new CAboutDialog(nullptr); }, 235, 93},
         };
         for (const Case& c : cases) {
@@ -624,7 +631,8 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
 
 TEST(ClientDialogsLayoutTest, SearchDialogOpensInTheMiddleOfTheScreen) {
     TestApp();
-    CClientSearchDialog dialog(nullptr);
+    CQuendoDoc document;
+    CClientSearchDialog dialog(nullptr, document);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint middle = dialog.screen()->availableGeometry().center();

@@ -2,12 +2,16 @@
 #include "ClientFile.h"
 #include "ClientArchive.h"
 #include "ClientTable.h"
+#include "FileReader.h"
 #include "RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -66,33 +70,16 @@ private:
 struct State {
     std::vector<Cells> rows;
     std::vector<bool> marks;
-    std::vector<std::pair<std::string, int>> columns;
-    bool reportMode = false;
-    unsigned char justLoaded = 0;
     bool operator==(const State&) const = default;
 };
 
 State StateOf(const ClientTable& table) {
-    State state{CellsOf(table), MarksOf(table), {}, table.IsReportMode(), g_bJustLoaded};
-    for (int i = 0; i < table.GetColumnCount(); ++i) {
-        state.columns.emplace_back(table.GetColumn(i).heading, table.GetColumn(i).width);
-    }
-    return state;
+    return State{CellsOf(table), MarksOf(table)};
 }
 
 void FillWithSomething(ClientTable& table) {
-    table.AddColumn(0, "mine", 33);
     AppendRows(table, {{"1", "a", "b", "2", "3"}, {"4", "c", "d", "5", "6"}});
     table.SelectRow(1);
-}
-
-// The headings and widths a load gives the table.
-std::vector<std::pair<std::string, int>> LoadColumns() {
-    return {{Cp("№ Клиента"), 50},
-            {Cp("ФИО Клиента"), 150},
-            {Cp("Почтовые реквизиты"), 70},
-            {Cp("Расчётный счёт"), 70},
-            {Cp("Дата заключения договора"), 70}};
 }
 
 std::string Stored(const ClientTable& table) {
@@ -137,17 +124,13 @@ TEST(ClientFile, LoadReplacesTheTableAndIgnoresBytesAfterZerosAndRecords) {
         std::vector<ClientTable::ChangeKind> changes;
         table.SetObserver(
             [&](const ClientTable::Change& change) { changes.push_back(change.kind); });
-        g_bJustLoaded = 0;
         MemoryReader memory(file);
         StreamReader stream(file, 5);
         ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
         ASSERT_EQ(LoadClients(archive, table), std::nullopt);
         const State expected{{{"12", "N. N.", "Street 5", "100", "99"},
                               {"-2147483648", kIvanov, kLenina, "-1", "2147483647"}},
-                             {false, false},
-                             LoadColumns(),
-                             true,
-                             1};
+                             {false, false}};
         EXPECT_EQ(StateOf(table), expected) << knownSize;
         EXPECT_EQ(changes, std::vector<ClientTable::ChangeKind>{ClientTable::ChangeKind::Reset});
     }
@@ -157,10 +140,9 @@ TEST(ClientFile, ZeroLengthFileOrZeroCountLoadsAnEmptyTable) {
     for (const std::string& file : {std::string(), std::string(4, '\0'), Le32(0) + "junk"}) {
         ClientTable table;
         FillWithSomething(table);
-        g_bJustLoaded = 0;
         MemoryReader reader(file);
         ASSERT_EQ(LoadClients(reader, table), std::nullopt) << file.size();
-        EXPECT_EQ(StateOf(table), (State{{}, {}, LoadColumns(), true, 1})) << file.size();
+        EXPECT_EQ(StateOf(table), (State{{}, {}})) << file.size();
     }
 }
 
@@ -178,23 +160,20 @@ TEST(ClientFile, DamagedFilesAreRefusedAndChangeNothing) {
         {"huge count in eight bytes", Le32(0x7FFFFFFF) + "abcd"},
     };
     for (const auto& [what, file] : files) {
-        for (const unsigned char flag : {0, 1}) {
-            for (const bool knownSize : {true, false}) {
-                ClientTable table;
-                FillWithSomething(table);
-                int changes = 0;
-                table.SetObserver([&](const ClientTable::Change&) { ++changes; });
-                g_bJustLoaded = flag;
-                const State before = StateOf(table);
-                MemoryReader memory(file);
-                StreamReader stream(file, 100);
-                ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
-                const ClientFileError error = LoadClients(archive, table);
-                ASSERT_TRUE(error.has_value()) << what;
-                EXPECT_FALSE(error->empty()) << what;
-                EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
-                EXPECT_EQ(changes, 0) << what;
-            }
+        for (const bool knownSize : {true, false}) {
+            ClientTable table;
+            FillWithSomething(table);
+            int changes = 0;
+            table.SetObserver([&](const ClientTable::Change&) { ++changes; });
+            const State before = StateOf(table);
+            MemoryReader memory(file);
+            StreamReader stream(file, 100);
+            ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
+            const ClientFileError error = LoadClients(archive, table);
+            ASSERT_TRUE(error.has_value()) << what;
+            EXPECT_FALSE(error->empty()) << what;
+            EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
+            EXPECT_EQ(changes, 0) << what;
         }
     }
 }
@@ -221,7 +200,6 @@ TEST(ClientFile, DeviceErrorWhileReadingChangesNothing) {
          {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{200}, file.size() - 1}) {
         ClientTable table;
         FillWithSomething(table);
-        g_bJustLoaded = 0;
         const State before = StateOf(table);
         StreamReader reader(file, 64, failAt);
         EXPECT_TRUE(LoadClients(reader, table).has_value()) << failAt;
@@ -295,23 +273,57 @@ TEST(ClientFile, StoreFailsWheneverAWriteFails) {
     EXPECT_EQ(Stored(table), whole);
 }
 
-TEST(ClientFile, SerializeFollowsTheArchiveDirection) {
-    ClientTable table;
-    AppendRows(table, {{"12", "N. N.", "Street 5", "100", "99"}});
-    MemoryWriter writer;
-    ASSERT_EQ(SerializeClients(writer, table), std::nullopt);
-    EXPECT_EQ(writer.Bytes(), Le32(1) + Record(12, "N. N.", "Street 5", 100, 99));
-
-    const std::string file = Le32(1) + Record(5, "a", "b", 6, 7);
-    MemoryReader reader(file);
-    ASSERT_EQ(SerializeClients(reader, table), std::nullopt);
-    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"5", "a", "b", "6", "7"}}));
-}
-
 } // namespace
 
 // qdo reads a mapped file's records in place: it must accept and refuse what a load does, with
 // the same words, and see the same records.
+// A file big enough for the load to read by position on several threads gives the rows a load
+// in order gives; one cut short gives the same refusal; a device that is no regular file holds
+// nothing and is not read by position.
+TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
+    ClientTable rows;
+    for (int i = 0; i < 40000; ++i) {
+        rows.AppendRow({std::to_string(i), "Клиент " + std::to_string(i), "p", "1", "2"});
+    }
+    MemoryWriter bytes;
+    ASSERT_EQ(StoreClients(rows, bytes), std::nullopt);
+    char path[] = "/tmp/file-reader-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const auto write = [&](std::size_t size) {
+        std::FILE* file = std::fopen(path, "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.Bytes().data(), 1, size, file), size);
+        std::fclose(file);
+    };
+    for (const std::size_t size : {bytes.Bytes().size(), bytes.Bytes().size() - 144 * 20000 - 7}) {
+        write(size);
+        ClientTable inOrder;
+        MemoryReader memory(std::string_view(bytes.Bytes()).substr(0, size));
+        const ClientFileError expected = LoadClients(memory, inOrder);
+        ClientTable read;
+        FileReader reader;
+        ASSERT_EQ(reader.Open(path), 0);
+        EXPECT_TRUE(reader.CanReadAhead());
+        EXPECT_EQ(reader.Remaining(), size);
+        EXPECT_EQ(LoadClients(reader, read), expected) << size;
+        EXPECT_EQ(CellsOf(read), CellsOf(inOrder)) << size;
+        EXPECT_EQ(reader.ReadError(), 0);
+    }
+    std::remove(path);
+
+    FileReader device;
+    ASSERT_EQ(device.Open("/dev/null"), 0);
+    EXPECT_FALSE(device.CanReadAhead());
+    EXPECT_EQ(device.Remaining(), 0u);
+    ClientTable table;
+    EXPECT_EQ(LoadClients(device, table), std::nullopt);
+    EXPECT_EQ(table.GetRowCount(), 0);
+    FileReader missing;
+    EXPECT_EQ(missing.Open("/nonexistent/client.qdo"), ENOENT);
+}
+
 TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
     const std::string one = Record(1, "a", "b", 2, 3);
     const std::string files[] = {

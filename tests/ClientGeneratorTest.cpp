@@ -52,7 +52,8 @@ TEST(ClientGenerator, ClientsFitTheirRecordsAndSurviveTheFile) {
         ASSERT_LE(postal.size(), ClientRecord::kPostalSize - 1) << row;
         for (const int column : {0, 3, 4}) {
             const std::string cell = table.GetCellText(row, column);
-            ASSERT_EQ(NumberToText(TextToNumber(cell)), cell) << row;
+            NumberBuffer buffer;
+            ASSERT_EQ(FormatNumber(TextToNumber(cell), buffer), cell) << row;
             ASSERT_GE(TextToNumber(cell), 0) << row;
         }
         const int year = TextToNumber(table.CellView(row, 4));

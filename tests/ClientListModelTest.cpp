@@ -29,7 +29,7 @@ protected:
         g_modelWarnings.clear();
         m_table.SetObserver(
             [this](const ClientTable::Change& change) { m_model.OnTableChange(change); });
-        ResetClientColumns(m_table, kViewHeadings);
+        m_model.SetHeadings(&kViewHeadings);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &m_model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
@@ -40,17 +40,17 @@ protected:
         EXPECT_TRUE(g_modelWarnings.isEmpty()) << g_modelWarnings.join('\n').toStdString();
     }
 
-    // What the model shows is what the table holds, cell by cell.
-    void ExpectMirrorsTable(const std::string& after) {
+    // What the model shows is what the table holds, cell by cell, under the headings given.
+    void ExpectMirrorsTable(const std::string& after, const ClientHeadings& headings) {
         ASSERT_EQ(m_model.rowCount(), m_table.GetRowCount()) << after;
-        ASSERT_EQ(m_model.columnCount(), m_table.GetColumnCount()) << after;
-        for (int column = 0; column < m_table.GetColumnCount(); ++column) {
+        ASSERT_EQ(m_model.columnCount(), ClientTable::kCellCount) << after;
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
             EXPECT_EQ(m_model.headerData(column, Qt::Horizontal).toString().toStdString(),
-                      Cp1251ToUtf8(m_table.GetColumn(column).heading))
+                      headings[column])
                 << after;
         }
         for (int row = 0; row < m_table.GetRowCount(); ++row) {
-            for (int column = 0; column < m_table.GetColumnCount(); ++column) {
+            for (int column = 0; column < ClientTable::kCellCount; ++column) {
                 ASSERT_EQ(m_model.index(row, column).data().toString().toStdString(),
                           Cp1251ToUtf8(m_table.CellView(row, column)))
                     << after << " at " << row << "," << column;
@@ -73,6 +73,9 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
     struct Step {
         const char* name;
         std::function<void(ClientTable&)> apply;
+        // The headings then given to the model, as the view does after a New or an open; none:
+        // those it had.
+        const ClientHeadings* headings = nullptr;
     };
     const Step steps[] = {
         {"append", [&](ClientTable& t) { AddClients(t, clients); }},
@@ -88,28 +91,31 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
         {"select", [](ClientTable& t) { t.SelectRow(1); }},
         {"sort by name", [](ClientTable& t) { SortByColumn(t, 1); }},
         {"sort by number", [](ClientTable& t) { SortByColumn(t, 0); }},
-        {"reset column by column",
-         [&](ClientTable& t) {
-             ResetClientColumns(t, kLoadHeadings);
-             AddClients(t, clients);
-         }},
-        {"reset in one batch",
+        {"emptied, other headings", [](ClientTable& t) { t.DeleteAllRows(); }, &kLoadHeadings},
+        {"rows again", [&](ClientTable& t) { AddClients(t, clients); }},
+        {"emptied in one batch",
          [](ClientTable& t) {
              ClientTable::Batch batch(t);
-             ResetClientColumns(t, kViewHeadings);
-         }},
+             t.DeleteAllRows();
+         },
+         &kViewHeadings},
         {"replace",
          [&](ClientTable& t) {
              ClientTable loaded;
-             ResetClientColumns(loaded, kLoadHeadings);
              AddClients(loaded, clients);
              t.ReplaceWith(loaded);
-         }},
+         },
+         &kLoadHeadings},
         {"delete all", [](ClientTable& t) { t.DeleteAllRows(); }},
     };
+    const ClientHeadings* shown = &kViewHeadings;
     for (const Step& step : steps) {
         step.apply(m_table);
-        ExpectMirrorsTable(step.name);
+        if (step.headings != nullptr) {
+            m_model.SetHeadings(step.headings);
+            shown = step.headings;
+        }
+        ExpectMirrorsTable(step.name, *shown);
     }
 }
 
@@ -134,7 +140,7 @@ TEST_F(ClientListModelTest, ManyRunsAreOneLayoutChangeThatKeepsIndexesOnTheirRow
         ClientTable::Capturing capturing(m_table, capture);
         ASSERT_EQ(m_table.DeleteRowsWhere(removed), 11);
     }
-    ExpectMirrorsTable("deleted");
+    ExpectMirrorsTable("deleted", kViewHeadings);
     EXPECT_EQ(layout.count(), 1);
     EXPECT_EQ(rowsGone.count(), 0);
     EXPECT_FALSE(gone.isValid());
@@ -146,7 +152,7 @@ TEST_F(ClientListModelTest, ManyRunsAreOneLayoutChangeThatKeepsIndexesOnTheirRow
 
     QSignalSpy rowsBack(&m_model, &QAbstractItemModel::rowsInserted);
     m_table.InsertRows(capture.removed);
-    ExpectMirrorsTable("put back");
+    ExpectMirrorsTable("put back", kViewHeadings);
     EXPECT_EQ(layout.count(), 2);
     EXPECT_EQ(rowsBack.count(), 0);
     EXPECT_EQ(kept.row(), 30);
@@ -173,12 +179,18 @@ TEST_F(ClientListModelTest, BatchedResetIsOneReset) {
     QSignalSpy headers(&m_model, &QAbstractItemModel::headerDataChanged);
     {
         ClientTable::Batch batch(m_table);
-        ResetClientColumns(m_table, kLoadHeadings);
+        m_table.DeleteAllRows();
+        m_table.AppendRow({"3", "", "", "", ""});
+        m_table.DeleteAllRows();
     }
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(headers.count(), 0);
     EXPECT_EQ(m_model.rowCount(), 0);
+    // New headings over the same five columns are a header change, not another reset.
+    m_model.SetHeadings(&kLoadHeadings);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(headers.count(), 1);
     EXPECT_EQ(m_model.headerData(2, Qt::Horizontal).toString(), "Почтовые реквизиты");
 }
 

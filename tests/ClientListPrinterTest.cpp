@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         TestApp(); // fonts and painting need an application object
         ASSERT_TRUE(m_dir.isValid());
-        ResetClientColumns(m_table, kLoadHeadings);
     }
 
     void AddClient(int number, const std::string& name, const std::string& postal = "Москва") {
@@ -344,7 +343,6 @@ TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
         EXPECT_EQ(m_table.GetCellText(row, 1), Cp(NameOf(row + 1)));
         EXPECT_EQ(m_table.IsRowSelected(row), row == 3) << row;
     }
-    EXPECT_EQ(m_table.GetColumnCount(), 5);
 }
 
 TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {

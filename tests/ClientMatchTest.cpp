@@ -332,8 +332,10 @@ TEST(ClientMatch, ARecordMatchesAsItsLoadedRowDoes) {
         record.Encode(image);
         ClientTable table;
         AppendImageRow(table, image);
+        NumberBuffer number;
         for (int i = 0; i < 5; ++i) {
-            const ClientMatch match(i == 0 ? NumberToText(record.number) : RandomFilter(random));
+            const ClientMatch match(i == 0 ? std::string(FormatNumber(record.number, number))
+                                           : RandomFilter(random));
             ASSERT_EQ(match.MatchesRecord(image), match.Matches(table, 0))
                 << Cp1251ToUtf8(name) << " | " << Cp1251ToUtf8(postal);
         }

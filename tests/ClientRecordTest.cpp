@@ -40,8 +40,11 @@ TEST(ClientRecord, EncodesLittleEndianFieldsBackToBack) {
     }
     EXPECT_EQ(Image(table, 0), expected);
 
+    // The record read back from the image and written again gives the same bytes.
+    unsigned char image[ClientRecord::kSize];
+    EncodeRow(table, 0, image);
     unsigned char viaRecord[ClientRecord::kSize];
-    RowToRecord(table, 0).Encode(viaRecord);
+    ClientRecord::Decode(image).Encode(viaRecord);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(viaRecord), sizeof viaRecord), expected);
 }
 
@@ -60,8 +63,10 @@ TEST(ClientRecord, DecodesFieldsAndIgnoresBytesAfterTheirZero) {
     EXPECT_EQ(record.number, 12345);
     EXPECT_EQ(record.account, INT_MIN);
     EXPECT_EQ(record.contractDate, INT_MAX);
+    unsigned char again[ClientRecord::kSize];
+    record.Encode(again);
     ClientTable table;
-    AppendRecordRow(table, record);
+    AppendImageRow(table, again);
     EXPECT_EQ(CellsOf(table).at(0)[2], "Street 5");
 }
 
@@ -139,11 +144,12 @@ TEST(ClientRecord, TextToNumberFollowsAtoiAndSaturates) {
     }
 }
 
-TEST(ClientRecord, NumberToTextIsPercentD) {
+TEST(ClientRecord, FormatNumberIsPercentD) {
     const std::pair<std::int32_t, const char*> cases[] = {
         {0, "0"}, {7, "7"}, {-1, "-1"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(NumberToText(value), text) << value;
+        NumberBuffer buffer;
+        EXPECT_EQ(FormatNumber(value, buffer), text) << value;
     }
 }
 

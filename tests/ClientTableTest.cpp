@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientTable.h"
-#include "ClientColumns.h"
 #include "ClientCompare.h"
 #include "ClientSort.h"
 #include "RecordsTestSupport.h"
@@ -16,8 +15,8 @@ namespace {
 using Kind = ClientTable::ChangeKind;
 
 std::string Describe(const ClientTable::Change& change) {
-    static const char* const kNames[] = {"RowsInserted",     "RowsRemoved", "CellsChanged",
-                                         "SelectionChanged", "Columns",     "Reset"};
+    static const char* const kNames[] = {"RowsInserted", "RowsRemoved", "CellsChanged",
+                                         "SelectionChanged", "Reset"};
     return std::string(kNames[static_cast<int>(change.kind)]) + " " + std::to_string(change.first) +
            ".." + std::to_string(change.last);
 }
@@ -42,8 +41,6 @@ std::vector<std::string> Numbers(const ClientTable& table) {
 TEST(ClientTable, EmptyTableReadsEmptyAndRefusesRowOperations) {
     ClientTable table;
     EXPECT_EQ(table.GetRowCount(), 0);
-    EXPECT_EQ(table.GetColumnCount(), 0);
-    EXPECT_FALSE(table.IsReportMode());
     EXPECT_EQ(table.GetCellText(0, 0), "");
     EXPECT_FALSE(table.DeleteRow(0));
     EXPECT_FALSE(table.SelectRow(0));
@@ -135,24 +132,6 @@ TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     EXPECT_TRUE(table.IsRowSelected(0));
 }
 
-TEST(ClientTable, ColumnResetLeavesFiveColumnsInReportMode) {
-    ClientTable table;
-    table.RemoveColumn(0); // none yet: nothing happens
-    table.AddColumn(0, "old", 10);
-    table.AddColumn(1, "older", 20);
-    AppendRows(table, {{"1", "", "", "", ""}});
-    ResetClientColumns(table, kViewHeadings);
-    EXPECT_TRUE(table.IsReportMode());
-    EXPECT_EQ(table.GetRowCount(), 0);
-    ASSERT_EQ(table.GetColumnCount(), 5);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(table.GetColumn(i).heading, Cp(kViewHeadings[i])) << i;
-        EXPECT_EQ(table.GetColumn(i).width, kColumnWidths[i]) << i;
-    }
-    EXPECT_EQ(table.GetColumn(2).heading, Cp("Постовые реквизиты"));
-    EXPECT_EQ(table.GetColumn(4).width, 70);
-}
-
 TEST(ClientTable, EachChangeNotifiesAfterwards) {
     ClientTable table;
     AppendRows(table, {{"0", "", "", "", ""}, {"1", "", "", "", ""}});
@@ -169,14 +148,11 @@ TEST(ClientTable, EachChangeNotifiesAfterwards) {
     table.SelectRow(2); // already on: no change
     table.DeleteRow(0);
     EXPECT_EQ(rowsSeen, 2);
-    table.AddColumn(0, "h", 5);
-    table.RemoveColumn(0);
     table.DeleteAllRows();
     table.DeleteAllRows(); // already empty: no change
-    EXPECT_EQ(changes,
-              (std::vector<std::string>{"RowsInserted 2..2", "CellsChanged 1..1",
-                                        "SelectionChanged 2..2", "RowsRemoved 0..0",
-                                        "Columns 0..-1", "Columns 0..-1", "RowsRemoved 0..1"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"RowsInserted 2..2", "CellsChanged 1..1",
+                                                 "SelectionChanged 2..2", "RowsRemoved 0..0",
+                                                 "RowsRemoved 0..1"}));
 }
 
 TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
@@ -325,7 +301,6 @@ TEST(ClientTable, ACaptureHoldsEachRowBeforeItsFirstChangeAndTheOrder) {
 
 TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {
     ClientTable source;
-    ResetClientColumns(source, kLoadHeadings);
     AppendRows(source, {{"1", "a", "", "", ""}, {"2", "b", "", "", ""}, {"3", "c", "", "", ""}});
     source.SelectRow(1);
     ClientTable table;
@@ -335,10 +310,7 @@ TEST(ClientTable, ReplaceWithTakesEverythingInOneReset) {
     EXPECT_EQ(recorder.changes, (std::vector<std::string>{"Reset 0..2"}));
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(table.GetColumnCount(), 5);
-    EXPECT_TRUE(table.IsReportMode());
     EXPECT_EQ(source.GetRowCount(), 0);
-    EXPECT_EQ(source.GetColumnCount(), 0);
 }
 
 TEST(ClientTable, SortNotifiesOnceAndOnlyWhenRowsMove) {

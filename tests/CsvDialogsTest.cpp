@@ -4,8 +4,8 @@
 #include "CsvTestSupport.h"
 #include "RecordsTestSupport.h"
 #include "ShellTestSupport.h"
-#include "app/CsvShellDialogs.h"
 #include "app/MainFrm.h"
+#include "app/ShellDialogs.h"
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "document/CsvImport.h"
@@ -152,7 +152,8 @@ TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheAccountNoteAndHowManyBad
 }
 
 TEST_F(CsvDialogsTest, PreviewAddsWithAddOrEnterAndChangesNothingWithCancelOrEsc) {
-    CsvShellDialogs dialogs(Frame(), View());
+    ShellDialogs dialogs;
+    dialogs.Attach(Frame(), View());
     struct Case {
         const char* name;
         std::function<void(QDialog&)> person;
@@ -193,7 +194,8 @@ TEST_F(CsvDialogsTest, PastedTextKeepsItsEncoding) {
 }
 
 TEST_F(CsvDialogsTest, ExportDialogGivesTheFileAndItsOptionsAndOffersShownOnlyUnderAFilter) {
-    CsvShellDialogs dialogs(Frame(), View());
+    ShellDialogs dialogs;
+    dialogs.Attach(Frame(), View());
     const QString path = m_home.Path("out.csv");
     for (const bool filtered : {false, true}) {
         std::optional<CsvExportChoice> choice;
@@ -298,7 +300,8 @@ TEST_F(CsvDialogsTest, ProgressBoxShowsOnlyForLongWorkAndItsCancelStopsTheWork) 
 }
 
 TEST_F(CsvDialogsTest, ProgressBoxOfAReadingAgainIsOverThePreviewSoItCanBeCancelled) {
-    CsvShellDialogs dialogs(Frame(), View());
+    ShellDialogs dialogs;
+    dialogs.Attach(Frame(), View());
     bool cancelled = false;
     DriveModalDialog(
         [&] {

@@ -284,7 +284,6 @@ TEST(CsvReaderTest, FieldCountReasonFollowsRussianGrammar) {
 class CsvWriterTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetClientColumns(m_table, kViewHeadings);
         AppendRows(m_table, {{"12", Cp("Иванов И.И."), Cp("ул. Ленина; 5"), "100", "1999"},
                              {"0", "say \"hi\"", "two\r\nlines", "0", "0"},
                              {"7", "a,b", "tab\there", "5", "6"}});
@@ -294,7 +293,7 @@ protected:
 };
 
 TEST_F(CsvWriterTest, QuotesOnlyWhatMustBeQuotedAndEndsLinesInCrLf) {
-    const std::string text = CsvText(m_table, {0, 1, 2}, {});
+    const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, {});
     EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
                     "Дата заключения договора\r\n"
                     "12;Иванов И.И.;\"ул. Ленина; 5\";100;1999\r\n"
@@ -304,11 +303,12 @@ TEST_F(CsvWriterTest, QuotesOnlyWhatMustBeQuotedAndEndsLinesInCrLf) {
     tsv.encoding = CsvOutEncoding::Utf8;
     tsv.separator = '\t';
     tsv.header = false;
-    EXPECT_EQ(CsvText(m_table, {2, 0}, tsv),
+    EXPECT_EQ(CsvText(m_table, &kViewHeadings, {2, 0}, tsv),
               "7\ta,b\t\"tab\there\"\t5\t6\r\n12\tИванов И.И.\tул. Ленина; 5\t100\t1999\r\n");
     CsvWriteOptions cp1251 = tsv;
     cp1251.encoding = CsvOutEncoding::Cp1251;
-    EXPECT_EQ(CsvText(m_table, {0}, cp1251), Cp("12\tИванов И.И.\tул. Ленина; 5\t100\t1999\r\n"));
+    EXPECT_EQ(CsvText(m_table, &kViewHeadings, {0}, cp1251),
+              Cp("12\tИванов И.И.\tул. Ленина; 5\t100\t1999\r\n"));
 }
 
 TEST_F(CsvWriterTest, RoundTripsForEveryOption) {
@@ -320,7 +320,7 @@ TEST_F(CsvWriterTest, RoundTripsForEveryOption) {
                 options.encoding = encoding;
                 options.separator = separator;
                 options.header = header;
-                const std::string text = CsvText(m_table, {0, 1, 2}, options);
+                const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, options);
                 ClientTable rows;
                 const CsvReport report = ReadCsv(text, {}, rows);
                 const std::string what = std::to_string(static_cast<int>(encoding)) + " '" +
@@ -340,9 +340,9 @@ TEST_F(CsvWriterTest, CancelAndRefusalStopTheWriting) {
     }
     CsvWriteOptions options;
     options.progress = [](std::size_t, std::size_t) { return false; };
-    EXPECT_EQ(WriteCsv(m_table, options, [](std::string_view) { return true; }),
+    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, options, [](std::string_view) { return true; }),
               CsvWriteResult::Cancelled);
-    EXPECT_EQ(WriteCsv(m_table, {}, [](std::string_view) { return false; }),
+    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, {}, [](std::string_view) { return false; }),
               CsvWriteResult::Refused);
 }
 

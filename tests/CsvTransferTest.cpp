@@ -50,7 +50,7 @@ class CsvTransferTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        View().Csv().SetDialogs(&m_csv);
+        m_prompts.csv = &m_csv;
     }
 
     // Opens a client file with the existing rows and counts the changes the table reports.
@@ -306,7 +306,7 @@ TEST_F(CsvTransferTest, SelectAllCopyAndPasteIntoAnotherListGiveTheSameRowsAsOne
     EXPECT_EQ(MarksOf(Table()), (std::vector<bool>{true, true, true}));
     Trigger(ID_EDIT_COPY);
 
-    m_prompts.answers.push_back(ShellPrompts::Answer::No); // the added rows are not kept
+    m_prompts.answers.push_back(DocumentUser::Answer::No); // the added rows are not kept
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("other.qdo", kImported)));
     m_changes = 0;
     Trigger(ID_EDIT_PASTE);

@@ -310,7 +310,8 @@ TEST_F(DiskChangeTest, TheChoiceBoxReturnsTheButtonAndEnterOrEscapeCancels) {
         {"escape", [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 2},
         {"enter", [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Return); }, 2},
     };
-    ShellDialogs dialogs(Frame(), View());
+    ShellDialogs dialogs;
+    dialogs.Attach(Frame(), View());
     for (const ChoiceCase& c : cases) {
         int chosen = -1;
         const ModalRun run = DriveModalDialog(

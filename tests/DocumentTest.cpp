@@ -8,8 +8,8 @@
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 #include "Resource.h"
+#include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
-#include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +25,16 @@
 
 namespace {
 
-using Kind = ClientDialogFactory::Kind;
+using Kind = DocumentUser::ClientDialog;
 
-class RecordingDialogs : public ClientDialogFactory {
+class RecordingDialogs : public DocumentUser {
 public:
     void RunClientDialog(Kind kind) override { opened.push_back(kind); }
     std::vector<Kind> opened;
 };
 
-class AnsweringPrompts : public ShellPrompts {
+class AnsweringPrompts : public DocumentUser {
 public:
-    AnsweringPrompts() { SetPrompts(this); }
-    ~AnsweringPrompts() override { SetPrompts(nullptr); }
     QString GetOpenFileName() override { return QString(); }
     QString GetSaveFileName(const QString&) override { return saveName; }
     Answer AskYesNoCancel(const QString& question) override {
@@ -63,17 +61,18 @@ std::map<int, std::function<void()>> Served(CQuendoDoc& document) {
     return served;
 }
 
-TEST(Document, ClientCommandsOpenTheirDialogsThroughTheFactory) {
+TEST(Document, ClientCommandsOpenTheirDialogsThroughTheUser) {
     CQuendoDoc document;
     auto served = Served(document);
     for (const int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
         EXPECT_TRUE(served.count(id)) << id;
     }
-    // Without a factory a client command does nothing, and nothing breaks.
+    // Without a user a client command does nothing, and nothing breaks.
     served.at(ID_CLIENT_INPUT)();
 
     RecordingDialogs dialogs;
-    document.SetClientDialogs(&dialogs);
+    CQuendoDoc asking(dialogs);
+    served = Served(asking);
     served.at(ID_CLIENT_SEARCH)();
     served.at(ID_CLIENT_INPUT)();
     served.at(ID_CLIENT_DELETE)();
@@ -92,10 +91,10 @@ TEST(Document, QuestionsAndErrorsGoToThePrompts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AnsweringPrompts prompts;
-    CQuendoDoc document;
+    CQuendoDoc document(prompts);
     document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
 
-    prompts.answer = ShellPrompts::Answer::Yes;
+    prompts.answer = DocumentUser::Answer::Yes;
     prompts.saveName = dir.filePath("kept");
     EXPECT_TRUE(document.SaveModified());
     EXPECT_EQ(prompts.questions, QStringList{"Сохранить изменения в «Без имени»?"});
@@ -114,7 +113,7 @@ TEST(Document, FilesThatCannotBeReadOrReplacedAreRefusedThroughThePrompts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AnsweringPrompts prompts;
-    CQuendoDoc document;
+    CQuendoDoc document(prompts);
     document.AppendClients({{"1", "a", "b", "2", "3"}}, "импорт");
     const QString fifo = dir.filePath("fifo.qdo");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -177,7 +176,7 @@ TEST(Document, BigFileOpensAsALoadInOrderDoes) {
         return LoadClients(reader, table);
     };
 
-    CQuendoDoc document;
+    CQuendoDoc document(prompts);
     ASSERT_TRUE(document.OnOpenDocument(write("whole.qdo", bytes.size())));
     ClientTable expected;
     ASSERT_FALSE(loadInOrder(bytes, expected));

@@ -27,10 +27,11 @@ const ClientRows kFileB = {{"3", "Васильев", "Омск", "300", "2003030
                            {"2", "Борисов", "Уфа", "200", "20020202"}};
 const ClientRows kAdded = {{"9", "Новиков", "Сочи", "900", "20090909"}};
 
-std::vector<std::string> Headings(const ClientTable& table) {
+// The headings the list shows.
+std::vector<std::string> Headings(const CQuendoView& view) {
     std::vector<std::string> headings;
-    for (int i = 0; i < table.GetColumnCount(); ++i) {
-        headings.push_back(Cp1251ToUtf8(table.GetColumn(i).heading));
+    for (int i = 0; i < view.model()->columnCount(); ++i) {
+        headings.push_back(view.model()->headerData(i, Qt::Horizontal).toString().toStdString());
     }
     return headings;
 }
@@ -55,7 +56,7 @@ using FileFlowTest = ShellTest;
 
 TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -74,12 +75,6 @@ TEST_F(FileFlowTest, ModifiedMarkFollowsTableChangesOnly) {
     const Case cases[] = {
         {"select", [](ClientTable& t) { t.SelectRow(0); }, false},
         {"unselect", [](ClientTable& t) { t.SetRowSelected(0, false); }, false},
-        {"columns",
-         [](ClientTable& t) {
-             t.AddColumn(5, "x", 10);
-             t.RemoveColumn(5);
-         },
-         false},
         {"sort moving rows", [&](ClientTable&) { Doc().SortClients(0); }, true},
         {"sort moving nothing", [&](ClientTable&) { Doc().SortClients(0); }, false},
         {"append", [&](ClientTable&) { AddClients(Doc(), {{"5"}}); }, true},
@@ -140,7 +135,7 @@ TEST_F(FileFlowTest, CancelledSaveAsChangesNothing) {
 }
 
 enum class Flow { New, Open, Recent, Exit };
-using Answer = ShellPrompts::Answer;
+using Answer = DocumentUser::Answer;
 
 struct QuestionCase {
     Flow flow;
@@ -367,12 +362,11 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
-        EXPECT_EQ(Headings(Table()), kLoadedHeadings) << c.name;
+        EXPECT_EQ(Headings(View()), kLoadedHeadings) << c.name;
         EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;
         EXPECT_EQ(Doc().GetPathName(), path) << c.name;
         EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
         EXPECT_TRUE(Doc().IsModified()) << c.name;
-        EXPECT_EQ(g_bJustLoaded, 0) << c.name;
         EXPECT_EQ(App().RecentFiles(), recent) << c.name;
     }
 }
@@ -382,17 +376,16 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     m_prompts.openNames.push_back(path);
     Trigger(ID_FILE_OPEN);
     EXPECT_EQ(RowsOf(Table()), kFileB);
-    EXPECT_EQ(Headings(Table()), kLoadedHeadings);
+    EXPECT_EQ(Headings(View()), kLoadedHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(g_bJustLoaded, 0);
 
     View().horizontalHeader()->resizeSection(0, 200);
     View().horizontalHeader()->resizeSection(4, 10);
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(Table()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kNewHeadings);
     EXPECT_EQ(SectionWidths(View()), kWidths);
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -418,7 +411,7 @@ TEST_F(FileFlowTest, RecentListKeepsFourNewestWithoutDuplicatesAcrossARestart) {
     App().ExitInstance();
     EXPECT_TRUE(QFileInfo::exists(m_home.ConfigHome() +
                                   "/Local AppWizard-Generated Applications/Quendo.conf"));
-    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts));
     EXPECT_EQ(App().RecentFiles(), expected);
     Trigger(ID_FILE_MRU_FILE1 + 3);
     EXPECT_EQ(Doc().GetPathName(), paths[1]);
@@ -442,7 +435,7 @@ TEST_F(FileFlowTest, VanishedRecentFileIsReportedAndDropped) {
 
 TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     const QString path = MakeFile("b.qdo", kFileB);
-    ASSERT_TRUE(App().InitInstance({"quendo", path}));
+    ASSERT_TRUE(App().InitInstance({"quendo", path}, &m_prompts));
     EXPECT_EQ(RowsOf(Table()), kFileB);
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_EQ(App().RecentFiles().value(0), path);
@@ -451,13 +444,13 @@ TEST_F(FileFlowTest, CommandLineOpensTheFileOrEndsTheProgram) {
     WriteBytes(m_home.Path("bad.qdo"), std::string("\x07\x00\x00\x00", 4));
     for (const QString& wrong : {m_home.Path("bad.qdo"), m_home.Path("none.qdo")}) {
         m_prompts.errors.clear();
-        EXPECT_FALSE(App().InitInstance({"quendo", wrong}));
+        EXPECT_FALSE(App().InitInstance({"quendo", wrong}, &m_prompts));
         ASSERT_EQ(m_prompts.errors.size(), 1);
         EXPECT_TRUE(m_prompts.errors[0].contains(wrong));
         EXPECT_FALSE(Frame().isVisible());
     }
     EXPECT_EQ(App().RecentFiles(), QStringList{path});
-    ASSERT_TRUE(App().InitInstance({"quendo"})); // for the fixture's end
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts)); // for the fixture's end
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "ClientCommands.h"
 #include "ClientMatch.h"
 #include "ClientTable.h"
-#include "FieldHost.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
@@ -29,13 +28,6 @@ const ClientRows kClients = {{"1", "Иванов Пётр", "Омск, ул. Л�
                              {"4", "Ёлкин Семён", "Омск", "40500", "1987"},
                              {"5", "Гусев Лев", "Москва", "40817", "2010"}};
 
-// The add and delete dialogs with the fields already filled in and nobody at them.
-FieldHost Filled(std::map<int, std::string> fields) {
-    FieldHost host;
-    host.fields = std::move(fields);
-    return host;
-}
-
 class FilterTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -61,15 +53,13 @@ protected:
         }
         return numbers;
     }
-    void Add(const std::vector<std::string>& cells) const {
-        const int ids[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL,
-                           IDC_CLIENT_ACCOUNT, IDC_CLIENT_DATE};
-        std::map<int, std::string> fields;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            fields[ids[i]] = cells[i];
+    // What the add dialog does with its five entries.
+    void Add(const ClientEntries& entries) const { ASSERT_TRUE(Doc().AddClient(entries).changed); }
+    // What the search dialog does with the rows it finds: each selected.
+    void SearchAndSelect(std::string_view number) const {
+        for (const records::FoundClient& found : records::SearchClient(Table(), number)) {
+            Table().SelectRow(found.row);
         }
-        FieldHost host = Filled(fields);
-        ASSERT_TRUE(AddClient(Table(), host));
     }
     bool ShownSelected(int row) const { return View().selectionModel()->isRowSelected(row, {}); }
 };
@@ -183,21 +173,17 @@ TEST_F(FilterTest, SeedCommandsActOnTheWholeTable) {
     EXPECT_EQ(Status(), "Показано 3 из 7");
 
     // Delete by number takes a hidden client too.
-    FieldHost deleting = Filled({{IDC_CLIENT_NUMBER, "7"}});
-    ASSERT_TRUE(DeleteClient(Table(), deleting));
+    ASSERT_TRUE(Doc().DeleteClient("7"));
     EXPECT_EQ(Table().GetRowCount(), 6);
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4", "6"}));
-    FieldHost deletingShown = Filled({{IDC_CLIENT_NUMBER, "1"}});
-    ASSERT_TRUE(DeleteClient(Table(), deletingShown));
+    ASSERT_TRUE(Doc().DeleteClient("1"));
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"4", "6"}));
     EXPECT_EQ(Status(), "Показано 2 из 5");
 
     // The search selects what it finds, hidden or not.
-    FieldHost searching = Filled({{IDC_CLIENT_NUMBER, "6"}});
-    SearchClient(Table(), searching);
+    SearchAndSelect("6");
     EXPECT_TRUE(ShownSelected(1));
-    FieldHost searchingHidden = Filled({{IDC_CLIENT_NUMBER, "2"}});
-    SearchClient(Table(), searchingHidden);
+    SearchAndSelect("2");
     EXPECT_TRUE(Table().IsRowSelected(0)); // Сидоров, hidden
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"4", "6"}));
 
@@ -278,12 +264,7 @@ TEST_F(FilterTest, EditAndDeleteSelectedActOnTheShownSelectedRows) {
 
 TEST_F(FilterTest, UndoAndRedoApplyTheFilterAgain) {
     Filter("омск");
-    FieldHost moving = Filled({{IDC_CLIENT_NUMBER, "4"},
-                               {IDC_CLIENT_NAME, "Ёлкин Семён"},
-                               {IDC_CLIENT_POSTAL, "Тула"},
-                               {IDC_CLIENT_ACCOUNT, "40500"},
-                               {IDC_CLIENT_DATE, "1987"}});
-    ASSERT_TRUE(Doc().EditClient(3, moving));
+    ASSERT_TRUE(Doc().EditClient(3, {"4", "Ёлкин Семён", "Тула", "40500", "1987"}).changed);
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"})) << "an edited row stays";
     Trigger(ID_EDIT_UNDO);
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"}));

@@ -94,7 +94,7 @@ TEST_F(MainFrameTest, FunctionKeysRunTheClientCommandsAnywhereInTheWindow) {
 TEST_F(MainFrameTest, CtrlNAsksAndStartsANewDocument) {
     Activate(Frame());
     AddClients(Doc(), {{"1", "Иванов"}});
-    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
     QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(m_prompts.questions.size(), 1);
     EXPECT_EQ(Table().GetRowCount(), 0);
@@ -181,7 +181,7 @@ TEST_F(MainFrameTest, WindowPlaceAndToolbarPositionLastBetweenRuns) {
     Frame().addToolBar(Qt::RightToolBarArea, Frame().ToolBar());
     Trigger(ID_APP_EXIT);
     ASSERT_FALSE(Frame().isVisible());
-    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts));
     EXPECT_EQ(Frame().size(), QSize(640, 480));
     EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar()), Qt::RightToolBarArea);
 }

@@ -77,7 +77,7 @@ QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
     return name;
 }
 
-ShellPrompts::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
+DocumentUser::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
     questions.append(question);
     if (asked) {
         asked();
@@ -110,6 +110,31 @@ int ScriptedPrompts::AskChoice(const QString& question, const QStringList& offer
 
 void ScriptedPrompts::ShowError(const QString& text) {
     errors.append(text);
+}
+
+void ScriptedPrompts::RunClientDialog(ClientDialog kind) {
+    Real().RunClientDialog(kind);
+}
+
+std::vector<int> ScriptedPrompts::SelectedShownRows(const ClientTable& table) {
+    return Real().SelectedShownRows(table);
+}
+
+QString ScriptedPrompts::GetImportFileName() {
+    return Csv().GetImportFileName();
+}
+
+std::optional<CsvExportChoice> ScriptedPrompts::GetExportChoice(const QString& suggested,
+                                                                bool offerShownOnly) {
+    return Csv().GetExportChoice(suggested, offerShownOnly);
+}
+
+bool ScriptedPrompts::RunImportPreview(CsvImport& import) {
+    return Csv().RunImportPreview(import);
+}
+
+void ScriptedPrompts::RunWithProgress(const QString& label, const Work& work) {
+    Csv().RunWithProgress(label, work);
 }
 
 ModalRun DriveModalDialog(const std::function<void()>& start,
@@ -204,7 +229,8 @@ std::string ReadBytes(const QString& path) {
 }
 
 void ShellTest::SetUp() {
-    ASSERT_TRUE(App().InitInstance({"quendo"}));
+    m_prompts.real = &App().Dialogs();
+    ASSERT_TRUE(App().InitInstance({"quendo"}, &m_prompts));
 }
 
 void ShellTest::TearDown() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/ShellPrompts.h"
+#include "document/DocumentUser.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,29 @@ class QDialog;
 CQuendoApp& TestApp();
 
 // Stands in for the user at every file dialog and question box, with answers queued in advance.
-// A dialog that comes with no answer queued fails the test and is cancelled.
-class ScriptedPrompts : public ShellPrompts {
+// A dialog that comes with no answer queued fails the test and is cancelled. The client dialogs
+// and the selection are real's (the program's own, or nobody's); the CSV dialogs are csv's when
+// set, otherwise real's too.
+class ScriptedPrompts : public DocumentUser {
 public:
-    ScriptedPrompts() { SetPrompts(this); }
-    ~ScriptedPrompts() override { SetPrompts(nullptr); }
-
     QString GetOpenFileName() override;
     QString GetSaveFileName(const QString& suggested) override;
     Answer AskYesNoCancel(const QString& question) override;
     int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
+
+    // Handed on to csv, or else to real.
+    QString GetImportFileName() override;
+    std::optional<CsvExportChoice> GetExportChoice(const QString& suggested,
+                                                   bool offerShownOnly) override;
+    bool RunImportPreview(CsvImport& import) override;
+    void RunWithProgress(const QString& label, const Work& work) override;
+    // Handed on to real.
+    void RunClientDialog(ClientDialog kind) override;
+    std::vector<int> SelectedShownRows(const ClientTable& table) override;
+
+    DocumentUser* real = nullptr;
+    CsvDialogs* csv = nullptr;
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
@@ -47,6 +59,10 @@ public:
     QStringList questions; // of both kinds, in order
     QStringList suggestions;
     QStringList errors;
+
+private:
+    DocumentUser& Real() const { return real != nullptr ? *real : Nobody(); }
+    CsvDialogs& Csv() const { return csv != nullptr ? *csv : Real(); }
 };
 
 // Runs start, which opens a modal dialog, and hands the dialog to person once it is up; a dialog

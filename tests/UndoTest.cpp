@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientTable.h"
 #include "Cp1251.h"
-#include "FieldHost.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -34,16 +33,6 @@ std::vector<std::string> Snapshot(const ClientTable& table) {
     return rows;
 }
 
-FieldHost Fields(const std::vector<std::string>& texts) {
-    FieldHost host;
-    const int ids[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                       IDC_CLIENT_DATE};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        host.fields[ids[i]] = texts[i];
-    }
-    return host;
-}
-
 class UndoTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -69,19 +58,13 @@ TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
     };
     const Case cases[] = {{"ввод клиента 17",
                            [&] {
-                               FieldHost host = Fields({"17", "Новиков", "Сочи", "900", "2009"});
-                               Doc().AddClient(host);
+                               Doc().AddClient({"17", "Новиков", "Сочи", "900", "2009"});
                            }},
-                          {"удаление 2 клиентов",
-                           [&] {
-                               FieldHost host = Fields({"5"});
-                               Doc().DeleteClient(host);
-                           }},
+                          {"удаление 2 клиентов", [&] { Doc().DeleteClient("5"); }},
                           {"удаление 2 клиентов", [&] { Doc().DeleteSelectedClients(); }},
                           {"изменение клиента 8",
                            [&] {
-                               FieldHost host = Fields({"8", "Алексеев", "Омск", "3", "2001"});
-                               Doc().EditClient(1, host);
+                               Doc().EditClient(1, {"8", "Алексеев", "Омск", "3", "2001"});
                            }},
                           {"сортировку по «№ Клиента»", [&] { Doc().SortClients(0); }},
                           {"сортировку по «ФИО Клиента»", [&] { Doc().SortClients(1); }},
@@ -121,8 +104,7 @@ TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
     EXPECT_EQ(rows[0].row() + rows[1].row(), 1 + 3);
 
     // A delete that takes one of two selected rows leaves the other one selected.
-    FieldHost host = Fields({"9"});
-    Doc().DeleteClient(host);
+    Doc().DeleteClient("9");
     const QModelIndexList left = View().selectionModel()->selectedRows();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].row(), 2);
@@ -130,10 +112,8 @@ TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {
 }
 
 TEST_F(UndoTest, ChangesThatChangeNothingAreNoStep) {
-    FieldHost nobody = Fields({"404"});
-    Doc().DeleteClient(nobody);
-    FieldHost same = Fields({"9", "алексеев", "Омск", "3", "2001"});
-    Doc().EditClient(1, same);
+    Doc().DeleteClient("404");
+    Doc().EditClient(1, {"9", "алексеев", "Омск", "3", "2001"});
     Doc().SortClients(4);
     Doc().SortClients(4); // sorted already
     ASSERT_EQ(Stack().count(), 1);
@@ -154,8 +134,7 @@ TEST_F(UndoTest, DeleteSelectedAfterASortTakesTheRowsShown) {
 }
 
 TEST_F(UndoTest, TheCleanPointIsTheStateLastSaved) {
-    FieldHost host = Fields({"17"});
-    Doc().AddClient(host);
+    Doc().AddClient({"17"});
     m_prompts.saveNames.push_back(m_home.Path("a.qdo"));
     ASSERT_TRUE(Doc().OnFileSaveAs());
     EXPECT_FALSE(Frame().isWindowModified());
@@ -170,13 +149,12 @@ TEST_F(UndoTest, TheCleanPointIsTheStateLastSaved) {
 TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
     const QString file = MakeFile("b.qdo", {{"1", "Абрамов", "", "0", "0"}});
     Doc().SortClients(1);
-    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
     ASSERT_TRUE(App().OpenDocumentFile(file));
     EXPECT_FALSE(Stack().canUndo());
     Doc().SortClients(1); // one row: nothing to sort
-    FieldHost host = Fields({"2"});
-    Doc().AddClient(host);
-    m_prompts.answers.push_back(ShellPrompts::Answer::No);
+    Doc().AddClient({"2"});
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
     App().OnFileNew();
     EXPECT_FALSE(Stack().canUndo());
     EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
@@ -184,18 +162,15 @@ TEST_F(UndoTest, NewAndOpenStartWithNoHistory) {
 }
 
 TEST_F(UndoTest, ADuplicateNumberIsNoticedAndStillAdded) {
-    FieldHost host = Fields({"9", "Новиков"});
-    ASSERT_TRUE(Doc().AddClient(host));
+    ASSERT_TRUE(Doc().AddClient({"9", "Новиков"}).changed);
     EXPECT_EQ(Table().GetRowCount(), 5);
     EXPECT_EQ(StatusText(), "Внимание: номер 9 уже есть у клиента в строке 2");
-    FieldHost edit = Fields({"5", "Абрамов"});
-    Doc().EditClient(3, edit);
+    Doc().EditClient(3, {"5", "Абрамов"});
     EXPECT_EQ(StatusText(), "Внимание: номер 5 уже есть у клиента в строке 1");
 }
 
 TEST_F(UndoTest, AStepAsBigAsTheTableClearsTheHistory) {
-    FieldHost host = Fields({"17"});
-    Doc().AddClient(host);
+    Doc().AddClient({"17"});
     {
         ClientTable::Batch batch(Table());
         for (int i = 0; i < 40000; ++i) {

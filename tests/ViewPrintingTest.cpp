@@ -2,11 +2,11 @@
 #include "ClientTable.h"
 #include "PrintTestSupport.h"
 #include "ShellTestSupport.h"
+#include "app/ListPrinting.h"
 #include "app/MainFrm.h"
-#include "dialogs/ListPreviewDialog.h"
-#include "dialogs/ListPrinting.h"
 #include "document/QuendoDoc.h"
 #include "view/FilterLine.h"
+#include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
 #include <QAction>
@@ -37,6 +37,8 @@ protected:
         m_frame.setCentralWidget(m_pView);
         m_frame.Serve(m_pView->CommandHandlers());
         m_frame.Serve(ListPrintingHandlers(*m_pView));
+        // A new list, as the program starts.
+        ASSERT_TRUE(m_document.OnNewDocument());
         m_pView->OnInitialUpdate();
     }
 
@@ -46,7 +48,7 @@ protected:
             rows.push_back({std::to_string(number), "Громов Ян " + std::to_string(number), "Омск",
                             "40817", "20230301"});
         }
-        ::AddClients(m_pView->GetListCtrl(), rows);
+        ::AddClients(m_pView->Table(), rows);
     }
 
     // From here on, anything that touches the document shows in the counts.
@@ -60,13 +62,13 @@ protected:
         EXPECT_EQ(m_tableChanges, 0);
         EXPECT_EQ(m_markChanges, 0);
         EXPECT_FALSE(m_document.IsModified());
-        EXPECT_EQ(m_pView->GetListCtrl().GetRowCount(), rows);
+        EXPECT_EQ(m_pView->Table().GetRowCount(), rows);
     }
 
     CQuendoApp& m_app = TestApp(); // before any widget
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
-    CQuendoDoc m_document;
+    CQuendoDoc m_document{m_prompts};
     CMainFrame m_frame;
     CQuendoView* m_pView = new CQuendoView(m_document, &m_frame);
     int m_tableChanges = 0;
@@ -76,7 +78,7 @@ protected:
 // The list's own headings, its dragged column widths and the document's title reach the paper.
 TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
-    AppendMarkerRow(m_pView->GetListCtrl());
+    AppendMarkerRow(m_pView->Table());
     WatchDocument();
     m_pView->horizontalHeader()->resizeSection(1, 300);
 

@@ -3,16 +3,17 @@
 
 #include "Resource.h"
 #include "app/CommandLine.h"
-#include "app/CsvShellDialogs.h"
+#include "app/ListCommands.h"
+#include "app/ListPrinting.h"
 #include "app/MainFrm.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
 #include "app/Translation.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/ListPrinting.h"
+#include "document/CsvTransfer.h"
+#include "document/DocumentUser.h"
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
-#include "document/ShellPrompts.h"
 #include "view/ClientListModel.h"
 #include "view/DiskChangeBar.h"
 #include "view/FilterLine.h"
@@ -28,7 +29,8 @@
 #include <QVBoxLayout>
 
 CQuendoApp::CQuendoApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_recentFiles(kRecentFileLimit) {
+    : QApplication(argc, argv), m_recentFiles(kRecentFileLimit),
+      m_pDialogs(std::make_unique<ShellDialogs>()) {
     setApplicationName(kAppName);
     setApplicationVersion(QUENDO_VERSION);
     setWindowIcon(QIcon(":/res/quendo.png"));
@@ -39,12 +41,16 @@ CQuendoApp::~CQuendoApp() {
     ExitInstance();
 }
 
-bool CQuendoApp::InitInstance(const QStringList& arguments) {
+DocumentUser& CQuendoApp::Dialogs() const {
+    return *m_pDialogs;
+}
+
+bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standIn) {
     ExitInstance();
     setOrganizationName(kSettingsOrganization);
     m_recentFiles.ReadList();
 
-    m_pDocument = std::make_unique<CQuendoDoc>();
+    m_pDocument = std::make_unique<CQuendoDoc>(standIn != nullptr ? *standIn : *m_pDialogs);
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (m_pMainFrame->OnCreate() != 0) {
         return false;
@@ -62,11 +68,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     panel->setFocusProxy(m_pView);
     m_pMainFrame->setCentralWidget(panel);
     connect(m_pDiskBar, &DiskChangeBar::ReloadRequested, this, &CQuendoApp::OnReloadDocument);
-    m_pDialogs = std::make_unique<ShellDialogs>(*m_pMainFrame, *m_pView);
-    SetApplicationPrompts(m_pDialogs.get());
-    m_pDocument->SetClientDialogs(m_pDialogs.get());
-    m_pCsvDialogs = std::make_unique<CsvShellDialogs>(*m_pMainFrame, *m_pView);
-    m_pView->Csv().SetDialogs(m_pCsvDialogs.get());
+    m_pDialogs->Attach(*m_pMainFrame, *m_pView);
 
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCloseQuery([this] { return m_pDocument->SaveModified(); });
@@ -78,6 +80,9 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     }
     frame.Serve(m_pDocument->CommandHandlers());
     frame.Serve(m_pView->CommandHandlers());
+    m_pCsv = std::make_unique<CsvTransfer>(*m_pDocument);
+    m_pListCommands = std::make_unique<ListCommands>(*m_pView, *m_pDocument, *m_pCsv);
+    frame.Serve(m_pListCommands->CommandHandlers());
     frame.Serve(ListPrintingHandlers(*m_pView));
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
@@ -88,7 +93,6 @@ bool CQuendoApp::InitInstance(const QStringList& arguments) {
     // shown rows only.
     connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),
             &ClientListModel::Refilter);
-    m_pDocument->SetVisibleSelection([this] { return m_pView->SelectedShownRows(); });
     ConnectEditCommands();
     UpdateRecentFileMenu();
 
@@ -141,16 +145,8 @@ void CQuendoApp::ConnectEditCommands() {
 }
 
 void CQuendoApp::ExitInstance() {
-    SetApplicationPrompts(nullptr);
-    if (m_pDocument) {
-        m_pDocument->SetClientDialogs(nullptr);
-        m_pDocument->SetVisibleSelection(nullptr);
-    }
-    if (m_pView != nullptr) {
-        m_pView->Csv().SetDialogs(nullptr);
-    }
-    m_pDialogs.reset();
-    m_pCsvDialogs.reset();
+    m_pListCommands.reset();
+    m_pCsv.reset();
     m_pView = nullptr;
     m_pDiskBar = nullptr;
     m_pMainFrame.reset();
@@ -165,7 +161,7 @@ bool CQuendoApp::ProcessShellCommand(const CommandLineInfo& info) {
     case CommandLineInfo::Action::FileOpen:
         return OpenDocumentFile(info.fileName);
     case CommandLineInfo::Action::PrintText:
-        Prompts().ShowError(info.text.trimmed());
+        m_pDocument->User().ShowError(info.text.trimmed());
         break;
     }
     return false;
@@ -180,7 +176,7 @@ void CQuendoApp::OnFileNew() {
 }
 
 void CQuendoApp::OnFileOpen() {
-    const QString path = Prompts().GetOpenFileName();
+    const QString path = m_pDocument->User().GetOpenFileName();
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
@@ -208,7 +204,7 @@ void CQuendoApp::OnReloadDocument() {
     if (m_pDocument->IsModified()) {
         const QString question = QString("Загрузить «%1» заново? Ваши изменения будут потеряны.")
                                      .arg(m_pDocument->GetTitle());
-        if (Prompts().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
+        if (m_pDocument->User().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
             return;
         }
     }
@@ -221,7 +217,8 @@ void CQuendoApp::OnOpenRecentFile(int index) {
         return;
     }
     if (!QFileInfo::exists(path)) {
-        Prompts().ShowError(OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
+        m_pDocument->User().ShowError(
+            OpenErrorText(QDir::toNativeSeparators(path), MissingFileReason()));
         m_recentFiles.Remove(path);
         m_recentFiles.WriteList();
         UpdateRecentFileMenu();

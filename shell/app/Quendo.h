@@ -11,8 +11,10 @@
 class CMainFrame;
 class CQuendoDoc;
 class CQuendoView;
-class CsvShellDialogs;
+class CsvTransfer;
+class DocumentUser;
 class DiskChangeBar;
+class ListCommands;
 class ShellDialogs;
 struct CommandLineInfo;
 
@@ -27,7 +29,8 @@ public:
 
     // Builds the document, the main window and the view and shows a new document or the file the
     // arguments name (arguments[0] is the program). False when the program must end at once.
-    bool InitInstance(const QStringList& arguments);
+    // The document's user is the program's own dialogs, or standIn when given (tests).
+    bool InitInstance(const QStringList& arguments, DocumentUser* standIn = nullptr);
     // Closes the main window and lets the document go, as at the end of the program.
     void ExitInstance();
 
@@ -36,6 +39,10 @@ public:
     CQuendoView* GetView() const { return m_pView; }
     DiskChangeBar* GetDiskChangeBar() const { return m_pDiskBar; }
     const QStringList& RecentFiles() const { return m_recentFiles.Paths(); }
+    // CSV import, export and paste on the document.
+    CsvTransfer& GetCsvTransfer() const { return *m_pCsv; }
+    // The program's own dialogs, for a stand-in to hand on what it does not stand in for.
+    DocumentUser& Dialogs() const;
 
     void OnFileNew();
     void OnFileOpen();
@@ -59,10 +66,12 @@ private:
 
     QTranslator m_translator;
     RecentFileList m_recentFiles;
+    // Before the document, which asks through it, and after it as it goes.
+    std::unique_ptr<ShellDialogs> m_pDialogs;
     std::unique_ptr<CQuendoDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
-    std::unique_ptr<ShellDialogs> m_pDialogs;
-    std::unique_ptr<CsvShellDialogs> m_pCsvDialogs;
+    std::unique_ptr<CsvTransfer> m_pCsv;
+    std::unique_ptr<ListCommands> m_pListCommands;
     CQuendoView* m_pView = nullptr;
     DiskChangeBar* m_pDiskBar = nullptr;
 };

@@ -1,30 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ShellDialogs.h"
 
+#include "ClientColumns.h"
 #include "Resource.h"
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
+#include "dialogs/CsvExportDialog.h"
+#include "dialogs/CsvPreviewDialog.h"
+#include "dialogs/ProgressBox.h"
+#include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-template <class Dialog> void RunModal(QWidget& owner, CQuendoView& view) {
-    Dialog dialog(&owner);
-    dialog.m_pView = &view;
+template <class Dialog, class... Row>
+void RunModal(QWidget& owner, CQuendoDoc& document, Row... row) {
+    Dialog dialog(&owner, document, row...);
     dialog.exec();
 }
 
 } // namespace
 
+void ShellDialogs::Attach(QWidget& owner, CQuendoView& view) {
+    m_owner = &owner;
+    m_view = &view;
+}
+
+QWidget* ShellDialogs::Owner() const {
+    return m_view != nullptr ? m_owner.data() : nullptr;
+}
+
 QString ShellDialogs::GetOpenFileName() {
-    return QFileDialog::getOpenFileName(&m_owner, QString(), QString(), kFileFilter);
+    if (Owner() == nullptr) {
+        return DocumentUser::GetOpenFileName();
+    }
+    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), kFileFilter);
 }
 
 QString ShellDialogs::GetSaveFileName(const QString& suggested) {
-    QFileDialog dialog(&m_owner);
+    if (Owner() == nullptr) {
+        return DocumentUser::GetSaveFileName(suggested);
+    }
+    QFileDialog dialog(Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(kFileFilter);
     dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
@@ -35,9 +56,12 @@ QString ShellDialogs::GetSaveFileName(const QString& suggested) {
     return dialog.selectedFiles().constFirst();
 }
 
-ShellPrompts::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
+DocumentUser::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
+    if (Owner() == nullptr) {
+        return DocumentUser::AskYesNoCancel(question);
+    }
     const auto button = QMessageBox::question(
-        &m_owner, kAppName, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        Owner(), kAppName, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         QMessageBox::Yes);
     switch (button) {
     case QMessageBox::Yes:
@@ -50,7 +74,10 @@ ShellPrompts::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
 }
 
 int ShellDialogs::AskChoice(const QString& question, const QStringList& choices) {
-    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, &m_owner);
+    if (Owner() == nullptr) {
+        return DocumentUser::AskChoice(question, choices);
+    }
+    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, Owner());
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices) {
         const bool cancels = buttons.size() == choices.size() - 1;
@@ -68,26 +95,83 @@ int ShellDialogs::AskChoice(const QString& question, const QStringList& choices)
 }
 
 void ShellDialogs::ShowError(const QString& text) {
-    QMessageBox::critical(&m_owner, kAppName, text);
+    if (Owner() == nullptr) {
+        DocumentUser::ShowError(text);
+        return;
+    }
+    QMessageBox::critical(Owner(), kAppName, text);
 }
 
-void ShellDialogs::RunClientDialog(Kind kind) {
+void ShellDialogs::RunClientDialog(ClientDialog kind) {
+    if (Owner() == nullptr) {
+        return;
+    }
+    CQuendoDoc& document = *m_view->GetDocument();
     switch (kind) {
-    case Kind::Input:
-        RunModal<CClientInputDialog>(m_owner, m_view);
+    case ClientDialog::Input:
+        RunModal<CClientInputDialog>(*Owner(), document);
         break;
-    case Kind::Delete:
-        RunModal<CClientDeleteDialog>(m_owner, m_view);
+    case ClientDialog::Delete:
+        RunModal<CClientDeleteDialog>(*Owner(), document);
         break;
-    case Kind::Search:
-        RunModal<CClientSearchDialog>(m_owner, m_view);
+    case ClientDialog::Search:
+        RunModal<CClientSearchDialog>(*Owner(), document);
         break;
-    case Kind::Edit:
-        if (const int row = m_view.EditRow(); row >= 0) {
-            CClientEditDialog dialog(&m_owner, row);
-            dialog.m_pView = &m_view;
-            dialog.exec();
+    case ClientDialog::Edit:
+        if (const int row = m_view->EditRow(); row >= 0) {
+            RunModal<CClientEditDialog>(*Owner(), document, row);
         }
         break;
     }
+}
+
+std::vector<int> ShellDialogs::SelectedShownRows(const ClientTable& table) {
+    return m_view != nullptr ? m_view->SelectedShownRows() : DocumentUser::SelectedShownRows(table);
+}
+
+QString ShellDialogs::GetImportFileName() {
+    if (Owner() == nullptr) {
+        return DocumentUser::GetImportFileName();
+    }
+    return QFileDialog::getOpenFileName(Owner(), "Импорт из CSV", QString(), "CSV (*.csv *.txt)");
+}
+
+std::optional<CsvExportChoice> ShellDialogs::GetExportChoice(const QString& suggested,
+                                                             bool offerShownOnly) {
+    if (Owner() == nullptr) {
+        return DocumentUser::GetExportChoice(suggested, offerShownOnly);
+    }
+    CsvExportDialog dialog(suggested, offerShownOnly, Owner());
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    CsvExportChoice choice = dialog.Choice();
+    if (choice.path.isEmpty()) {
+        return std::nullopt;
+    }
+    return choice;
+}
+
+bool ShellDialogs::RunImportPreview(CsvImport& import) {
+    if (Owner() == nullptr) {
+        return DocumentUser::RunImportPreview(import);
+    }
+    // The headings the list shows, or a new list's when it has none yet.
+    const ClientHeadings* shown = m_view->GetDocument()->Headings();
+    QStringList headings;
+    for (const std::string_view heading : shown != nullptr ? *shown : kViewHeadings) {
+        headings << QString::fromUtf8(heading);
+    }
+    CsvPreviewDialog dialog(import, *this, headings, Owner());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void ShellDialogs::RunWithProgress(const QString& label, const Work& work) {
+    if (Owner() == nullptr) {
+        DocumentUser::RunWithProgress(label, work);
+        return;
+    }
+    // Over the preview when it reads again: a box under a modal dialog could not be cancelled.
+    QWidget* modal = QApplication::activeModalWidget();
+    RunWithProgressBox(modal != nullptr ? modal : Owner(), label, work);
 }

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "document/ClientDialogFactory.h"
-#include "document/ShellPrompts.h"
+#include "document/DocumentUser.h"
+
+#include <QPointer>
 
 class CQuendoView;
 class QWidget;
 
-// The real dialogs behind the document's questions and client commands, owned by the main
-// window and working on the one view's table.
-class ShellDialogs : public ShellPrompts, public ClientDialogFactory {
+// The document's user as the program has one: the real dialogs over the main window, the client
+// dialogs on the document, and the view's selection. It lives as long as the application; until
+// a main window and a view are attached, and once they are gone, it is nobody (the base).
+class ShellDialogs : public DocumentUser {
 public:
-    ShellDialogs(QWidget& owner, CQuendoView& view) : m_owner(owner), m_view(view) {}
+    void Attach(QWidget& owner, CQuendoView& view);
 
     QString GetOpenFileName() override;
     QString GetSaveFileName(const QString& suggested) override;
@@ -19,9 +21,19 @@ public:
     int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
 
-    void RunClientDialog(Kind kind) override;
+    void RunClientDialog(ClientDialog kind) override;
+    std::vector<int> SelectedShownRows(const ClientTable& table) override;
+
+    QString GetImportFileName() override;
+    std::optional<CsvExportChoice> GetExportChoice(const QString& suggested,
+                                                   bool offerShownOnly) override;
+    bool RunImportPreview(CsvImport& import) override;
+    void RunWithProgress(const QString& label, const Work& work) override;
 
 private:
-    QWidget& m_owner;
-    CQuendoView& m_view;
+    // Both there, or nullptr.
+    QWidget* Owner() const;
+
+    QPointer<QWidget> m_owner;
+    QPointer<CQuendoView> m_view;
 };

@@ -2,8 +2,8 @@
 #include "dialogs/CsvPreviewDialog.h"
 
 #include "ClientCount.h"
-#include "Cp1251.h"
 #include "RussianPlural.h"
+#include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
 
 #include <QComboBox>
@@ -122,8 +122,7 @@ void CsvPreviewDialog::ShowReading() {
     for (int row = 0; row < shown; ++row) {
         for (int column = 0; column < m_rows->columnCount(); ++column) {
             m_rows->setItem(row, column,
-                            new QTableWidgetItem(
-                                QString::fromStdString(Cp1251ToUtf8(rows.CellView(row, column)))));
+                            new QTableWidgetItem(FromCp1251(rows.CellView(row, column))));
         }
     }
     m_count->setText(CountText(rows.GetRowCount()));

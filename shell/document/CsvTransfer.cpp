@@ -4,11 +4,10 @@
 #include "AtomicFile.h"
 #include "ClientCount.h"
 #include "CsvWriter.h"
-#include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
+#include "document/DocumentUser.h"
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
-#include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,37 +20,34 @@ enum class ExportOutcome { Written, Cancelled, Failed };
 } // namespace
 
 void CsvTransfer::Import() {
-    if (m_pDialogs == nullptr) {
-        return;
-    }
-    const QString path = m_pDialogs->GetImportFileName();
+    const QString path = m_document.User().GetImportFileName();
     if (path.isEmpty()) {
         return;
     }
     CsvImport import;
     if (const QString error = import.OpenFile(path); !error.isEmpty()) {
-        Prompts().ShowError(error);
+        m_document.User().ShowError(error);
         return;
     }
-    if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, *m_pDialogs)) {
+    if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_document.User())) {
         AddRows(import, true, "импорт %1");
     }
 }
 
 void CsvTransfer::Paste(std::string utf8) {
-    if (m_pDialogs == nullptr || utf8.empty()) {
+    if (utf8.empty()) {
         return;
     }
     CsvImport import;
     import.SetText(std::move(utf8));
-    if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, *m_pDialogs)) {
+    if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
         AddRows(import, bad, "вставку %1");
     }
 }
 
 void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName) {
-    if (askFirst && !m_pDialogs->RunImportPreview(import)) {
+    if (askFirst && !m_document.User().RunImportPreview(import)) {
         return;
     }
     if (!import.Report().error) {
@@ -62,9 +58,6 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
 }
 
 void CsvTransfer::Export(const std::vector<int>* shownRows) {
-    if (m_pDialogs == nullptr) {
-        return;
-    }
     // Beside the client file and named after it.
     const QString path = m_document.GetPathName();
     const QString suggested =
@@ -72,7 +65,7 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
             ? m_document.GetTitle() + ".csv"
             : QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".csv");
     const std::optional<CsvExportChoice> choice =
-        m_pDialogs->GetExportChoice(suggested, shownRows != nullptr);
+        m_document.User().GetExportChoice(suggested, shownRows != nullptr);
     if (!choice) {
         return;
     }
@@ -81,7 +74,7 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
     ExportOutcome outcome = ExportOutcome::Failed;
     QString reason;
     const std::string target = QFile::encodeName(choice->path).toStdString();
-    m_pDialogs->RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
+    m_document.User().RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
         // The same durable save as a client file's: a cancel or a failure leaves the old file.
         AtomicFileWriter file;
         ClientFileError error = file.Begin(target);
@@ -89,7 +82,7 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
             CsvWriteOptions options = choice->options;
             options.progress = progress;
             const CsvWriteResult result = WriteCsv(
-                table, options,
+                table, m_document.Headings(), options,
                 [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
                 rows);
             if (result == CsvWriteResult::Cancelled) {
@@ -106,6 +99,6 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
         outcome = ExportOutcome::Written;
     });
     if (outcome == ExportOutcome::Failed) {
-        Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(choice->path), reason));
+        m_document.User().ShowError(SaveErrorText(QDir::toNativeSeparators(choice->path), reason));
     }
 }

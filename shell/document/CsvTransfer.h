@@ -7,16 +7,13 @@
 #include <vector>
 
 class CQuendoDoc;
-class CsvDialogs;
 class CsvImport;
 
-// CSV import, export and paste on the document's table. Every dialog goes through the supplied
-// CsvDialogs; without them the commands do nothing.
+// CSV import, export and paste on the document's table. Every dialog goes to the document's
+// user.
 class CsvTransfer {
 public:
     explicit CsvTransfer(CQuendoDoc& document) : m_document(document) {}
-
-    void SetDialogs(CsvDialogs* dialogs) { m_pDialogs = dialogs; }
 
     // Asks for a file, shows what it holds, and appends the good rows when the user agrees.
     void Import();
@@ -31,5 +28,4 @@ private:
     void AddRows(CsvImport& import, bool askFirst, const char* stepName);
 
     CQuendoDoc& m_document;
-    CsvDialogs* m_pDialogs = nullptr;
 };

@@ -7,14 +7,12 @@
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
-#include "Cp1251.h"
+#include "FileReader.h"
 #include "Resource.h"
-#include "document/ClientDialogFactory.h"
 #include "document/ClientSteps.h"
-#include "document/DeviceArchive.h"
+#include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
-#include "document/ShellPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,10 +29,6 @@ constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
-QString FromCp1251(std::string_view text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
-}
-
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -43,7 +37,8 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 
 } // namespace
 
-CQuendoDoc::CQuendoDoc(QObject* parent) : QObject(parent), m_pWatcher(new FileChangeWatcher(this)) {
+CQuendoDoc::CQuendoDoc(DocumentUser& user, QObject* parent)
+    : QObject(parent), m_user(user), m_pWatcher(new FileChangeWatcher(this)) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
     m_undoStack.setUndoLimit(kUndoLimit);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this,
@@ -157,55 +152,44 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 
-bool CQuendoDoc::AddClient(ClientCommandHost& host) {
-    if (!::AddClient(m_table, host)) {
-        return false;
+records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
+    const records::EntryOutcome added = records::AddClient(m_table, entries);
+    if (added.changed) {
+        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
+                          {added.row}));
+        NoticeDuplicateNumber(added.row);
     }
-    const int row = m_table.GetRowCount() - 1;
-    Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(row, 0)), {row}));
-    NoticeDuplicateNumber(row);
-    return true;
+    return added;
 }
 
-bool CQuendoDoc::DeleteClient(ClientCommandHost& host) {
+int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
-    bool deleted = false;
-    {
-        ClientTable::Capturing capturing(m_table, capture);
-        deleted = ::DeleteClient(m_table, host);
-    }
+    capture.removed = records::DeleteClient(m_table, number);
+    const int removed = capture.removed.Count();
     PushRemoved(capture);
-    return deleted;
+    return removed;
 }
 
-bool CQuendoDoc::EditClient(int row, ClientCommandHost& host) {
+records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entries) {
     ClientTable::Capture capture;
-    bool changed = false;
+    records::EntryOutcome edited;
     {
         ClientTable::Capturing capturing(m_table, capture);
-        changed = ::EditClient(m_table, row, host);
+        edited = records::EditClient(m_table, row, entries);
     }
-    if (!changed) {
-        return false;
+    if (!edited.changed) {
+        return edited;
     }
     StoredRows after;
     after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
     Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
                               std::move(capture.replaced), std::move(after)));
     NoticeDuplicateNumber(row);
-    return true;
+    return edited;
 }
 
 int CQuendoDoc::DeleteSelectedClients() {
-    std::vector<int> rows;
-    if (m_visibleSelection) {
-        rows = m_visibleSelection();
-    } else {
-        for (int row = m_table.NextSelectedRow(0); row >= 0;
-             row = m_table.NextSelectedRow(row + 1)) {
-            rows.push_back(row);
-        }
-    }
+    const std::vector<int> rows = m_user.SelectedShownRows(m_table);
     if (rows.empty()) {
         return 0;
     }
@@ -230,55 +214,57 @@ void CQuendoDoc::SortClients(int column) {
         return;
     }
     const QString heading =
-        column < m_table.GetColumnCount() ? FromCp1251(m_table.GetColumn(column).heading) : "";
+        m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
+            ? QString::fromUtf8((*m_pHeadings)[column])
+            : QString();
     Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
                       std::move(capture)));
-}
-
-ClientFileError CQuendoDoc::SerializeClients(ClientArchive& archive) {
-    return ::SerializeClients(archive, m_table);
 }
 
 bool CQuendoDoc::OnNewDocument() {
     m_undoStack.clear();
     SetPathName(QString());
     Remember(QString(), std::nullopt);
+    {
+        ClientTable::Batch batch(m_table);
+        m_table.DeleteAllRows();
+    }
+    m_pHeadings = &kViewHeadings;
     return true;
 }
 
 bool CQuendoDoc::OnOpenDocument(const QString& path) {
-    QFile file(path);
+    FileReader reader;
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     ClientFileLock lock;
     std::optional<FileIdentity> identity;
     QString reason;
-    errno = 0;
     if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
         reason = notAFile;
     } else if (const LockOutcome failure =
                    lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
         reason = LockFailureReason(shown, *failure, FileUse::Open);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        reason = FailureReason(errno, file);
+    } else if (const int openError = reader.Open(LocalPath(path)); openError != 0) {
+        reason = SystemErrorText(openError);
     } else {
-        identity = IdentityOfDescriptor(file.handle());
-        DeviceArchive archive(file);
+        identity = IdentityOfDescriptor(reader.Descriptor());
         m_bOpening = true;
-        const ClientFileError error = SerializeClients(archive);
+        const ClientFileError error = LoadClients(reader, m_table);
         m_bOpening = false;
         if (error) {
             reason = QString::fromStdString(*error);
-            if (archive.LastErrno() != 0) {
-                reason += ' ' + SystemErrorText(archive.LastErrno());
+            if (reader.ReadError() != 0) {
+                reason += ' ' + SystemErrorText(reader.ReadError());
             }
         }
     }
     if (!reason.isEmpty()) {
-        Prompts().ShowError(OpenErrorText(shown, reason));
+        m_user.ShowError(OpenErrorText(shown, reason));
         return false;
     }
     Remember(path, identity);
+    m_pHeadings = &kLoadHeadings;
     return true;
 }
 
@@ -312,7 +298,7 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
                         "него?")
                     .arg(QDir::toNativeSeparators(path));
             switch (
-                Prompts().AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
+                m_user.AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
             case kSaveOver:
                 replaceable = onDisk;
                 continue;
@@ -334,7 +320,7 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
 }
 
 void CQuendoDoc::ShowSaveError(const QString& path, const QString& reason) {
-    Prompts().ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
+    m_user.ShowError(SaveErrorText(QDir::toNativeSeparators(path), reason));
 }
 
 void CQuendoDoc::Remember(const QString& path, const std::optional<FileIdentity>& identity) {
@@ -364,12 +350,12 @@ bool CQuendoDoc::SaveModified() {
         return true;
     }
     const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
-    switch (Prompts().AskYesNoCancel(question)) {
-    case ShellPrompts::Answer::Yes:
+    switch (m_user.AskYesNoCancel(question)) {
+    case DocumentUser::Answer::Yes:
         return OnFileSave();
-    case ShellPrompts::Answer::No:
+    case DocumentUser::Answer::No:
         return true;
-    case ShellPrompts::Answer::Cancel:
+    case DocumentUser::Answer::Cancel:
         break;
     }
     return false;
@@ -379,7 +365,7 @@ bool CQuendoDoc::DoSave(const QString& path) {
     QString name = path;
     if (name.isEmpty()) {
         const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        name = Prompts().GetSaveFileName(suggested);
+        name = m_user.GetSaveFileName(suggested);
         if (name.isEmpty()) {
             return false;
         }
@@ -409,19 +395,19 @@ bool CQuendoDoc::OnFileSaveAs() {
 }
 
 void CQuendoDoc::OnClientInput() {
-    RunClientDialog(ClientDialogFactory::Kind::Input);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Input);
 }
 
 void CQuendoDoc::OnClientDelete() {
-    RunClientDialog(ClientDialogFactory::Kind::Delete);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Delete);
 }
 
 void CQuendoDoc::OnClientSearch() {
-    RunClientDialog(ClientDialogFactory::Kind::Search);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Search);
 }
 
 void CQuendoDoc::OnClientEdit() {
-    RunClientDialog(ClientDialogFactory::Kind::Edit);
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Edit);
 }
 
 void CQuendoDoc::OnClientDeleteSelected() {
@@ -436,10 +422,4 @@ void CQuendoDoc::OnEditUndo() {
 void CQuendoDoc::OnEditRedo() {
     m_undoStack.redo();
     emit HistoryStepped();
-}
-
-void CQuendoDoc::RunClientDialog(ClientDialogFactory::Kind kind) {
-    if (m_pDialogs != nullptr) {
-        m_pDialogs->RunClientDialog(kind);
-    }
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientColumns.h"
+#include "ClientCommands.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "CommandTable.h"
 #include "FileIdentity.h"
-#include "document/ClientDialogFactory.h"
+#include "document/DocumentUser.h"
 
 #include <QObject>
 #include <QString>
@@ -18,8 +20,6 @@
 #include <string>
 #include <vector>
 
-class ClientArchive;
-class ClientCommandHost;
 class ClientStep;
 class FileChangeWatcher;
 
@@ -32,12 +32,15 @@ public:
     // that waits longer looks hung.
     static constexpr std::chrono::milliseconds kLockWait{2000};
 
-    explicit CQuendoDoc(QObject* parent = nullptr);
+    // Everything the document asks or shows goes to user, which must outlive it.
+    explicit CQuendoDoc(DocumentUser& user = Nobody(), QObject* parent = nullptr);
     ~CQuendoDoc() override;
 
     ClientTable& Table() { return m_table; }
-    // Where the client commands open their dialogs; without one they do nothing.
-    void SetClientDialogs(ClientDialogFactory* dialogs) { m_pDialogs = dialogs; }
+    DocumentUser& User() const { return m_user; }
+    // The headings the list shows: an opened file's, or a new list's; none before the first New
+    // or open.
+    const ClientHeadings* Headings() const { return m_pHeadings; }
     // The commands the document serves.
     std::vector<CommandHandler> CommandHandlers();
 
@@ -59,24 +62,18 @@ public:
                        const QString& stepName);
     // The same from another table's rows, copied in file order: what an import or paste read.
     void AppendClients(const ClientTable& rows, const QString& stepName);
-    // The input dialog's add, the delete dialog's delete by number, the edit dialog's save of
-    // the row: the records commands run on the table, each change that came of it one step.
-    bool AddClient(ClientCommandHost& host);
-    bool DeleteClient(ClientCommandHost& host);
-    bool EditClient(int row, ClientCommandHost& host);
+    // The input dialog's add, the delete dialog's delete by number (how many went), the edit
+    // dialog's save of the row: the records commands run on the table, each change that came
+    // of it one step. Entries are UTF-8.
+    records::EntryOutcome AddClient(const ClientEntries& entries);
+    int DeleteClient(std::string_view number);
+    records::EntryOutcome EditClient(int row, const ClientEntries& entries);
     // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
-    // The selected rows the user sees, ascending: a filter hides rows, which keep their marks.
-    // Without it the commands on the selection take every marked row.
-    void SetVisibleSelection(std::function<std::vector<int>()> rows) {
-        m_visibleSelection = std::move(rows);
-    }
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
 
-    ClientFileError SerializeClients(ClientArchive& archive);
-
-    // Forgets the path; the view's initial update empties the table.
+    // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
     // All or nothing, under a shared lock: on failure the error is shown and the document stays
     // as it was.
@@ -118,7 +115,6 @@ private:
     enum class SaveResult { Saved, NotSaved, SaveAsInstead };
 
     void OnTableChange(const ClientTable::Change& change);
-    void RunClientDialog(ClientDialogFactory::Kind kind);
     // Keeps the history within the memory rule, then records the step, already made.
     void Push(ClientStep* step);
     // Pushes what the capture holds of a delete, named by its count.
@@ -135,10 +131,10 @@ private:
     void CheckDisk();
 
     ClientTable m_table;
-    ClientDialogFactory* m_pDialogs = nullptr;
+    DocumentUser& m_user;
+    const ClientHeadings* m_pHeadings = nullptr;
     QString m_pathName;
     QUndoStack m_undoStack;
-    std::function<std::vector<int>()> m_visibleSelection;
     bool m_bOpening = false;
     QString m_diskPath;
     std::optional<FileIdentity> m_diskIdentity;  // at this document's last open or save

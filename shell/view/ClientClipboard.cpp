@@ -14,7 +14,7 @@ std::string RowsText(const ClientTable& table, const std::vector<int>& rows, cha
     options.encoding = CsvOutEncoding::Utf8;
     options.separator = separator;
     options.header = false;
-    return CsvText(table, rows, options);
+    return CsvText(table, nullptr, rows, options);
 }
 
 } // namespace

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/ClientListModel.h"
 
-#include "Cp1251.h"
+#include "document/Cp1251Text.h"
 
 #include <algorithm>
 
 ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_rowCount(table.GetRowCount()),
-      m_columnCount(table.GetColumnCount()) {}
+    : QAbstractTableModel(parent), m_table(table), m_rowCount(table.GetRowCount()) {}
+
+void ClientListModel::SetHeadings(const ClientHeadings* headings) {
+    m_pHeadings = headings;
+    if (ColumnCount() != m_columnCount) {
+        Reset();
+    } else if (m_columnCount > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
+    }
+}
 
 // A view asks for many rows' indexes at once; skipping the generic checks, which
 // go through three virtual calls, keeps an insertion into a million rows quick.
@@ -48,17 +56,16 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const {
     if (row < 0) {
         return QVariant();
     }
-    return QString::fromStdString(Cp1251ToUtf8(m_table.CellView(row, index.column())));
+    return FromCp1251(m_table.CellView(row, index.column()));
 }
 
 QVariant ClientListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount ||
-        section >= m_table.GetColumnCount()) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(Cp1251ToUtf8(m_table.GetColumn(section).heading));
+        return QString::fromUtf8((*m_pHeadings)[section]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -96,7 +103,7 @@ void ClientListModel::Reset() {
     emit ShownRowsAboutToChange();
     beginResetModel();
     m_rowCount = m_table.GetRowCount();
-    m_columnCount = m_table.GetColumnCount();
+    m_columnCount = ColumnCount();
     if (m_match) {
         m_shown = MatchingRows(m_table, *m_match);
     }
@@ -216,7 +223,7 @@ void ClientListModel::RemoveShown(int first, int last) {
 
 void ClientListModel::OnTableChange(const ClientTable::Change& change) {
     using Kind = ClientTable::ChangeKind;
-    if (m_match && change.kind != Kind::Columns && change.kind != Kind::Reset) {
+    if (m_match && change.kind != Kind::Reset) {
         OnFilteredChange(change);
         return;
     }
@@ -251,13 +258,6 @@ void ClientListModel::OnTableChange(const ClientTable::Change& change) {
         if (count > 0 && m_columnCount > 0) {
             emit dataChanged(index(change.first, 0), index(change.last, m_columnCount - 1),
                              {Qt::DisplayRole});
-        }
-        break;
-    case Kind::Columns:
-        if (m_table.GetColumnCount() != m_columnCount) {
-            Reset();
-        } else if (m_columnCount > 0) {
-            emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
         }
         break;
     case Kind::Reset:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientColumns.h"
 #include "ClientMatch.h"
 #include "ClientTable.h"
 
@@ -34,6 +35,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     ClientTable& Table() const { return m_table; }
+    // The five headings shown above the columns; none: no columns.
+    void SetHeadings(const ClientHeadings* headings);
     // To be called for every change the table reports.
     void OnTableChange(const ClientTable::Change& change);
     // While rows are being announced as inserted or removed: the table has already changed.
@@ -72,8 +75,11 @@ private:
     void InsertShown(int first, int last);
     void RemoveShown(int first, int last);
     int ShownCount() const { return m_match ? static_cast<int>(m_shown.size()) : m_rowCount; }
+    // The columns the headings give.
+    int ColumnCount() const { return m_pHeadings != nullptr ? ClientTable::kCellCount : 0; }
 
     ClientTable& m_table;
+    const ClientHeadings* m_pHeadings = nullptr;
     int m_rowCount = 0;
     int m_columnCount = 0;
     // While rows are announced: model rows from m_shiftFrom on show table row + m_shift.

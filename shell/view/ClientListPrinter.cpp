@@ -3,6 +3,7 @@
 
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "document/Cp1251Text.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -17,10 +18,6 @@ namespace {
 
 constexpr qreal kPointSize = 9;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-
-QString FromCp(std::string_view text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
-}
 
 // Without kerning or shaping a text is as wide as its characters' advances added up, which is
 // what lets the layout measure a text without drawing it and still match what is drawn.
@@ -272,7 +269,7 @@ void ClientListPrinter::PaintPage(QPainter& painter, int page) const {
             for (int k = 0; k < shown; ++k) {
                 const auto [begin, stop] = lines[k];
                 painter.drawText(cellRect(slot, top + k * layout.lineHeight), kTextFlags,
-                                 FromCp(text.substr(begin, stop - begin)));
+                                 FromCp1251(text.substr(begin, stop - begin)));
             }
             rowLines = std::max(rowLines, shown);
         }

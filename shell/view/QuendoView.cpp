@@ -2,20 +2,16 @@
 #include "view/QuendoView.h"
 
 #include "ClientColumns.h"
-#include "ClientFile.h"
 #include "Resource.h"
+#include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
-#include "document/ShellPrompts.h"
-#include "view/ClientClipboard.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
 #include "view/FilterLine.h"
 #include "view/ListItemDelegate.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPrinter>
@@ -25,8 +21,7 @@
 
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
-      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)),
-      m_csv(document) {
+      m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -130,18 +125,12 @@ void CQuendoView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
-ClientTable& CQuendoView::GetListCtrl() const {
+ClientTable& CQuendoView::Table() const {
     return m_document.Table();
 }
 
 void CQuendoView::OnInitialUpdate() {
-    if (g_bJustLoaded) {
-        g_bJustLoaded = 0;
-        return;
-    }
-    ClientTable& table = GetListCtrl();
-    ClientTable::Batch batch(table);
-    ResetClientColumns(table, kViewHeadings);
+    m_pModel->SetHeadings(m_document.Headings());
 }
 
 void CQuendoView::OnColumnClick(int column) {
@@ -149,7 +138,7 @@ void CQuendoView::OnColumnClick(int column) {
 }
 
 int CQuendoView::EditRow() const {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     const int current = m_pModel->TableRow(currentIndex().row());
     if (table.IsRowSelected(current)) {
         return current;
@@ -159,12 +148,7 @@ int CQuendoView::EditRow() const {
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
-    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
-            {ID_FILE_IMPORT_CSV, [this] { m_csv.Import(); }},
-            {ID_FILE_EXPORT_CSV, [this] { OnFileExportCsv(); }},
-            {ID_EDIT_COPY, [this] { OnEditCopy(); }},
-            {ID_EDIT_PASTE, [this] { OnEditPaste(); }},
-            {ID_EDIT_SELECT_ALL, [this] { OnEditSelectAll(); }}};
+    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
 }
 
 FilterLine* CQuendoView::GetFilterLine() const {
@@ -186,7 +170,7 @@ QString CQuendoView::FilterStatus() const {
     if (!m_pModel->IsFiltered()) {
         return QString();
     }
-    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(GetListCtrl().GetRowCount());
+    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(Table().GetRowCount());
 }
 
 std::vector<int> CQuendoView::ShownRows() const {
@@ -194,7 +178,7 @@ std::vector<int> CQuendoView::ShownRows() const {
 }
 
 std::vector<int> CQuendoView::SelectedShownRows() const {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     std::vector<int> rows;
     for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
         if (m_pModel->ModelRow(row) >= 0) {
@@ -216,7 +200,7 @@ std::unique_ptr<ClientListPrinter> CQuendoView::ListPrinter() const {
         title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
     }
     auto printer =
-        std::make_unique<ClientListPrinter>(GetListCtrl(), headings, widths, kWindowTitle, title);
+        std::make_unique<ClientListPrinter>(Table(), headings, widths, kWindowTitle, title);
     if (m_pModel->IsFiltered()) {
         printer->SetRows(ShownRows());
     }
@@ -227,43 +211,19 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
     return ListPrinter()->Print(device);
 }
 
-void CQuendoView::OnFileExportCsv() {
-    // "только показанные" is offered only while a filter hides some rows.
-    const std::vector<int> shown = m_pModel->IsFiltered() ? ShownRows() : std::vector<int>();
-    m_csv.Export(m_pModel->IsFiltered() ? &shown : nullptr);
-}
-
-void CQuendoView::OnEditCopy() {
-    const std::vector<int> rows = SelectedShownRows();
-    if (!rows.empty()) {
-        QGuiApplication::clipboard()->setMimeData(ClientRowsMimeData(GetListCtrl(), rows));
-    }
-}
-
-void CQuendoView::OnEditPaste() {
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
-        m_csv.Paste(ClipboardRowsText(*data));
-    }
-}
-
-void CQuendoView::OnEditSelectAll() {
-    selectAll();
-}
-
 void CQuendoView::ReportPrintFailure(const QPrinter& printer) const {
     const QString file = printer.outputFileName();
-    Prompts().ShowError(file.isEmpty()
-                            ? QString("Не удалось напечатать список клиентов на принтере «%1».")
-                                  .arg(printer.printerName())
-                            : QString("Не удалось напечатать список клиентов в файл\n%1")
-                                  .arg(QDir::toNativeSeparators(file)));
+    m_document.User().ShowError(
+        file.isEmpty() ? QString("Не удалось напечатать список клиентов на принтере «%1».")
+                             .arg(printer.printerName())
+                       : QString("Не удалось напечатать список клиентов в файл\n%1")
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void CQuendoView::ApplyColumnWidths() {
-    const ClientTable& table = GetListCtrl();
-    const int count = std::min(table.GetColumnCount(), m_pModel->columnCount());
-    for (int column = 0; column < count; ++column) {
-        horizontalHeader()->resizeSection(column, table.GetColumn(column).width);
+    // Each reset of the list (a New, an open) brings the usual widths back.
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
+        horizontalHeader()->resizeSection(column, kColumnWidths[column]);
     }
 }
 
@@ -299,7 +259,7 @@ void CQuendoView::OnTableSelectionChanged(int first, int last) {
     }
     // One selection call for each kind of run: a call per row would repaint row by row. Rows
     // next to each other in the table are next to each other in the list, less the hidden ones.
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
     QItemSelection marked;
     QItemSelection unmarked;
@@ -341,7 +301,7 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
     if (m_bSyncingSelection || m_pModel->IsAnnouncingRows()) {
         return;
     }
-    ClientTable& table = GetListCtrl();
+    ClientTable& table = Table();
     m_bSyncingSelection = true;
     for (const auto& [ranges, mark] : {std::pair{&deselected, false}, std::pair{&selected, true}}) {
         for (const QItemSelectionRange& range : *ranges) {
@@ -354,7 +314,7 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
 }
 
 void CQuendoView::SelectMarkedRows() {
-    const ClientTable& table = GetListCtrl();
+    const ClientTable& table = Table();
     // Runs of marked rows that are shown next to each other, found mark by mark.
     QItemSelection marked;
     int runFirst = -1;

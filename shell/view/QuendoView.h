@@ -2,7 +2,6 @@
 #pragma once
 
 #include "CommandTable.h"
-#include "document/CsvTransfer.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -34,20 +33,19 @@ public:
     ~CQuendoView() override;
 
     CQuendoDoc* GetDocument() const { return &m_document; }
-    ClientTable& GetListCtrl() const;
+    // The document's table, which the list shows.
+    ClientTable& Table() const;
     ClientListModel& Model() const { return *m_pModel; }
-    // CSV import, export and paste into the list.
-    CsvTransfer& Csv() { return m_csv; }
 
-    // After every New and every Open: a fresh document gets the five empty columns; the rows a
-    // load has just put in stay.
+    // After every New and every Open: the list takes the document's headings (a new list's, or
+    // the opened file's) and the usual widths.
     void OnInitialUpdate();
     void OnColumnClick(int column);
     // The row an edit works on: the current row when it is selected, else the first selected
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // The filter, CSV import and export, copy, paste and select all.
+    // The filter.
     std::vector<CommandHandler> CommandHandlers();
 
     // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
@@ -67,13 +65,6 @@ public:
     bool PrintList(QPagedPaintDevice& device) const;
     // Tells the user that printing to the printer's printer or file failed.
     void ReportPrintFailure(const QPrinter& printer) const;
-    // Every row, or only the shown ones when the user asks so under a filter.
-    void OnFileExportCsv();
-    // The selected shown rows, in the list's order, onto the clipboard.
-    void OnEditCopy();
-    // The clipboard's rows appended, after the checks an import makes.
-    void OnEditPaste();
-    void OnEditSelectAll();
 
 signals:
     void FilterStatusChanged(const QString& status);
@@ -99,6 +90,5 @@ private:
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
     QPointer<FilterLine> m_pFilterLine;
-    CsvTransfer m_csv;
     bool m_bSyncingSelection = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientList.h"
 
+#include "ClientColumns.h"
 #include "ClientTable.h"
 #include "ClientWorkers.h"
 #include "Cp1251.h"
@@ -80,11 +81,10 @@ bool ClientListWriter::Finish() {
 
 bool WriteClientList(const ClientTable& table, std::FILE* out) {
     ClientListWriter writer(out);
-    ClientListWriter::Cells headings;
-    for (int column = 0; column < table.GetColumnCount() && column < ClientTable::kCellCount;
-         ++column) {
-        headings[column] = table.GetColumn(column).heading;
-    }
+    // A file's list shows the headings it is loaded with.
+    const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
+    const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
+                                              cp1251[4]};
     if (!writer.AddLine(headings) || !writer.Finish()) {
         return false;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLock.h"
 
-#include "AtomicFile.h"
+#include "SystemReason.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include "ExportTarget.h"
 
 #include "FileKind.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Filter.h"
 
-#include "AtomicFile.h"
 #include "ClientColumns.h"
 #include "ClientFile.h"
 #include "ClientList.h"
 #include "ClientMatch.h"
 #include "ClientRecord.h"
 #include "Cp1251.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -7,6 +7,7 @@
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "ExportTarget.h"
+#include "SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -166,13 +167,6 @@ private:
 // Appends the rows; a file with no clients takes them whole, without a copy.
 void Append(ClientTable& table, ClientTable& rows) {
     if (table.GetRowCount() == 0) {
-        for (int i = 0; i < table.GetColumnCount(); ++i) {
-            const ClientTable::Column& column = table.GetColumn(i);
-            rows.AddColumn(i, column.heading, column.width);
-        }
-        if (table.IsReportMode()) {
-            rows.SetReportMode();
-        }
         table.ReplaceWith(rows);
         return;
     }
@@ -218,9 +212,11 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (!toFile) {
-        const CsvWriteResult result = WriteCsv(table, options, [](std::string_view bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        });
+        // A file's list shows the headings it is loaded with.
+        const CsvWriteResult result =
+            WriteCsv(table, &kLoadHeadings, options, [](std::string_view bytes) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+            });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
                          SystemReason(errno).c_str());
@@ -235,7 +231,8 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     std::optional<std::string> error = file.Open(out, parsed.positional[0]);
     if (!error) {
         const CsvWriteResult result =
-            WriteCsv(table, options, [&](std::string_view bytes) { return file.Write(bytes); });
+            WriteCsv(table, &kLoadHeadings, options,
+                     [&](std::string_view bytes) { return file.Write(bytes); });
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {

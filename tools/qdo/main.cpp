@@ -7,13 +7,15 @@
 #include "ClientMatch.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
-#include "CommandLineHost.h"
 #include "CommandLock.h"
+#include "FileReader.h"
 #include "Filter.h"
 #include "ImportExport.h"
+#include "SystemReason.h"
 
 #include <malloc.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -145,24 +147,20 @@ int Sort(const Args& args) {
     return SaveFile(table, out) ? kExitOk : kExitFailed;
 }
 
-// A host holding the entries of qdo add FILE NUMBER NAME POSTAL ACCOUNT DATE.
-CommandLineHost EntriesOf(const Args& args) {
-    CommandLineHost host;
-    const int fields[] = {IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                          IDC_CLIENT_DATE};
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        host.SetEntry(fields[i], args[i + 1]);
-    }
-    return host;
+// A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.
+void Refuse(const char* message) {
+    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, message);
 }
 
 int Add(const Args& args) {
     if (args.size() != 6) {
         return UsageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА");
     }
-    // The entries are checked on an empty table first, so a refused add creates no file.
-    ClientTable checked;
-    if (CommandLineHost check = EntriesOf(args); !AddClient(checked, check)) {
+    // The entries are checked before the file is opened, so a refused add creates no file.
+    std::array<std::string, ClientTable::kCellCount> cells;
+    if (const auto refusal =
+            CheckClientEntries({args[1], args[2], args[3], args[4], args[5]}, cells)) {
+        Refuse(refusal->message);
         return kExitFailed;
     }
     ClientTable table;
@@ -170,18 +168,8 @@ int Add(const Args& args) {
     if (!LoadFile(args[0], table, lock, LockMode::Exclusive, ClientFileLock::IfMissing::Create)) {
         return kExitFailed;
     }
-    CommandLineHost host = EntriesOf(args);
-    return AddClient(table, host) && SaveFile(table, args[0]) ? kExitOk : kExitFailed;
-}
-
-// Loads the file under the lock and hands the command the number entry; false when it fails.
-bool RunOnNumber(const Args& args, ClientTable& table, CommandLineHost& host, ClientFileLock& lock,
-                 LockMode mode) {
-    if (!LoadFile(args[0], table, lock, mode)) {
-        return false;
-    }
-    host.SetEntry(IDC_CLIENT_NUMBER, args[1]);
-    return true;
+    table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    return SaveFile(table, args[0]) ? kExitOk : kExitFailed;
 }
 
 int Delete(const Args& args) {
@@ -189,9 +177,12 @@ int Delete(const Args& args) {
         return UsageError("нужно: qdo delete ФАЙЛ НОМЕР");
     }
     ClientTable table;
-    CommandLineHost host;
     ClientFileLock lock;
-    if (!RunOnNumber(args, table, host, lock, LockMode::Exclusive) || !DeleteClient(table, host)) {
+    if (!LoadFile(args[0], table, lock, LockMode::Exclusive)) {
+        return kExitFailed;
+    }
+    if (records::DeleteClient(table, args[1]).Empty()) {
+        Refuse(records::kNotFound);
         return kExitFailed;
     }
     return SaveFile(table, args[0]) ? kExitOk : kExitFailed;
@@ -202,16 +193,24 @@ int Find(const Args& args) {
         return UsageError("нужно: qdo find ФАЙЛ НОМЕР");
     }
     ClientTable table;
-    CommandLineHost host;
     ClientFileLock lock;
-    if (!RunOnNumber(args, table, host, lock, LockMode::Shared)) {
+    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
         return kExitFailed;
     }
-    SearchClient(table, host);
-    if (!host.EndedWithOk()) {
+    const std::vector<records::FoundClient> found = records::SearchClient(table, args[1]);
+    if (found.empty()) {
+        Refuse(records::kNotFound);
         return kExitFailed;
     }
-    return WriteOut(host.Reports()) ? kExitOk : OutputFailed();
+    // Each report ends with a line feed, an empty line between two.
+    std::string reports;
+    for (const records::FoundClient& client : found) {
+        if (!reports.empty()) {
+            reports += '\n';
+        }
+        reports.append(client.report).append("\n");
+    }
+    return WriteOut(reports) ? kExitOk : OutputFailed();
 }
 
 int Filter(const Args& args) {

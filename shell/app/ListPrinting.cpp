@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/ListPrinting.h"
+#include "app/ListPrinting.h"
 
 #include "Resource.h"
-#include "dialogs/ListPreviewDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "view/ClientListPrinter.h"
+#include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
 #include <QFile>

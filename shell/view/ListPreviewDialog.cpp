@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/ListPreviewDialog.h"
+#include "view/ListPreviewDialog.h"
 
 #include "view/ClientListPrinter.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/functions.h"
+#include "dialogs/ClientDialogs.h"
 
-#include "Cp1251.h"
+#include "ClientTable.h"
 #include "dialogs/DialogLayout.h"
+#include "document/Cp1251Text.h"
 #include "document/QuendoDoc.h"
-#include "view/QuendoView.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -78,47 +78,35 @@ const NumberEntryTemplate kSearchTemplate{.width = 187,
                                           .cancelText = "Отмена",
                                           .cancel = {100, 70, 50, 14}};
 
-QMessageBox::Icon IconOf(int type) {
-    switch (type) {
-    case kMessageStop:
-        return QMessageBox::Critical;
-    case kMessageInformation:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// Modal, with one OK button over the dialog; returns once it is dismissed.
+void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const char* caption, const QString& text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
 }
 
 } // namespace
 
-CClientDialog::CClientDialog(QWidget* parent, int templateId, const char* name, const char* caption)
+CClientDialog::CClientDialog(QWidget* parent, CQuendoDoc& document, int templateId,
+                             const char* name, const char* caption)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_document(document) {
     setObjectName(name);
     setProperty("templateId", templateId);
     setWindowTitle(caption);
     setModal(true);
 }
 
-std::string CClientDialog::GetFieldText(int id) {
+std::string CClientDialog::FieldText(int id) const {
     const auto field = m_fields.find(id);
     return field == m_fields.end() ? std::string() : field->second->text().toStdString();
 }
 
-void CClientDialog::SetFieldText(int id, std::string_view text) {
+void CClientDialog::SetFieldText(int id, const QString& text) {
     const auto field = m_fields.find(id);
     if (field != m_fields.end()) {
-        field->second->setText(FromUtf8(text));
+        field->second->setText(text);
     }
-}
-
-void CClientDialog::FocusDialog() {
-    // Ready for the next entry, which always starts with the client number.
-    FocusField(IDC_CLIENT_NUMBER);
 }
 
 void CClientDialog::FocusField(int id) {
@@ -131,21 +119,20 @@ void CClientDialog::FocusField(int id) {
     }
 }
 
-void CClientDialog::ShowMessage(std::string_view text, std::string_view caption, int type) {
-    QMessageBox box(IconOf(type), FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, this);
-    box.exec();
+void CClientDialog::ShowStop(const char* text) {
+    ShowMessage(this, QMessageBox::Critical, records::kErrorCaption, text);
 }
 
-void CClientDialog::EndWithOk() {
-    m_bEndRequested = true;
+void CClientDialog::Refuse(const EntryRefusal& refusal) {
+    ShowStop(refusal.message);
+    FocusField(refusal.field);
 }
 
-void CClientDialog::accept() {
-    m_bEndRequested = false;
-    RunCommand(m_pView->GetListCtrl());
-    if (m_bEndRequested) {
-        QDialog::accept();
+void CClientDialog::StartNextEntry(std::initializer_list<int> emptied) {
+    for (const int id : emptied) {
+        SetFieldText(id, QString());
     }
+    FocusField(IDC_CLIENT_NUMBER);
 }
 
 QLineEdit* CClientDialog::AddField(int id, const char* name) {
@@ -174,12 +161,14 @@ void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
     layout.Finish();
 }
 
-CClientInputDialog::CClientInputDialog(QWidget* parent)
-    : CClientInputDialog(parent, {"Ввод информации о клиенте фирмы...",
-                                  "Введите информацию о клиенте фирмы", "Добавить", kFinish}) {}
+CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document)
+    : CClientInputDialog(parent, document,
+                         {"Ввод информации о клиенте фирмы...",
+                          "Введите информацию о клиенте фирмы", "Добавить", kFinish}) {}
 
-CClientInputDialog::CClientInputDialog(QWidget* parent, const InputDialogTexts& texts)
-    : CClientDialog(parent, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT", texts.caption) {
+CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
+                                       const InputDialogTexts& texts)
+    : CClientDialog(parent, document, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT", texts.caption) {
     TemplateLayout layout(*this, 227, 161);
     const DialogUnits& units = layout.Units();
     const QRect heading(60, 10, 136, 8);
@@ -216,17 +205,41 @@ CClientInputDialog::CClientInputDialog(QWidget* parent, const InputDialogTexts& 
     layout.Finish();
 }
 
-void CClientInputDialog::RunCommand(ClientTable&) {
-    m_pView->GetDocument()->AddClient(*this);
+std::array<std::string, 5> CClientInputDialog::Entries() const {
+    std::array<std::string, 5> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = FieldText(kInputEntries[i].id);
+    }
+    return entries;
 }
 
-CClientEditDialog::CClientEditDialog(QWidget* parent, int row)
-    : CClientInputDialog(parent, {"Изменение информации о клиенте", "Измените информацию о клиенте",
-                                  "Сохранить", "Отмена"}),
+void CClientInputDialog::RunCommand() {
+    const std::array<std::string, 5> e = Entries();
+    const records::EntryOutcome added = Document().AddClient({e[0], e[1], e[2], e[3], e[4]});
+    if (added.refusal) {
+        Refuse(*added.refusal);
+        return;
+    }
+    // The dialog stays open for the next client.
+    StartNextEntry({IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
+                    IDC_CLIENT_DATE});
+}
+
+CClientEditDialog::CClientEditDialog(QWidget* parent, CQuendoDoc& document, int row)
+    : CClientInputDialog(parent, document,
+                         {"Изменение информации о клиенте", "Измените информацию о клиенте",
+                          "Сохранить", "Отмена"}),
       m_row(row) {}
 
-void CClientEditDialog::RunCommand(ClientTable&) {
-    m_pView->GetDocument()->EditClient(m_row, *this);
+void CClientEditDialog::RunCommand() {
+    const std::array<std::string, 5> e = Entries();
+    const records::EntryOutcome edited =
+        Document().EditClient(m_row, {e[0], e[1], e[2], e[3], e[4]});
+    if (edited.refusal) {
+        Refuse(*edited.refusal);
+    } else if (edited.row >= 0) {
+        QDialog::accept();
+    }
 }
 
 void CClientEditDialog::showEvent(QShowEvent* event) {
@@ -235,9 +248,9 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
         return;
     }
     m_bFilled = true;
-    const ClientTable& table = m_pView->GetListCtrl();
+    const ClientTable& table = Document().Table();
     for (int column = 0; column < ClientTable::kCellCount; ++column) {
-        SetFieldText(kInputEntries[column].id, Cp1251ToUtf8(table.CellView(m_row, column)));
+        SetFieldText(kInputEntries[column].id, FromCp1251(table.CellView(m_row, column)));
     }
     FocusField(IDC_CLIENT_NUMBER);
     if (auto* number = findChild<QLineEdit*>("IDC_CLIENT_NUMBER")) {
@@ -245,23 +258,42 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
     }
 }
 
-CClientDeleteDialog::CClientDeleteDialog(QWidget* parent)
-    : CClientDialog(parent, IDD_CLIENT_DELETE, "IDD_CLIENT_DELETE",
+CClientDeleteDialog::CClientDeleteDialog(QWidget* parent, CQuendoDoc& document)
+    : CClientDialog(parent, document, IDD_CLIENT_DELETE, "IDD_CLIENT_DELETE",
                     "Удаление информации о клиенте") {
     LayOutNumberEntry(kDeleteTemplate);
 }
 
-void CClientDeleteDialog::RunCommand(ClientTable&) {
-    m_pView->GetDocument()->DeleteClient(*this);
+void CClientDeleteDialog::RunCommand() {
+    // The dialog stays open for the next number either way.
+    if (Document().DeleteClient(FieldText(IDC_CLIENT_NUMBER)) == 0) {
+        ShowStop(records::kNotFound);
+    }
+    StartNextEntry({IDC_CLIENT_NUMBER});
 }
 
-CClientSearchDialog::CClientSearchDialog(QWidget* parent)
-    : CClientDialog(parent, IDD_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск") {
+CClientSearchDialog::CClientSearchDialog(QWidget* parent, CQuendoDoc& document)
+    : CClientDialog(parent, document, IDD_CLIENT_SEARCH, "IDD_CLIENT_SEARCH",
+                    records::kSearchCaption) {
     LayOutNumberEntry(kSearchTemplate);
 }
 
-void CClientSearchDialog::RunCommand(ClientTable& table) {
-    SearchClient(table, *this);
+void CClientSearchDialog::RunCommand() {
+    ClientTable& table = Document().Table();
+    const std::vector<records::FoundClient> found =
+        records::SearchClient(table, FieldText(IDC_CLIENT_NUMBER));
+    if (found.empty()) {
+        ShowStop(records::kNotFound);
+        StartNextEntry({IDC_CLIENT_NUMBER});
+        return;
+    }
+    // Each report, and after it its row selected; the dialog closes after the last.
+    for (const records::FoundClient& client : found) {
+        ShowMessage(this, QMessageBox::Information, records::kSearchCaption,
+                    QString::fromStdString(client.report));
+        table.SelectRow(client.row);
+    }
+    QDialog::accept();
 }
 
 void CClientSearchDialog::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,27 @@ class ClientTable;
 // Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
 using ClientFileError = std::optional<std::string>;
 
+// How the messages of a damaged file begin; what follows is the detail.
+inline constexpr std::string_view kDamagedFilePrefix = "Файл клиентов повреждён: ";
+
+// What a failed load found: a file that does not look like a client file at all (shorter than
+// its count, a negative count, or one more clients than any file holds, as the first bytes of a
+// text give), or a client file cut short, whose count promises more records than it holds.
+struct LoadFailure {
+    enum class Kind { ReadFailed, NotClientFile, CutShort };
+    Kind kind = Kind::ReadFailed;
+    // CutShort: the count the file gives, and the whole records it holds.
+    std::int64_t promised = 0;
+    std::int64_t held = 0;
+};
+
 // The count, then one 144-byte record per row in row order. The table is not changed.
 ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
-// All or nothing: on any error the table stays exactly as it was.
-ClientFileError LoadClients(ClientArchive& archive, ClientTable& table);
+// All or nothing: on any error the table stays exactly as it was. With failure given, it says
+// what kind of error it was, and a file cut short loads its whole records into table all the
+// same (a partly written last one dropped) while the error still says it is cut short.
+ClientFileError LoadClients(ClientArchive& archive, ClientTable& table,
+                            LoadFailure* failure = nullptr);
 
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.

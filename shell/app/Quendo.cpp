@@ -187,12 +187,17 @@ bool CQuendoApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CQuendoApp::LoadDocumentFile(const QString& path) {
-    if (!m_pDocument->OnOpenDocument(path)) {
+    const CQuendoDoc::OpenResult result = m_pDocument->OpenDocument(path);
+    if (result == CQuendoDoc::OpenResult::Failed) {
         return false;
     }
-    m_pDocument->SetPathName(path);
+    const bool whole = result == CQuendoDoc::OpenResult::Opened;
+    if (whole) {
+        m_pDocument->SetPathName(path);
+    }
     m_pView->OnInitialUpdate();
-    m_pDocument->SetModifiedFlag(false);
+    // The whole records of a file cut short are a new list, not yet saved anywhere.
+    m_pDocument->SetModifiedFlag(!whole);
     return true;
 }
 

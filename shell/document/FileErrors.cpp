@@ -1,18 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
+#include "ClientFile.h"
 #include "ClientFileLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
 
 QString OpenErrorText(const QString& path, const QString& reason) {
     return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
+}
+
+QString NotClientFileText(const QString& path, const QString& reason) {
+    QString detail = reason;
+    const QString prefix = QString::fromUtf8(kDamagedFilePrefix.data(),
+                                             static_cast<qsizetype>(kDamagedFilePrefix.size()));
+    if (detail.startsWith(prefix)) {
+        detail = detail.mid(prefix.size());
+        detail[0] = detail[0].toUpper();
+    }
+    return QString("Файл «%1» не похож на файл клиентов или повреждён.\n%2").arg(path, detail);
+}
+
+QString GroupedNumber(qint64 number) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(number);
 }
 
 QString SaveErrorText(const QString& path, const QString& reason) {

@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "ClientCommands.h"
 #include "ClientCount.h"
+#include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
@@ -234,38 +235,66 @@ bool CQuendoDoc::OnNewDocument() {
 }
 
 bool CQuendoDoc::OnOpenDocument(const QString& path) {
+    return OpenDocument(path) != OpenResult::Failed;
+}
+
+CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
     FileReader reader;
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     ClientFileLock lock;
     std::optional<FileIdentity> identity;
+    // Read beside the list, which stays as it is until the file is known good or the user takes
+    // the whole records of a file cut short.
+    ClientTable loaded;
+    LoadFailure failure;
     QString reason;
     if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
         reason = notAFile;
-    } else if (const LockOutcome failure =
-                   lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
-        reason = LockFailureReason(shown, *failure, FileUse::Open);
+    } else if (const LockOutcome failed = lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
+        reason = LockFailureReason(shown, *failed, FileUse::Open);
     } else if (const int openError = reader.Open(LocalPath(path)); openError != 0) {
         reason = SystemErrorText(openError);
     } else {
         identity = IdentityOfDescriptor(reader.Descriptor());
-        m_bOpening = true;
-        const ClientFileError error = LoadClients(reader, m_table);
-        m_bOpening = false;
-        if (error) {
+        if (const ClientFileError error = LoadClients(reader, loaded, &failure)) {
             reason = QString::fromStdString(*error);
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
         }
     }
-    if (!reason.isEmpty()) {
-        m_user.ShowError(OpenErrorText(shown, reason));
-        return false;
+    if (reason.isEmpty()) {
+        TakeRows(loaded);
+        Remember(path, identity);
+        return OpenResult::Opened;
     }
-    Remember(path, identity);
+    if (failure.kind == LoadFailure::Kind::CutShort) {
+        // Nobody waits on the lock while the user thinks; the file is not read again.
+        lock.Unlock();
+        const QString question =
+            QString("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый "
+                    "список?")
+                .arg(shown, GroupedNumber(failure.held), GroupedNumber(failure.promised));
+        if (m_user.AskChoice(question, {"Открыть", "Отмена"}) != 0) {
+            return OpenResult::Failed;
+        }
+        TakeRows(loaded);
+        SetPathName(QString());
+        Remember(QString(), std::nullopt);
+        return OpenResult::OpenedAsNewList;
+    }
+    m_user.ShowError(failure.kind == LoadFailure::Kind::NotClientFile
+                         ? NotClientFileText(shown, reason)
+                         : OpenErrorText(shown, reason));
+    return OpenResult::Failed;
+}
+
+void CQuendoDoc::TakeRows(ClientTable& loaded) {
+    m_bOpening = true;
+    m_table.ReplaceWith(loaded);
+    m_bOpening = false;
     m_pHeadings = &kLoadHeadings;
-    return true;
 }
 
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {

@@ -75,8 +75,12 @@ public:
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
+    enum class OpenResult { Failed, Opened, OpenedAsNewList };
     // All or nothing, under a shared lock: on failure the error is shown and the document stays
-    // as it was.
+    // as it was. Of a file cut short the user may take the whole records as a new list, with no
+    // file name; the file itself is left as it is.
+    OpenResult OpenDocument(const QString& path);
+    // True when the list now holds the file's clients, whole or as a new list.
     bool OnOpenDocument(const QString& path);
 
     // Asks whether to save a modified document; false when the user chose to stay.
@@ -128,6 +132,9 @@ private:
     void ShowSaveError(const QString& path, const QString& reason);
     // The file the document is in step with from now on: watched, and compared before a save.
     void Remember(const QString& path, const std::optional<FileIdentity>& identity);
+    // A file's rows in place of the list's, with the loaded file's headings; no undo step of the
+    // old list stays.
+    void TakeRows(ClientTable& loaded);
     void CheckDisk();
 
     ClientTable m_table;

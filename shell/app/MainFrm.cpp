@@ -138,6 +138,11 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane = new QLabel(kReady, m_statusBar);
     m_messagePane->setObjectName("MessagePane");
     m_statusBar->addWidget(m_messagePane, 1);
+    m_countPane = new QLabel(m_statusBar);
+    m_countPane->setObjectName("CountPane");
+    m_countPane->setFrameShape(QFrame::Panel);
+    m_countPane->setFrameShadow(QFrame::Sunken);
+    m_statusBar->addPermanentWidget(m_countPane);
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
@@ -180,8 +185,8 @@ QLabel* CMainFrame::IndicatorPane(int id) const {
     return nullptr;
 }
 
-void CMainFrame::SetIdleMessage(const QString& text) {
-    m_messagePane->setText(text.isEmpty() ? QString(kReady) : text);
+void CMainFrame::SetCountText(const QString& text) {
+    m_countPane->setText(text);
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -43,8 +43,8 @@ public:
 
     QToolBar* ToolBar() const { return m_toolBar; }
     QLabel* IndicatorPane(int id) const;
-    // What the message pane shows when no message covers it; empty: "Ready".
-    void SetIdleMessage(const QString& text);
+    // The count of clients, in its own field that no message covers.
+    void SetCountText(const QString& text);
     void UpdateIndicators();
 
 protected:
@@ -63,6 +63,7 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, kRecentFileLimit> m_recentActions{};
     QLabel* m_messagePane = nullptr;
+    QLabel* m_countPane = nullptr;
     std::array<QLabel*, 3> m_indicators{};
     std::function<bool()> m_canClose;
 };

@@ -88,7 +88,8 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
-    connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
+    connect(m_pView, &CQuendoView::CountChanged, &frame, &CMainFrame::SetCountText);
+    frame.SetCountText(m_pView->CountStatus());
     // The filter applies again after an undo or redo, and the selection commands act on the
     // shown rows only.
     connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),

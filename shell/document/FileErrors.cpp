@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -26,10 +25,6 @@ QString NotClientFileText(const QString& path, const QString& reason) {
         detail[0] = detail[0].toUpper();
     }
     return QString("Файл «%1» не похож на файл клиентов или повреждён.\n%2").arg(path, detail);
-}
-
-QString GroupedNumber(qint64 number) {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(number);
 }
 
 QString SaveErrorText(const QString& path, const QString& reason) {

@@ -14,9 +14,6 @@ QString OpenErrorText(const QString& path, const QString& reason);
 QString SaveErrorText(const QString& path, const QString& reason);
 // A file that does not look like a client file: the reason a load gave is the second line.
 QString NotClientFileText(const QString& path, const QString& reason);
-// A count as the window shows it: digits grouped in threes from 1 000 up, with a no-break space
-// as Russian writes them.
-QString GroupedNumber(qint64 number);
 // Why a file could not be opened or written: from the system's error number where there is one,
 // otherwise from what the device says.
 QString FailureReason(int error, const QFileDevice& device);

@@ -14,6 +14,7 @@
 #include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
+#include "document/GroupedNumber.h"
 
 #include <QDir>
 #include <QFile>

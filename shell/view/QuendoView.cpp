@@ -4,6 +4,7 @@
 #include "ClientColumns.h"
 #include "Resource.h"
 #include "document/DocumentUser.h"
+#include "document/GroupedNumber.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
@@ -63,8 +64,15 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     });
     connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
         SelectMarkedRows();
-        emit FilterStatusChanged(FilterStatus());
+        emit CountChanged(CountStatus());
     });
+    // Every way the count of clients, or of those shown, may change.
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_pModel, rowsChanged, this, [this] { emit CountChanged(CountStatus()); });
+    }
+    connect(m_pModel, &QAbstractItemModel::modelReset, this,
+            [this] { emit CountChanged(CountStatus()); });
     connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_pModel->SetFilterText(text.toStdString());
         scrollToTop();
@@ -166,11 +174,12 @@ void CQuendoView::OnFilterDismissed() {
     setFocus();
 }
 
-QString CQuendoView::FilterStatus() const {
+QString CQuendoView::CountStatus() const {
+    const QString all = GroupedNumber(Table().GetRowCount());
     if (!m_pModel->IsFiltered()) {
-        return QString();
+        return QString("Клиентов: %1").arg(all);
     }
-    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(Table().GetRowCount());
+    return QString("Показано %1 из %2").arg(GroupedNumber(m_pModel->rowCount()), all);
 }
 
 std::vector<int> CQuendoView::ShownRows() const {

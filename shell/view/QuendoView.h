@@ -53,8 +53,9 @@ public:
     FilterLine* GetFilterLine() const;
     // Shows the filter line and gives it the keyboard.
     void OnClientFilter();
-    // "Показано N из M" while a filter is on; empty otherwise.
-    QString FilterStatus() const;
+    // "Клиентов: M", or "Показано N из M" while a filter is on, digits grouped as Russian writes
+    // them.
+    QString CountStatus() const;
     // The table positions of the rows shown, in order, and of those of them that are selected:
     // what copying, exporting the shown rows, editing and deleting the selected ones act on.
     std::vector<int> ShownRows() const;
@@ -67,7 +68,8 @@ public:
     void ReportPrintFailure(const QPrinter& printer) const;
 
 signals:
-    void FilterStatusChanged(const QString& status);
+    // The count of clients, or of those shown, may have changed.
+    void CountChanged(const QString& status);
     // Rows became selected or not; whether any is may have changed.
     void SelectionMarksChanged();
 

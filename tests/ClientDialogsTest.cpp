@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/ClientDialogs.h"
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 #include "Resource.h"
@@ -6,7 +7,6 @@
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/ClientDialogs.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -317,6 +318,8 @@ TEST_F(ClientDialogsTest, DeleteRemovesEveryClientOfTheNumberAndStaysOpen) {
     EXPECT_EQ(RowsOf(Table()), (ClientRows{{"7", "b", "", "", ""}, {"8", "d", "", "", ""}}));
     EXPECT_TRUE(m_answerer.boxes.empty());
     EXPECT_TRUE(Document().IsModified());
+    // As delete-selected does, the status bar says how many went.
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "Удалено клиентов: 2");
 }
 
 TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
@@ -330,6 +333,7 @@ TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
         EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
     });
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
     EXPECT_EQ(m_answerer.boxes[0].caption, "Error");
     EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
@@ -381,6 +385,7 @@ TEST_F(ClientDialogsTest, UnsuccessfulSearchStaysOpenWithAnEmptyField) {
     });
     EXPECT_TRUE(ended);
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
     EXPECT_FALSE(m_app.GetView()->selectionModel()->isRowSelected(0));
 }

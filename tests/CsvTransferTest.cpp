@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "document/CountText.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QStatusBar>
 
 #include <sys/stat.h>
 
@@ -109,6 +111,61 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
     Trigger(ID_EDIT_UNDO);
     EXPECT_EQ(RowsOf(Table()), kExisting);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST(RepeatedNumbersText, TheWordsAgreeWithTheNumber) {
+    const std::pair<qint64, const char*> cases[] = {
+        {1, "У 1 клиента номер, который уже есть в списке или повторяется в файле"},
+        {3, "У 3 клиентов номера, которые уже есть в списке или повторяются в файле"},
+        {11, "У 11 клиентов номера, которые уже есть в списке или повторяются в файле"},
+        {21, "У 21 клиента номер, который уже есть в списке или повторяется в файле"},
+        {1001, "У 1\u00A0001 клиента номер, который уже есть в списке или повторяется в файле"},
+    };
+    for (const auto& [count, text] : cases) {
+        EXPECT_EQ(RepeatedNumbersText(count), QString::fromUtf8(text)) << count;
+    }
+}
+
+// After an import or a paste the new rows, and only they, are selected and in view, and the
+// status bar says how many came and how many repeat a number of the list or of each other; the
+// preview says so too.
+TEST_F(CsvTransferTest, AddedRowsBecomeTheSelectionAndTheStatusSaysWhatCame) {
+    ClientRows existing;
+    for (int number = 1; number <= 300; ++number) {
+        existing.push_back({std::to_string(number), "Клиент", "Омск", "1", "2000"});
+    }
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("many.qdo", existing)));
+    Table().SelectRow(0);
+    Table().SelectRow(5);
+    // 7 and 300 are in the list, 900 comes twice, 901 once.
+    m_csv.importNames.push_back(
+        CsvFile("in.csv", "7;a;b;1;2\n900;c;d;3;4\n901;e;f;5;6\n900;g;h;7;8\n300;i;j;9;10\n"));
+    m_csv.preview = [&](CsvImport& import) {
+        EXPECT_EQ(import.RepeatedNumbers(), 4u);
+        return true;
+    };
+    Trigger(ID_FILE_IMPORT_CSV);
+    ASSERT_EQ(Table().GetRowCount(), 305);
+    std::vector<int> selected;
+    for (int row = Table().NextSelectedRow(0); row >= 0; row = Table().NextSelectedRow(row + 1)) {
+        selected.push_back(row);
+    }
+    EXPECT_EQ(selected, (std::vector<int>{300, 301, 302, 303, 304}));
+    EXPECT_EQ(View().selectionModel()->selectedRows().size(), 5);
+    const QRect shown = View().viewport()->rect();
+    EXPECT_TRUE(shown.intersects(View().visualRect(View().model()->index(300, 0))));
+    EXPECT_FALSE(shown.intersects(View().visualRect(View().model()->index(0, 0))));
+    EXPECT_EQ(Frame().statusBar()->currentMessage(),
+              "Добавлено клиентов: 5. У 4 клиентов номера, которые уже есть в списке или "
+              "повторяются в файле");
+
+    View().scrollToTop();
+    QGuiApplication::clipboard()->setText("8000;Жуков Ж.Ж.;Омск;800;20080808\n");
+    Trigger(ID_EDIT_PASTE);
+    EXPECT_EQ(Table().NextSelectedRow(0), 305);
+    EXPECT_EQ(Table().NextSelectedRow(306), -1);
+    EXPECT_TRUE(shown.intersects(View().visualRect(View().model()->index(305, 0))));
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Добавлено клиентов: 1");
 }
 
 TEST_F(CsvTransferTest, ImportThatIsCancelledAnywhereChangesNothing) {

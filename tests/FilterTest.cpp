@@ -5,7 +5,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
-#include "document/GroupedNumber.h"
+#include "document/CountText.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/FilterLine.h"

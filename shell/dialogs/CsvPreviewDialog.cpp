@@ -3,6 +3,7 @@
 
 #include "ClientCount.h"
 #include "RussianPlural.h"
+#include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
 
@@ -68,6 +69,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
+    // One line a row; the columns as wide as their headings and texts.
+    m_rows->setWordWrap(false);
+    m_rows->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_count = new QLabel(this);
     m_count->setObjectName("count");
     m_error = new QLabel(this);
@@ -75,6 +79,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_note = new QLabel(this);
     m_note->setObjectName("note");
     m_note->setWordWrap(true);
+    m_repeats = new QLabel(this);
+    m_repeats->setObjectName("repeats");
+    m_repeats->setWordWrap(true);
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
 
@@ -91,6 +98,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     layout->addWidget(m_count);
     layout->addWidget(m_error);
     layout->addWidget(m_note);
+    layout->addWidget(m_repeats);
     layout->addWidget(m_badRows, 1);
     layout->addWidget(buttons);
     resize(720, 520);
@@ -125,7 +133,12 @@ void CsvPreviewDialog::ShowReading() {
                             new QTableWidgetItem(FromCp1251(rows.CellView(row, column))));
         }
     }
+    m_rows->resizeColumnsToContents();
     m_count->setText(CountText(rows.GetRowCount()));
+    const std::size_t repeated = m_import.RepeatedNumbers();
+    m_repeats->setText(repeated > 0 ? RepeatedNumbersText(static_cast<qint64>(repeated))
+                                    : QString());
+    m_repeats->setVisible(repeated > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
     m_error->setVisible(report.error.has_value());
     m_note->setText(QString::fromStdString(report.note.value_or(std::string())));

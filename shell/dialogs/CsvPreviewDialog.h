@@ -37,6 +37,7 @@ private:
     QTableWidget* m_rows;
     QLabel* m_count;
     QLabel* m_note;
+    QLabel* m_repeats;
     QLabel* m_error;
     QListWidget* m_badRows;
     QPushButton* m_add;

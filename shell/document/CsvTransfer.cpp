@@ -25,6 +25,7 @@ void CsvTransfer::Import() {
         return;
     }
     CsvImport import;
+    import.SetList(m_document.Table());
     if (const QString error = import.OpenFile(path); !error.isEmpty()) {
         m_document.User().ShowError(error);
         return;
@@ -39,6 +40,7 @@ void CsvTransfer::Paste(std::string utf8) {
         return;
     }
     CsvImport import;
+    import.SetList(m_document.Table());
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
@@ -50,10 +52,12 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
     if (askFirst && !m_document.User().RunImportPreview(import)) {
         return;
     }
-    if (!import.Report().error) {
+    if (!import.Report().error && import.Rows().GetRowCount() > 0) {
         const int count = import.Rows().GetRowCount();
+        const int first = m_document.Table().GetRowCount();
         m_document.AppendClients(import.Rows(), QString(stepName).arg(QString::fromStdString(
                                                     ClientCountGenitive(count))));
+        m_document.ShowAddedClients(first, count, import.RepeatedNumbers());
     }
 }
 

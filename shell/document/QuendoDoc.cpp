@@ -11,10 +11,10 @@
 #include "FileReader.h"
 #include "Resource.h"
 #include "document/ClientSteps.h"
+#include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
-#include "document/GroupedNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +30,11 @@ constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
+
+// What the status bar says after a delete, by number or of the selected rows.
+QString DeletedText(qint64 count) {
+    return QString("Удалено клиентов: %1").arg(GroupedNumber(count));
+}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -154,6 +159,16 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 
+void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
+    m_table.SelectOnlyRows(first, first + count - 1);
+    QString text = QString("Добавлено клиентов: %1").arg(GroupedNumber(count));
+    if (repeated > 0) {
+        text += ". " + RepeatedNumbersText(static_cast<qint64>(repeated));
+    }
+    emit StatusMessage(text, kNoticeMilliseconds);
+    emit ClientsArrived(first, first + count - 1);
+}
+
 records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
     const records::EntryOutcome added = records::AddClient(m_table, entries);
     if (added.changed) {
@@ -168,6 +183,9 @@ int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
     capture.removed = records::DeleteClient(m_table, number);
     const int removed = capture.removed.Count();
+    if (removed > 0) {
+        emit StatusMessage(DeletedText(removed), kNoticeMilliseconds);
+    }
     PushRemoved(capture);
     return removed;
 }
@@ -201,7 +219,7 @@ int CQuendoDoc::DeleteSelectedClients() {
         m_table.DeleteRows(rows);
     }
     // Before the step, so that a notice about the history stays on top of it.
-    emit StatusMessage(QString("Удалено клиентов: %1").arg(rows.size()), kNoticeMilliseconds);
+    emit StatusMessage(DeletedText(static_cast<qint64>(rows.size())), kNoticeMilliseconds);
     PushRemoved(capture);
     return static_cast<int>(rows.size());
 }

@@ -65,6 +65,10 @@ public:
     // The input dialog's add, the delete dialog's delete by number (how many went), the edit
     // dialog's save of the row: the records commands run on the table, each change that came
     // of it one step. Entries are UTF-8.
+    // After an import or a paste of count rows appended from first on: they become the
+    // selection, the list shows them, and the status bar says how many came and how many of them
+    // repeat a number.
+    void ShowAddedClients(int first, int count, std::size_t repeated);
     records::EntryOutcome AddClient(const ClientEntries& entries);
     int DeleteClient(std::string_view number);
     records::EntryOutcome EditClient(int row, const ClientEntries& entries);
@@ -102,6 +106,8 @@ public:
 signals:
     // After the table has changed; the view's model follows it.
     void TableChanged(const ClientTable::Change& change);
+    // Rows an import or a paste brought, for the list to show.
+    void ClientsArrived(int first, int last);
     void TitleChanged();
     void ModifiedChanged(bool modified);
     // A file was opened or saved under this path.

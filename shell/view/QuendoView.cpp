@@ -3,8 +3,8 @@
 
 #include "ClientColumns.h"
 #include "Resource.h"
+#include "document/CountText.h"
 #include "document/DocumentUser.h"
-#include "document/GroupedNumber.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
@@ -82,6 +82,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::SelectionMarksChanged);
     connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
+    connect(&document, &CQuendoDoc::ClientsArrived, this, &CQuendoView::ShowRows);
 }
 
 void CQuendoView::keyPressEvent(QKeyEvent* event) {
@@ -172,6 +173,18 @@ void CQuendoView::OnClientFilter() {
 void CQuendoView::OnFilterDismissed() {
     m_pFilterLine->hide();
     setFocus();
+}
+
+void CQuendoView::ShowRows(int first, int last) {
+    // The first of them the filter shows; the rest follow it.
+    for (int row = first; row <= last; ++row) {
+        if (const int shown = m_pModel->ModelRow(row); shown >= 0) {
+            // The scroll range takes in the new rows only at the next layout, which is now.
+            updateGeometries();
+            scrollTo(m_pModel->index(shown, 0), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
 }
 
 QString CQuendoView::CountStatus() const {

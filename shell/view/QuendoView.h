@@ -56,6 +56,8 @@ public:
     // "Клиентов: M", or "Показано N из M" while a filter is on, digits grouped as Russian writes
     // them.
     QString CountStatus() const;
+    // Scrolls the list to table rows first to last, as far as the filter shows them.
+    void ShowRows(int first, int last);
     // The table positions of the rows shown, in order, and of those of them that are selected:
     // what copying, exporting the shown rows, editing and deleting the selected ones act on.
     std::vector<int> ShownRows() const;

@@ -113,16 +113,32 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
     EXPECT_FALSE(Doc().IsModified());
 }
 
-TEST(RepeatedNumbersText, TheWordsAgreeWithTheNumber) {
-    const std::pair<qint64, const char*> cases[] = {
-        {1, "У 1 клиента номер, который уже есть в списке или повторяется в файле"},
-        {3, "У 3 клиентов номера, которые уже есть в списке или повторяются в файле"},
-        {11, "У 11 клиентов номера, которые уже есть в списке или повторяются в файле"},
-        {21, "У 21 клиента номер, который уже есть в списке или повторяется в файле"},
-        {1001, "У 1\u00A0001 клиента номер, который уже есть в списке или повторяется в файле"},
+// Numbers in the window group their digits in threes from 1 000 up, with a no-break space, and
+// the words after a number agree with it.
+TEST(CountText, NumbersAreGroupedAndTheWordsAgree) {
+    const QString one = " клиента номер, который уже есть в списке или повторяется в файле";
+    const QString many = " клиентов номера, которые уже есть в списке или повторяются в файле";
+    struct Case {
+        qint64 count;
+        const char* grouped;
+        QString words;
     };
-    for (const auto& [count, text] : cases) {
-        EXPECT_EQ(RepeatedNumbersText(count), QString::fromUtf8(text)) << count;
+    const Case cases[] = {
+        {0, "0", many},
+        {1, "1", one},
+        {3, "3", many},
+        {11, "11", many},
+        {21, "21", one},
+        {999, "999", many},
+        {1000, "1\u00A0000", many},
+        {1001, "1\u00A0001", one},
+        {1000000, "1\u00A0000\u00A0000", many},
+        {2147483647, "2\u00A0147\u00A0483\u00A0647", many},
+    };
+    for (const Case& c : cases) {
+        const QString grouped = QString::fromUtf8(c.grouped);
+        EXPECT_EQ(GroupedNumber(c.count), grouped) << c.count;
+        EXPECT_EQ(RepeatedNumbersText(c.count), "У " + grouped + c.words) << c.count;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
-#include "document/CountText.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/FilterLine.h"
@@ -115,21 +114,6 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_EQ(Model().rowCount(), 5);
     EXPECT_EQ(Status(), "Клиентов: 5");
     EXPECT_FALSE(Doc().IsModified()) << "filtering is no change to save";
-}
-
-TEST(GroupedNumber, GroupsDigitsInThreesFromAThousandUp) {
-    const std::pair<qint64, const char*> cases[] = {
-        {0, "0"},
-        {7, "7"},
-        {999, "999"},
-        {1000, "1\u00A0000"},
-        {18519, "18\u00A0519"},
-        {1000000, "1\u00A0000\u00A0000"},
-        {2147483647, "2\u00A0147\u00A0483\u00A0647"},
-    };
-    for (const auto& [number, text] : cases) {
-        EXPECT_EQ(GroupedNumber(number), QString::fromUtf8(text)) << number;
-    }
 }
 
 // The count stands in its own field whatever the list goes through: rows added, deleted, a

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientTable.h"
+#include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/Quendo.h"
 #include "document/QuendoDoc.h"
@@ -76,6 +77,49 @@ TEST_F(ListViewTest, KeysMoveAsInAList) {
     EXPECT_EQ(View().currentIndex().row(), 1);
     EXPECT_FALSE(Table().IsRowSelected(0));
     EXPECT_TRUE(Table().IsRowSelected(1));
+}
+
+// The heading of the column last sorted by shows the ascending mark, click after click, until a
+// change may break the order; a delete keeps it.
+TEST_F(ListViewTest, TheSortedColumnsHeadingShowsTheAscendingMark) {
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
+    QHeaderView* header = View().horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    const auto marked = [&]() -> int {
+        if (!header->isSortIndicatorShown()) {
+            return -1;
+        }
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        return header->sortIndicatorSection();
+    };
+    EXPECT_EQ(marked(), -1);
+    click(1);
+    EXPECT_EQ(marked(), 1);
+    click(1);
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(Column(RowsOf(Table()), 1),
+              (std::vector<std::string>{"Алексеев", "борисов", "Яковлев"}));
+    ASSERT_EQ(Doc().DeleteClient("20"), 1);
+    EXPECT_EQ(marked(), 1);
+    Doc().AddClient({"40", "Аверин", "Тула", "4", "2004"});
+    EXPECT_EQ(marked(), -1);
+    click(2);
+    EXPECT_EQ(marked(), 2);
+    Doc().EditClient(0, {"40", "Аверин", "Яя", "4", "2004"});
+    EXPECT_EQ(marked(), -1);
+    click(0);
+    EXPECT_EQ(marked(), 0);
+    Doc().UndoStack().undo();
+    EXPECT_EQ(marked(), -1);
+    click(0);
+    EXPECT_EQ(marked(), 0);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(marked(), -1);
 }
 
 TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {

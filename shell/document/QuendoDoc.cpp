@@ -94,7 +94,19 @@ void CQuendoDoc::OnTableChange(const ClientTable::Change& change) {
     if (m_bOpening && change.kind == ClientTable::ChangeKind::Reset) {
         m_undoStack.clear();
     }
+    // Rows removed or marks set keep the order; anything else may break it.
+    if (change.kind != ClientTable::ChangeKind::RowsRemoved &&
+        change.kind != ClientTable::ChangeKind::SelectionChanged) {
+        SetSortedColumn(-1);
+    }
     emit TableChanged(change);
+}
+
+void CQuendoDoc::SetSortedColumn(int column) {
+    if (column != m_sortedColumn) {
+        m_sortedColumn = column;
+        emit SortedColumnChanged(column);
+    }
 }
 
 void CQuendoDoc::Push(ClientStep* step) {
@@ -230,6 +242,7 @@ void CQuendoDoc::SortClients(int column) {
         ClientTable::Capturing capturing(m_table, capture);
         SortByColumn(m_table, column);
     }
+    SetSortedColumn(column);
     if (capture.order.empty()) {
         return;
     }

@@ -76,6 +76,9 @@ public:
     int DeleteSelectedClients();
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
+    // The column the rows are in ascending order of since the last sort; -1 once a change may
+    // have broken that order (rows added or changed, an undo, a new list).
+    int SortedColumn() const { return m_sortedColumn; }
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
@@ -114,6 +117,7 @@ signals:
     void FileUsed(const QString& path);
     // After an undo or a redo, which may bring back rows the filter would hide.
     void HistoryStepped();
+    void SortedColumnChanged(int column);
     // A notice for the status bar, shown for that many milliseconds.
     void StatusMessage(const QString& text, int milliseconds);
     // True when another program has changed the file since this document last read or wrote
@@ -141,6 +145,7 @@ private:
     // A file's rows in place of the list's, with the loaded file's headings; no undo step of the
     // old list stays.
     void TakeRows(ClientTable& loaded);
+    void SetSortedColumn(int column);
     void CheckDisk();
 
     ClientTable m_table;
@@ -149,6 +154,7 @@ private:
     QString m_pathName;
     QUndoStack m_undoStack;
     bool m_bOpening = false;
+    int m_sortedColumn = -1;
     QString m_diskPath;
     std::optional<FileIdentity> m_diskIdentity;  // at this document's last open or save
     std::optional<FileIdentity> m_noticedChange; // the outside change last told of

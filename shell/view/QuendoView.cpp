@@ -83,6 +83,8 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
             &CQuendoView::SelectionMarksChanged);
     connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
     connect(&document, &CQuendoDoc::ClientsArrived, this, &CQuendoView::ShowRows);
+    connect(&document, &CQuendoDoc::SortedColumnChanged, this, &CQuendoView::ShowSortIndicator);
+    ShowSortIndicator(-1);
 }
 
 void CQuendoView::keyPressEvent(QKeyEvent* event) {
@@ -144,6 +146,13 @@ void CQuendoView::OnInitialUpdate() {
 
 void CQuendoView::OnColumnClick(int column) {
     m_document.SortClients(column);
+    // The header turns its mark over on a click; every click sorts ascending.
+    ShowSortIndicator(m_document.SortedColumn());
+}
+
+void CQuendoView::ShowSortIndicator(int column) {
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 int CQuendoView::EditRow() const {

@@ -84,6 +84,8 @@ protected:
 
 private:
     void ApplyColumnWidths();
+    // Qt's ascending mark on the heading of the column the rows are sorted by; none for -1.
+    void ShowSortIndicator(int column);
     void ApplyRowHeight();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

@@ -5,6 +5,7 @@
 #include "app/ListPrinting.h"
 #include "app/MainFrm.h"
 #include "document/QuendoDoc.h"
+#include "view/ColumnLayout.h"
 #include "view/FilterLine.h"
 #include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
@@ -66,6 +67,7 @@ protected:
     }
 
     CQuendoApp& m_app = TestApp(); // before any widget
+    TestHome m_home;               // settings of this test's own
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
     CQuendoDoc m_document{m_prompts};
@@ -80,7 +82,9 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
     AppendMarkerRow(m_pView->Table());
     WatchDocument();
-    m_pView->horizontalHeader()->resizeSection(1, 300);
+    for (const auto& [column, width] : {std::pair{0, 60}, {1, 300}, {2, 84}}) {
+        m_pView->horizontalHeader()->resizeSection(column, width);
+    }
 
     const QString pdf = m_dir.filePath("view.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -94,9 +98,26 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     }
     const auto ratios = ColumnRatios(pdf);
     ASSERT_TRUE(ratios);
-    EXPECT_NEAR((*ratios)[0], 300.0 / 50, 0.1);
-    EXPECT_NEAR((*ratios)[1], 70.0 / 50, 0.05);
+    EXPECT_NEAR((*ratios)[0], 300.0 / 60, 0.1);
+    EXPECT_NEAR((*ratios)[1], 84.0 / 60, 0.05);
     ExpectDocumentUntouched(4);
+}
+
+// A column hidden in the list is left off the paper; the rest print in the order shown.
+TEST_F(ViewPrintingTest, HiddenColumnsAreNotPrinted) {
+    AddClients(2);
+    WatchDocument();
+    m_pView->Columns().Actions()[2]->trigger(); // Постовые реквизиты
+    m_pView->horizontalHeader()->moveSection(m_pView->horizontalHeader()->visualIndex(1), 0);
+    const QString pdf = m_dir.filePath("hidden.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, pdf);
+    ASSERT_TRUE(m_pView->PrintList(printer));
+    const QString page = PdfPages(pdf).value(0);
+    EXPECT_TRUE(page.contains(QRegularExpression("Громов Ян 2 +2 +40817"))) << page.toStdString();
+    EXPECT_FALSE(page.contains("Омск"));
+    EXPECT_FALSE(page.contains("Постовые"));
+    ExpectDocumentUntouched(2);
 }
 
 // With a filter on, only the shown clients reach the paper, and the header names the filter.

@@ -185,6 +185,15 @@ QLabel* CMainFrame::IndicatorPane(int id) const {
     return nullptr;
 }
 
+QMenu* CMainFrame::TopMenu(const QString& title) const {
+    for (QAction* entry : menuBar()->actions()) {
+        if (entry->menu() != nullptr && entry->text() == title) {
+            return entry->menu();
+        }
+    }
+    return nullptr;
+}
+
 void CMainFrame::SetCountText(const QString& text) {
     m_countPane->setText(text);
 }

@@ -15,6 +15,7 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
+#include "view/ColumnLayout.h"
 #include "view/DiskChangeBar.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -84,6 +86,17 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     m_pListCommands = std::make_unique<ListCommands>(*m_pView, *m_pDocument, *m_pCsv);
     frame.Serve(m_pListCommands->CommandHandlers());
     frame.Serve(ListPrintingHandlers(*m_pView));
+    // The same items as the headings' context menu, for the keyboard.
+    if (QMenu* view = frame.TopMenu("&Вид")) {
+        QMenu* columns = view->addMenu("Ст&олбцы");
+        columns->setObjectName("ColumnsMenu");
+        const auto fill = [this, columns] {
+            columns->clear();
+            columns->addActions(m_pView->Columns().Actions());
+        };
+        fill();
+        connect(&m_pView->Columns(), &ColumnLayout::ActionsChanged, columns, fill);
+    }
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);

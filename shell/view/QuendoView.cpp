@@ -8,6 +8,7 @@
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/ColumnLayout.h"
 #include "view/FilterLine.h"
 #include "view/ListItemDelegate.h"
 
@@ -37,9 +38,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ApplyRowHeight();
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
@@ -48,9 +47,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
             OnTableSelectionChanged(change.first, change.last);
         }
     });
-    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CQuendoView::ApplyColumnWidths);
-    connect(m_pModel, &QAbstractItemModel::headerDataChanged, this,
-            &CQuendoView::ApplyColumnWidths);
+    m_pColumns = new ColumnLayout(*this, "1");
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
@@ -235,6 +232,7 @@ std::unique_ptr<ClientListPrinter> CQuendoView::ListPrinter() const {
     if (m_pModel->IsFiltered()) {
         printer->SetRows(ShownRows());
     }
+    printer->SetColumns(m_pColumns->ShownColumns());
     return printer;
 }
 
@@ -249,13 +247,6 @@ void CQuendoView::ReportPrintFailure(const QPrinter& printer) const {
                              .arg(printer.printerName())
                        : QString("Не удалось напечатать список клиентов в файл\n%1")
                              .arg(QDir::toNativeSeparators(file)));
-}
-
-void CQuendoView::ApplyColumnWidths() {
-    // Each reset of the list (a New, an open) brings the usual widths back.
-    for (int column = 0; column < m_pModel->columnCount(); ++column) {
-        horizontalHeader()->resizeSection(column, kColumnWidths[column]);
-    }
 }
 
 void CQuendoView::ApplyRowHeight() {

@@ -11,6 +11,7 @@
 
 class CQuendoDoc;
 class ClientListPrinter;
+class ColumnLayout;
 class ClientListModel;
 class ClientTable;
 class FilterLine;
@@ -36,6 +37,8 @@ public:
     // The document's table, which the list shows.
     ClientTable& Table() const;
     ClientListModel& Model() const { return *m_pModel; }
+    // The columns' widths, order and shown or hidden, as the user left them.
+    ColumnLayout& Columns() const { return *m_pColumns; }
 
     // After every New and every Open: the list takes the document's headings (a new list's, or
     // the opened file's) and the usual widths.
@@ -83,7 +86,6 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
 private:
-    void ApplyColumnWidths();
     // Qt's ascending mark on the heading of the column the rows are sorted by; none for -1.
     void ShowSortIndicator(int column);
     void ApplyRowHeight();
@@ -95,6 +97,7 @@ private:
 
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
+    ColumnLayout* m_pColumns;
     QPointer<FilterLine> m_pFilterLine;
     bool m_bSyncingSelection = false;
 };

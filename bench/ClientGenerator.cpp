@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientGenerator.h"
 
+#include "ClientDuplicates.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,6 +217,126 @@ void AppendGeneratedClients(ClientTable& table, int count, std::uint64_t seed) {
         const std::string year = std::to_string(random.Between(1991, 2024));
         table.AppendRow({number, name, postal, account, year});
     }
+}
+
+namespace {
+
+// A Cyrillic letter of Windows-1251, small or capital.
+bool IsCyrillic(char c) {
+    return static_cast<unsigned char>(c) >= 0xC0;
+}
+
+// The name written as a person might type it again: every letter's case flipped now and then,
+// the words turned round, spaces doubled and commas between the words.
+std::string RewrittenName(Random& random, const std::string& name) {
+    std::vector<std::string> words(1);
+    for (const char c : name) {
+        if (c == ' ') {
+            words.emplace_back();
+        } else {
+            words.back() += c;
+        }
+    }
+    std::rotate(words.begin(), words.begin() + 1, words.end());
+    std::string out;
+    for (const std::string& word : words) {
+        out += out.empty() ? "" : (random.Chance(50) ? ",  " : "  ");
+        for (const char c : word) {
+            const auto byte = static_cast<unsigned char>(c);
+            const bool flip = random.Chance(30) && (IsCyrillic(c) || std::isalpha(byte));
+            out += flip ? static_cast<char>(byte ^ 0x20) : c;
+        }
+    }
+    return out.substr(0, 99);
+}
+
+// The name with one edit at a Cyrillic letter (kind 0 inserts, 1 drops, 2 replaces, 3 swaps with
+// the next one), or (kind 4) a surname with its initials; as it was where none applies.
+std::string TypedAgain(Random& random, const std::string& name, int kind) {
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        if (IsCyrillic(name[i]) && IsCyrillic(name[i + 1])) {
+            letters.push_back(i + 1);
+        }
+    }
+    const std::size_t space = name.find(' ');
+    if (kind == 4 && space != std::string::npos && name.find('"') == std::string::npos) {
+        std::string initials = name.substr(0, space);
+        for (std::size_t at = space; at != std::string::npos; at = name.find(' ', at + 1)) {
+            initials.append(" ").append(1, name[at + 1]).append(".");
+        }
+        return initials;
+    }
+    if (letters.empty()) {
+        return name;
+    }
+    const std::size_t at = letters[random.Below(static_cast<std::uint32_t>(letters.size()))];
+    std::string typed = name;
+    // Another small letter than the one there.
+    const auto letter = static_cast<unsigned char>(name[at]);
+    const auto other = static_cast<char>(0xE0 + (letter + 1 + random.Below(31)) % 32);
+    switch (kind % 4) {
+    case 0:
+        typed.insert(at, 1, other);
+        break;
+    case 1:
+        typed.erase(at, 1);
+        break;
+    case 2:
+        typed[at] = other;
+        break;
+    default:
+        std::swap(typed[at - 1], typed[at]);
+        break;
+    }
+    return typed.substr(0, 99);
+}
+
+} // namespace
+
+PlantedDuplicates PlantDuplicates(ClientTable& table, int perKind, std::uint64_t seed) {
+    const Words& w = GetWords();
+    Random random(seed);
+    PlantedDuplicates planted;
+    const auto original = static_cast<std::uint32_t>(table.GetRowCount());
+    for (int i = 0; i < perKind * 4 && original > 0; ++i) {
+        const int of = static_cast<int>(random.Below(original));
+        const int kind = i % 4;
+        std::array<std::string, ClientTable::kCellCount> cells = {
+            std::to_string(random.Between(1, 9999999)), FullName(random, w),
+            PostalDetails(random, w), std::to_string(random.Between(1, 2147483647)),
+            std::to_string(random.Between(1991, 2024))};
+        PlantedDuplicates::Pairs* pairs = &planted.similar;
+        if (kind == 0) {
+            cells[0] = table.GetCellText(of, 0);
+            pairs = &planted.number;
+        } else if (kind == 1) {
+            cells[1] = RewrittenName(random, table.GetCellText(of, 1));
+            pairs = &planted.name;
+        } else if (kind == 2) {
+            cells[3] = table.GetCellText(of, 3);
+            pairs = &planted.account;
+        } else {
+            cells[1] = TypedAgain(random, table.GetCellText(of, 1), i / 4 % 5);
+            cells[i / 4 % 2 == 0 ? 2 : 3] = table.GetCellText(of, i / 4 % 2 == 0 ? 2 : 3);
+        }
+        pairs->emplace_back(of, table.GetRowCount());
+        table.AppendRow({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+    return planted;
+}
+
+int PairsFound(const DuplicateGroups& groups, const PlantedDuplicates::Pairs& pairs, int rows) {
+    std::vector<int> groupOf(static_cast<std::size_t>(rows), -1);
+    for (int group = 0; group < groups.GroupCount(); ++group) {
+        for (const int row : groups.Group(group)) {
+            groupOf[static_cast<std::size_t>(row)] = group;
+        }
+    }
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [&](const auto& pair) {
+        const int group = groupOf[static_cast<std::size_t>(pair.first)];
+        return group >= 0 && group == groupOf[static_cast<std::size_t>(pair.second)];
+    }));
 }
 
 bool WriteClientsTsv(const ClientTable& table, std::FILE* out) {

@@ -25,9 +25,10 @@ const std::string& FileBytes(int count) {
     if (bytes.empty()) {
         ClientTable table;
         AppendGeneratedClients(table, count);
-        MemoryWriter writer;
-        StoreClients(table, writer);
-        bytes = writer.Bytes();
+        StoreClients(table, [&](std::string_view more) {
+            bytes.append(more);
+            return true;
+        });
     }
     return bytes;
 }
@@ -40,16 +41,15 @@ void Load(const std::string& bytes, ClientTable& table) {
 }
 
 // Keeps its buffer from one store to the next, so that only the store itself is measured.
-class BufferWriter : public ClientArchive {
+class BufferWriter {
 public:
     explicit BufferWriter(std::size_t capacity) { m_bytes.reserve(capacity); }
-    bool IsStoring() const override { return true; }
-    bool Write(const void* data, std::size_t size) override {
-        const auto* bytes = static_cast<const char*>(data);
-        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
-        return true;
+    ClientFileSink Sink() {
+        return [this](std::string_view bytes) {
+            m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+            return true;
+        };
     }
-    std::int64_t Read(void*, std::size_t) override { return -1; }
     void Clear() { m_bytes.clear(); }
     const char* Data() const { return m_bytes.data(); }
 
@@ -80,9 +80,10 @@ void Store(benchmark::State& state, int sortColumn) {
     Load(bytes, table);
     SortByColumn(table, sortColumn);
     BufferWriter writer(bytes.size());
+    const ClientFileSink sink = writer.Sink();
     for (auto _ : state) {
         writer.Clear();
-        StoreClients(table, writer);
+        StoreClients(table, sink);
         benchmark::DoNotOptimize(writer.Data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -5,6 +5,7 @@
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "CsvFormula.h"
 #include "RussianPlural.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr char kUnclosedQuote[] = "незакрытая кавычка";
 constexpr char kAfterQuote[] = "знаки после закрывающей кавычки";
 constexpr char kZeroByte[] = "нулевой байт в строке";
 constexpr char kNotUtf8[] = "Файл не в кодировке UTF-8.";
+constexpr char kNoNumber[] = "не указан номер клиента";
 constexpr char kShortHeader[] = "В строке заголовка меньше пяти столбцов.";
 constexpr char kLongAccountNote[] =
     "Расчётный счёт из 20 цифр не помещается в файл клиентов: счёт в нём - целое число от 0 до "
@@ -42,7 +44,8 @@ struct Record {
     std::size_t fieldCount = 0;
     std::uint64_t line = 0; // where it starts
     const char* problem = nullptr;
-    bool empty = false;
+    bool empty = false; // no bytes at all
+    bool blank = false; // every field empty
 };
 
 // Splits the bytes into records one at a time, keeping count of physical lines: libcsv cannot
@@ -63,6 +66,7 @@ public:
         record.fieldCount = 0;
         record.line = m_line;
         record.problem = nullptr;
+        record.blank = true;
         const std::size_t start = m_pos;
         for (;;) {
             Field field;
@@ -83,6 +87,7 @@ public:
                 }
                 field.raw = m_bytes.substr(begin, m_pos - begin);
             }
+            record.blank = record.blank && field.raw.empty() && !field.doubledQuotes;
             if (record.fields.size() < kKeptFields) {
                 record.fields.push_back(field);
             }
@@ -156,9 +161,19 @@ private:
     std::uint64_t m_line = 1;
 };
 
+// The field count of a client's row. A sixth column comes with the second file format's bank
+// code (БИК); it is to be told here by its contents, so that six fields of a client win too.
+bool IsClientShape(std::size_t fieldCount) {
+    return fieldCount == ClientTable::kCellCount;
+}
+
+// The separator that splits most of the sample's records into the same number of fields (more
+// than one); on a tie, the one that gives a client's row: a tab-separated export whose texts each
+// hold one comma splits as evenly on the commas.
 char DetectSeparator(std::string_view bytes) {
     char best = kSeparators[0];
     int bestScore = 0;
+    bool bestFits = false;
     for (const char separator : kSeparators) {
         RecordReader reader(bytes, separator);
         Record record;
@@ -168,15 +183,18 @@ char DetectSeparator(std::string_view bytes) {
             if (record.problem == kUnclosedQuote) {
                 break;
             }
-            if (!record.empty) {
+            if (!record.blank) {
                 ++counts[record.fieldCount];
                 ++seen;
             }
         }
         for (const auto& [fieldCount, records] : counts) {
-            if (fieldCount > 1 && records > bestScore) {
+            const bool fits = IsClientShape(fieldCount);
+            if (fieldCount > 1 &&
+                (records > bestScore || (records == bestScore && fits && !bestFits))) {
                 best = separator;
                 bestScore = records;
+                bestFits = fits;
             }
         }
     }
@@ -202,12 +220,21 @@ std::string Folded(std::string_view utf8) {
     return text;
 }
 
-// Which client field a heading names, or -1.
+// Which client field a heading names, or -1. The names are folded once: a header is matched
+// against fifteen of them.
 int FieldOfHeading(std::string_view utf8) {
+    static const auto kFolded = [] {
+        std::array<std::array<std::string, 3>, 5> folded;
+        for (int i = 0; i < 5; ++i) {
+            folded[i] = {Folded(kLoadHeadings[i]), Folded(kViewHeadings[i]),
+                         Folded(kFieldNames[i])};
+        }
+        return folded;
+    }();
     const std::string folded = Folded(utf8);
     for (int i = 0; i < 5; ++i) {
-        for (const std::string_view name : {kLoadHeadings[i], kViewHeadings[i], kFieldNames[i]}) {
-            if (folded == Folded(name)) {
+        for (const std::string& name : kFolded[i]) {
+            if (folded == name) {
                 return i;
             }
         }
@@ -232,8 +259,10 @@ public:
         std::uint64_t count = 0;
         bool first = true;
         while (!reader.AtEnd()) {
+            const std::size_t start = reader.Position();
             reader.Next(record);
-            if (record.empty && !record.problem) {
+            if (record.blank && !record.problem) {
+                ++m_report.blankRowCount;
                 continue;
             }
             if (first) {
@@ -245,7 +274,7 @@ public:
                     continue;
                 }
             }
-            AddRecord(record);
+            AddRecord(record, m_bytes.substr(start, reader.Position() - start));
             if (++count % kProgressRows == 0 && m_options.progress &&
                 !m_options.progress(reader.Position(), m_bytes.size())) {
                 m_report.cancelled = true;
@@ -261,20 +290,48 @@ public:
 private:
     bool ChooseEncoding() {
         const CsvEncoding forced = m_options.encoding;
+        if (forced == CsvEncoding::Auto || forced == CsvEncoding::Utf16) {
+            if (const std::string_view unreadable = UnreadableMark(m_bytes); !unreadable.empty()) {
+                m_report.error = "Файл в кодировке " + std::string(unreadable) +
+                                 ", а её программа не читает: сохраните его в UTF-8 или UTF-16.";
+                return false;
+            }
+        }
         m_report.encoding = forced == CsvEncoding::Auto ? DetectEncoding(m_bytes) : forced;
-        if (m_report.encoding == CsvEncoding::Utf8 && StartsWithUtf8Mark(m_bytes)) {
+        if (m_report.encoding == CsvEncoding::Utf16) {
+            m_utf8 = Utf16ToUtf8(m_bytes);
+            m_bytes = m_utf8;
+            return true;
+        }
+        if (m_report.encoding != CsvEncoding::Utf8) {
+            return true;
+        }
+        if (StartsWithUtf8Mark(m_bytes)) {
             m_bytes.remove_prefix(3);
         }
-        if (forced == CsvEncoding::Utf8 && !IsUtf8(m_bytes)) {
+        // Detection has checked already. A row that is not UTF-8 never reads garbled: its texts
+        // fail the conversion to Windows-1251, and it is a bad row (see NotUtf8Reason).
+        if (forced == CsvEncoding::Utf8 && !IsMostlyUtf8(m_bytes)) {
             m_report.error = kNotUtf8;
             return false;
         }
         return true;
     }
 
+    // Why a refused row of a UTF-8 file was refused when it is not UTF-8 itself: what it looks
+    // like, guessed once from every such row.
+    const std::string& NotUtf8Reason() {
+        if (m_notUtf8.empty()) {
+            m_notUtf8 = "не UTF-8 (похоже на " +
+                        std::string(EncodingTitle(GuessOfNonUtf8Lines(m_bytes))) + ")";
+        }
+        return m_notUtf8;
+    }
+
     // The field as UTF-8; in scratch unless it is UTF-8 already and needs no unquoting.
     std::string_view Text(const Field& field, std::string& scratch) const {
-        if (!field.doubledQuotes && m_report.encoding == CsvEncoding::Utf8) {
+        if (!field.doubledQuotes &&
+            (m_report.encoding == CsvEncoding::Utf8 || m_report.encoding == CsvEncoding::Utf16)) {
             return field.raw;
         }
         std::string_view raw = field.raw;
@@ -335,7 +392,8 @@ private:
         return true;
     }
 
-    void AddRecord(const Record& record) {
+    // bytes: the record's own, line end included.
+    void AddRecord(const Record& record, std::string_view bytes) {
         if (record.problem) {
             Bad(record.line, record.problem);
             return;
@@ -353,12 +411,22 @@ private:
             }
             entries[i] = Text(field, m_scratch[i]);
         }
+        if (entries[0].find_first_not_of(' ') == std::string_view::npos) {
+            Bad(record.line, kNoNumber);
+            return;
+        }
+        for (const int text : {1, 2}) {
+            if (IsProtectedFormula(entries[text])) {
+                entries[text].remove_prefix(1);
+            }
+        }
         if (const auto refusal = CheckClientEntries(entries, m_cells)) {
             if (refusal->field == IDC_CLIENT_ACCOUNT && !m_report.note &&
                 IsLongAccount(entries[3])) {
                 m_report.note = kLongAccountNote;
             }
-            Bad(record.line, refusal->message);
+            const bool notUtf8 = m_report.encoding == CsvEncoding::Utf8 && !IsUtf8(bytes);
+            Bad(record.line, notUtf8 ? NotUtf8Reason() : refusal->message);
             return;
         }
         m_rows.AppendRow({m_cells[0], m_cells[1], m_cells[2], m_cells[3], m_cells[4]});
@@ -387,6 +455,8 @@ private:
     }
 
     std::string_view m_bytes;
+    std::string m_utf8; // UTF-16 input, as UTF-8
+    std::string m_notUtf8;
     const CsvReadOptions& m_options;
     ClientTable& m_rows;
     CsvReport& m_report;

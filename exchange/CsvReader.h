@@ -40,6 +40,8 @@ struct CsvReport {
     bool header = false;
     std::vector<CsvBadRow> badRows;
     std::uint64_t badRowCount = 0;
+    // Rows whose every field was empty (a spreadsheet's blank rows, empty lines): skipped.
+    std::uint64_t blankRowCount = 0;
     // Said once when an account of 20 digits shows up: the client file cannot hold one. UTF-8.
     std::optional<std::string> note;
     // A fault of the whole file (a missing column, an encoding it is not in), UTF-8; nothing

@@ -3,6 +3,7 @@
 
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "CsvFormula.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,7 @@ constexpr std::size_t kMostPerByte = 3;
 class LineWriter {
 public:
     LineWriter(const CsvWriteOptions& options, const CsvSink& sink)
-        : m_separator(options.separator), m_sink(sink) {
+        : m_separator(options.separator), m_protectFormulas(options.protectFormulas), m_sink(sink) {
         for (int byte = 0; byte < 256; ++byte) {
             const std::string one(1, static_cast<char>(byte));
             const std::string text =
@@ -28,17 +29,19 @@ public:
             std::copy(text.begin(), text.end(), m_forms[byte].bytes.begin());
             m_forms[byte].size = static_cast<unsigned char>(text.size());
         }
-        for (const char c : {m_separator, '"', '\r', '\n'}) {
+        for (const char c : {';', ',', '\t', '"', '\r', '\n'}) {
             m_quoted[static_cast<unsigned char>(c)] = true;
         }
     }
 
-    template <typename CellOf> void Line(CellOf cellOf) {
+    // texts: whether the full name and postal details are cells of the table, which may need
+    // protecting, rather than headings.
+    template <typename CellOf> void Line(CellOf cellOf, bool texts) {
         std::array<std::string_view, ClientTable::kCellCount> cells;
         std::size_t most = ClientTable::kCellCount + 2;
         for (int column = 0; column < ClientTable::kCellCount; ++column) {
             cells[column] = cellOf(column);
-            most += cells[column].size() * kMostPerByte * 2 + 2;
+            most += cells[column].size() * kMostPerByte * 2 + 3;
         }
         if (m_block.size() - m_used < most) {
             // Grows by doubling, so that a few rows for the clipboard take a few bytes.
@@ -49,7 +52,9 @@ public:
             if (column > 0) {
                 *at++ = m_separator;
             }
-            at = Field(cells[column], at);
+            const bool protect = texts && m_protectFormulas && (column == 1 || column == 2) &&
+                                 StartsLikeFormula(cells[column]);
+            at = Field(cells[column], protect, at);
         }
         *at++ = '\r';
         *at++ = '\n';
@@ -71,8 +76,11 @@ private:
     };
 
     // Most cells need no quotes: they are written straight, and again quoted when one did.
-    char* Field(std::string_view cell, char* out) const {
+    char* Field(std::string_view cell, bool protect, char* out) const {
         char* const start = out;
+        if (protect) {
+            *out++ = '\'';
+        }
         bool quoted = false;
         for (const char c : cell) {
             const auto byte = static_cast<unsigned char>(c);
@@ -83,8 +91,18 @@ private:
         if (!quoted) {
             return out;
         }
+        // Most quoted cells are addresses with commas and hold no quote: moved one place on.
+        if (std::memchr(cell.data(), '"', cell.size()) == nullptr) {
+            std::memmove(start + 1, start, static_cast<std::size_t>(out - start));
+            *start = '"';
+            out[1] = '"';
+            return out + 2;
+        }
         out = start;
         *out++ = '"';
+        if (protect) {
+            *out++ = '\'';
+        }
         for (const char c : cell) {
             const auto byte = static_cast<unsigned char>(c);
             if (c == '"') {
@@ -98,6 +116,7 @@ private:
     }
 
     char m_separator;
+    bool m_protectFormulas;
     const CsvSink& m_sink;
     std::array<Form, 256> m_forms{};
     std::array<bool, 256> m_quoted{};
@@ -117,12 +136,12 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
     if (options.header) {
         const std::array<std::string, 5> cp1251 =
             headings != nullptr ? Cp1251Headings(*headings) : std::array<std::string, 5>{};
-        writer.Line([&](int column) -> std::string_view { return cp1251[column]; });
+        writer.Line([&](int column) -> std::string_view { return cp1251[column]; }, false);
     }
     const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
     for (std::size_t i = 0; i < count; ++i) {
         const int row = rows ? (*rows)[i] : static_cast<int>(i);
-        writer.Line([&](int column) { return table.CellView(row, column); });
+        writer.Line([&](int column) { return table.CellView(row, column); }, true);
         if (!writer.FlushIfFull()) {
             return CsvWriteResult::Refused;
         }
@@ -131,6 +150,15 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
         }
     }
     return writer.Flush() ? CsvWriteResult::Written : CsvWriteResult::Refused;
+}
+
+std::string_view SaveFailureDetail(std::string_view saveError) {
+    for (const std::string_view said : {"не сохранён: ", "не записан: "}) {
+        if (const std::size_t at = saveError.find(said); at != std::string_view::npos) {
+            return saveError.substr(at + said.size());
+        }
+    }
+    return saveError;
 }
 
 std::string CsvText(const ClientTable& table, const ClientHeadings* headings,

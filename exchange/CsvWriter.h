@@ -18,6 +18,9 @@ struct CsvWriteOptions {
     CsvOutEncoding encoding = CsvOutEncoding::Utf8WithMark;
     char separator = ';'; // ';', ',' or '\t'
     bool header = true;   // the headings first
+    // An apostrophe before every full name and postal details that a spreadsheet would take for
+    // a formula (see CsvFormula.h); the import takes it off again.
+    bool protectFormulas = true;
     // Called now and then with the rows written so far and the total; false cancels.
     std::function<bool(std::size_t done, std::size_t total)> progress;
 };
@@ -28,11 +31,16 @@ enum class CsvWriteResult { Written, Refused, Cancelled };
 using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines
-// end in CRLF, a field is quoted only when it holds the separator, a quote, CR or LF. The header
-// line holds the headings, or empty fields when there are none.
+// end in CRLF, a field is quoted only when it holds a quote, CR, LF or any of the three separators
+// (a spreadsheet may split on all three at once). The header line holds the headings, or empty
+// fields when there are none.
 CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
                         const CsvWriteOptions& options, const CsvSink& sink,
                         const std::vector<int>* rows = nullptr);
+
+// What a failed save or write of a CSV file says went wrong: its message without the part that
+// names the file and says it was not saved, for "Файл CSV «…» не записан: …".
+std::string_view SaveFailureDetail(std::string_view saveError);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
 std::string CsvText(const ClientTable& table, const ClientHeadings* headings,

@@ -23,8 +23,6 @@ namespace {
 class TrickleReader : public ClientArchive {
 public:
     explicit TrickleReader(std::string_view bytes) : m_bytes(bytes) {}
-    bool IsStoring() const override { return false; }
-    bool Write(const void*, std::size_t) override { return false; }
     std::int64_t Read(void* data, std::size_t size) override {
         const std::size_t count = std::min({size, std::size_t{7}, m_bytes.size() - m_pos});
         if (count > 0) {
@@ -64,11 +62,14 @@ bool SameRowsAfterStore(const ClientTable& loaded, const ClientTable& reloaded) 
 }
 
 std::string Store(const ClientTable& table) {
-    MemoryWriter writer;
-    if (StoreClients(table, writer)) {
+    std::string bytes;
+    if (StoreClients(table, [&](std::string_view more) {
+            bytes.append(more);
+            return true;
+        })) {
         Fail("storing a loaded table failed");
     }
-    return writer.Bytes();
+    return bytes;
 }
 
 } // namespace

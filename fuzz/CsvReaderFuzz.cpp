@@ -24,14 +24,15 @@ void Require(bool condition, const char* what) {
 }
 
 CsvReadOptions OptionsOf(unsigned char byte) {
-    constexpr CsvEncoding kEncodings[] = {CsvEncoding::Auto, CsvEncoding::Utf8, CsvEncoding::Cp1251,
-                                          CsvEncoding::Koi8r, CsvEncoding::Cp866};
+    constexpr CsvEncoding kEncodings[] = {CsvEncoding::Auto,   CsvEncoding::Utf8,
+                                          CsvEncoding::Cp1251, CsvEncoding::Koi8r,
+                                          CsvEncoding::Cp866,  CsvEncoding::Utf16};
     constexpr char kSeparators[] = {0, ';', ',', '\t'};
     constexpr CsvHeader kHeaders[] = {CsvHeader::Auto, CsvHeader::Yes, CsvHeader::No};
     CsvReadOptions options;
-    options.encoding = kEncodings[byte % 5];
-    options.separator = kSeparators[(byte / 5) % 4];
-    options.header = kHeaders[(byte / 20) % 3];
+    options.encoding = kEncodings[byte % 6];
+    options.separator = kSeparators[(byte / 6) % 4];
+    options.header = kHeaders[(byte / 24) % 3];
     return options;
 }
 

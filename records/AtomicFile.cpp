@@ -6,6 +6,7 @@
 #include "FilePath.h"
 #include "RussianPlural.h"
 #include "SaveTemp.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
@@ -91,21 +92,11 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         return false;
     }
     const bool first = m_written == 0;
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = write(m_fd, bytes, size);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put < 0) {
-            const int error = errno;
-            Fail("не удалось записать временный файл", error);
-            return false;
-        }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-        m_written += static_cast<std::uint64_t>(put);
+    if (const int error = WriteAll(m_fd, data, size)) {
+        Fail("не удалось записать временный файл", error);
+        return false;
     }
+    m_written += size;
     if (m_written - m_flushed >= kFlushAhead) {
         // Only a start: the write-out proceeds while we go on. A failure here shows up again in
         // the fsync of Commit, which alone decides.
@@ -216,7 +207,10 @@ ClientFileError SaveClientFile(AtomicFileWriter& writer, const std::string& path
     if (ClientFileError error = writer.Begin(path)) {
         return error;
     }
-    if (const ClientFileError stored = StoreClients(table, writer)) {
+    const auto write = [&](std::string_view bytes) {
+        return writer.Write(bytes.data(), bytes.size());
+    };
+    if (const ClientFileError stored = StoreClients(table, write)) {
         return writer.Failure().value_or(*stored);
     }
     return writer.Commit();

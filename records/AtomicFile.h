@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ClientArchive.h"
 #include "ClientFile.h"
 #include "FileIdentity.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Replaces a file all at once: the bytes go to a temporary file beside the target, which is
@@ -18,7 +19,7 @@
 // one's owner, group, mode and access-control list; a target that is not a regular file, has
 // other hard links, or whose readers and writers would lose it with the new owner or group is
 // refused, and so left as it is. See SaveTemp.h for the temporary file.
-class AtomicFileWriter final : public ClientArchive {
+class AtomicFileWriter final {
 public:
     AtomicFileWriter() = default;
     // Removes the temporary file unless it has been committed.
@@ -28,8 +29,8 @@ public:
 
     // Empty once the temporary file is ready; otherwise why it is not, in Russian.
     ClientFileError Begin(const std::string& path);
-    // Keeps the reason of a failure for Commit.
-    bool Write(const void* data, std::size_t size) override;
+    // False once a write has failed; keeps the reason for Commit.
+    bool Write(const void* data, std::size_t size);
     // Flushes and renames over the target. Empty on success; otherwise the first failure, with
     // the target intact.
     ClientFileError Commit();
@@ -38,9 +39,6 @@ public:
     int FailureErrno() const { return m_errno; }
     // The file that a successful Commit put in place, as the target now names it.
     const std::optional<FileIdentity>& Written() const { return m_committed; }
-
-    bool IsStoring() const override { return true; }
-    std::int64_t Read(void*, std::size_t) override { return -1; }
 
 private:
     ClientFileError Fail(const std::string& what, int error);

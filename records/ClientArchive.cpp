@@ -12,8 +12,3 @@ std::int64_t MemoryReader::Read(void* data, std::size_t size) {
     m_pos += count;
     return static_cast<std::int64_t>(count);
 }
-
-bool MemoryWriter::Write(const void* data, std::size_t size) {
-    m_bytes.append(static_cast<const char*>(data), size);
-    return true;
-}

@@ -4,16 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
-// A byte stream in one direction, with the two raw operations the client file needs.
+// The bytes of a client file being loaded: read in order, and by position where the source
+// allows it. A store writes through a ClientFileSink instead.
 class ClientArchive {
 public:
     virtual ~ClientArchive() = default;
-    virtual bool IsStoring() const = 0;
-    // False on a device error.
-    virtual bool Write(const void* data, std::size_t size) = 0;
     // The number of bytes delivered, fewer only at the end; -1 on a device error.
     virtual std::int64_t Read(void* data, std::size_t size) = 0;
     // Bytes left to read, where the stream knows; lets a load refuse an impossible count early.
@@ -31,24 +28,10 @@ public:
 class MemoryReader : public ClientArchive {
 public:
     explicit MemoryReader(std::string_view bytes) : m_bytes(bytes) {}
-    bool IsStoring() const override { return false; }
-    bool Write(const void*, std::size_t) override { return false; }
     std::int64_t Read(void* data, std::size_t size) override;
     std::optional<std::uint64_t> Remaining() const override { return m_bytes.size() - m_pos; }
 
 private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
-};
-
-// Collects written bytes in memory.
-class MemoryWriter : public ClientArchive {
-public:
-    bool IsStoring() const override { return true; }
-    bool Write(const void* data, std::size_t size) override;
-    std::int64_t Read(void*, std::size_t) override { return -1; }
-    const std::string& Bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
 };

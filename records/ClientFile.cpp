@@ -136,7 +136,7 @@ ClientFileError NotClientFile(LoadFailure* failure, std::string message) {
 
 } // namespace
 
-ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
+ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write) {
     const int count = table.GetRowCount();
     // Sorted rows lie anywhere in memory, and most of a store is waiting for them: a round of
     // blocks is encoded by as many threads as there are blocks, then written at once.
@@ -164,7 +164,8 @@ ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive) {
                 EncodeRow(table, row, out + i * ClientRecord::kSize);
             }
         });
-        if (!archive.Write(block.get(), header + records * ClientRecord::kSize)) {
+        if (!write({reinterpret_cast<const char*>(block.get()),
+                    header + records * ClientRecord::kSize})) {
             return kWriteFailed;
         }
         first += static_cast<int>(records);

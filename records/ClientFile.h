@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,12 @@ struct LoadFailure {
     std::int64_t held = 0;
 };
 
-// The count, then one 144-byte record per row in row order. The table is not changed.
-ClientFileError StoreClients(const ClientTable& table, ClientArchive& archive);
+// Takes the next bytes of a client file being stored; false when they could not be written.
+using ClientFileSink = std::function<bool(std::string_view bytes)>;
+
+// The count, then one 144-byte record per row in row order, through write; nothing more is
+// written after a write that failed. The table is not changed.
+ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write);
 // All or nothing: on any error the table stays exactly as it was. With failure given, it says
 // what kind of error it was, and a file cut short loads its whole records into table all the
 // same (a partly written last one dropped) while the error still says it is cut short.

@@ -2,6 +2,7 @@
 #include "ClientFileLock.h"
 
 #include "FilePath.h"
+#include "SystemCall.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -77,11 +78,8 @@ LockOutcome Flock(int fd, LockMode mode, Clock::time_point deadline) {
     const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     milliseconds pause = kFirstPause;
     for (;;) {
-        if (flock(fd, operation) == 0) {
+        if (RetryInterrupted([&] { return flock(fd, operation); }) == 0) {
             return std::nullopt;
-        }
-        if (errno == EINTR) {
-            continue;
         }
         if (errno != EWOULDBLOCK) {
             return LockFailure{LockFailure::Kind::Refused, errno};

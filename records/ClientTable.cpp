@@ -103,14 +103,6 @@ std::string ClientTable::GetCellText(int row, int column) const {
     return std::string(CellView(row, column));
 }
 
-int ClientTable::InsertRow(int position, std::string_view text) {
-    const int at = std::clamp(position, 0, GetRowCount());
-    m_rows.insert(m_rows.begin() + at, MakeRow({text, {}, {}, {}, {}}));
-    m_selected.insert(m_selected.begin() + at, 0);
-    Notify(ChangeKind::RowsInserted, at, at);
-    return at;
-}
-
 void ClientTable::AppendRow(const std::array<std::string_view, kCellCount>& cells) {
     m_rows.push_back(MakeRow(cells));
     m_selected.push_back(0);
@@ -187,19 +179,6 @@ bool ClientTable::ReplaceRow(int row, const std::array<std::string_view, kCellCo
     m_rows[row] = replacement;
     CompactIfWasteful();
     Notify(ChangeKind::CellsChanged, row, row);
-    return true;
-}
-
-bool ClientTable::DeleteRow(int row) {
-    if (row < 0 || row >= GetRowCount()) {
-        return false;
-    }
-    CaptureRemoved(row);
-    Release(m_rows[row]);
-    m_rows.erase(m_rows.begin() + row);
-    m_selected.erase(m_selected.begin() + row);
-    CompactIfWasteful();
-    Notify(ChangeKind::RowsRemoved, row, row);
     return true;
 }
 
@@ -336,6 +315,12 @@ void ClientTable::PrefetchRow(int row) const {
         const Row& r = m_rows[row];
         Prefetch(r.data);
         Prefetch(r.data + r.Size() - 1);
+    }
+}
+
+void ClientTable::PrefetchRowEntry(int row) const {
+    if (row >= 0 && row < GetRowCount()) {
+        Prefetch(&m_rows[row]);
     }
 }
 

@@ -46,8 +46,6 @@ public:
     // of a million rows looks at each row once. The row must exist; valid as CellView is.
     std::string_view RowText(int row) const { return {m_rows[row].data, m_rows[row].Size()}; }
     std::uint32_t CellEnd(int row, int column) const { return m_rows[row].end[column]; }
-    // Column 0 gets the text, 1 to 4 stay empty; a position at or past the end appends.
-    int InsertRow(int position, std::string_view text);
     // Appends a whole row in one step.
     void AppendRow(const std::array<std::string_view, kCellCount>& cells);
     using Cells = std::array<std::string_view, kCellCount>;
@@ -63,7 +61,6 @@ public:
     bool SetCellText(int row, int column, std::string_view text);
     // All five cells of the row at once; false for a row that does not exist.
     bool ReplaceRow(int row, const std::array<std::string_view, kCellCount>& cells);
-    bool DeleteRow(int row);
     // Removes the rows at these positions, ascending and distinct; returns how many went.
     int DeleteRows(const std::vector<int>& rows);
     // Puts rows back where their positions say, ascending positions in the table they make,
@@ -84,6 +81,9 @@ public:
     void ReserveRows(std::size_t count);
     // A hint that the row's texts are about to be read; nothing for a row that does not exist.
     void PrefetchRow(int row) const;
+    // The step before it, for rows read in another order than the table's: a hint that where the
+    // row's texts lie is about to be read.
+    void PrefetchRowEntry(int row) const;
 
     bool SelectRow(int row);
     bool IsRowSelected(int row) const;

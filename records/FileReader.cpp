@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileReader.h"
 
+#include "SystemCall.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +12,13 @@
 namespace {
 
 // Up to size bytes through readAt(data, size, done), which reads the piece after the first done
-// bytes; again after a signal, fewer only at the end. -1 and the errno on a failure.
+// bytes; fewer only at the end. -1 and the errno on a failure.
 template <class ReadAt>
 std::int64_t ReadFull(char* data, std::size_t size, int& error, const ReadAt& readAt) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = readAt(data + done, size - done, done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got =
+            RetryInterrupted([&] { return readAt(data + done, size - done, done); });
         if (got < 0) {
             error = errno;
             return -1;

@@ -26,8 +26,6 @@ public:
     // The errno of the first read that failed, or 0.
     int ReadError() const { return m_readError; }
 
-    bool IsStoring() const override { return false; }
-    bool Write(const void*, std::size_t) override { return false; }
     // The loader asks for whole blocks of records, so each call goes straight to the system.
     std::int64_t Read(void* data, std::size_t size) override;
     std::optional<std::uint64_t> Remaining() const override;

@@ -2,6 +2,7 @@
 #include "SaveTemp.h"
 
 #include "FilePath.h"
+#include "SystemCall.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,8 +53,7 @@ bool SameFile(const struct stat& first, const struct stat& second) {
 // Holds the temporary file for as long as the save runs. A file system without locks refuses
 // every save's lock alike, so nobody removes a file there.
 void HoldTemp(int fd) {
-    while (flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-    }
+    RetryInterrupted([&] { return flock(fd, LOCK_SH); });
 }
 
 std::string RandomSuffix(int attempt) {

@@ -46,6 +46,8 @@ constexpr CommandEntry kCommands[] = {
      "Select All"},
     {ID_CLIENT_FILTER, "От&бор", "Ctrl+F", true, 0,
      "Показать только клиентов, в которых встречается текст", "Отбор"},
+    {ID_EDIT_FIND_DUPLICATES, "&Найти двойников...", nullptr, false, 0,
+     "Найти клиентов, которые могут быть записаны дважды", "Двойники"},
     {ID_APP_ABOUT, "&О программе...", nullptr, false, 8,
      "Display program information, version number and copyright", "О программе..."},
 };
@@ -78,7 +80,8 @@ constexpr int kEditItems[] = {ID_EDIT_UNDO,
                               ID_EDIT_PASTE,
                               ID_EDIT_SELECT_ALL,
                               0,
-                              ID_CLIENT_FILTER};
+                              ID_CLIENT_FILTER,
+                              ID_EDIT_FIND_DUPLICATES};
 constexpr int kHelpItems[] = {ID_APP_ABOUT};
 
 constexpr MenuPopup kMenu[] = {

@@ -24,6 +24,7 @@ constexpr int ID_CLIENT_DELETE_SELECTED = 32786;
 constexpr int ID_CLIENT_FILTER = 32787;
 constexpr int ID_FILE_IMPORT_CSV = 32788;
 constexpr int ID_FILE_EXPORT_CSV = 32789;
+constexpr int ID_EDIT_FIND_DUPLICATES = 32790;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_EDIT_SELECT_ALL = 57642;

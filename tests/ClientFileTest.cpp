@@ -25,8 +25,6 @@ class StreamReader : public ClientArchive {
 public:
     StreamReader(std::string bytes, std::size_t chunk, std::size_t failAt = SIZE_MAX)
         : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt) {}
-    bool IsStoring() const override { return false; }
-    bool Write(const void*, std::size_t) override { return false; }
     std::int64_t Read(void* data, std::size_t size) override {
         if (m_pos >= m_failAt) {
             return -1;
@@ -46,18 +44,18 @@ private:
 };
 
 // Collects what it is given until its k-th write, which fails; counts every call.
-class FailingWriter : public ClientArchive {
+class FailingWriter {
 public:
     explicit FailingWriter(int failingWrite) : m_failingWrite(failingWrite) {}
-    bool IsStoring() const override { return true; }
-    bool Write(const void* data, std::size_t size) override {
-        if (++m_writes == m_failingWrite) {
-            return false;
-        }
-        m_bytes.append(static_cast<const char*>(data), size);
-        return true;
+    ClientFileSink Sink() {
+        return [this](std::string_view bytes) {
+            if (++m_writes == m_failingWrite) {
+                return false;
+            }
+            m_bytes.append(bytes);
+            return true;
+        };
     }
-    std::int64_t Read(void*, std::size_t) override { return -1; }
     int Writes() const { return m_writes; }
 
 private:
@@ -82,10 +80,18 @@ void FillWithSomething(ClientTable& table) {
     table.SelectRow(1);
 }
 
+// A store's bytes, appended to bytes.
+ClientFileSink AppendTo(std::string& bytes) {
+    return [&bytes](std::string_view more) {
+        bytes.append(more);
+        return true;
+    };
+}
+
 std::string Stored(const ClientTable& table) {
-    MemoryWriter writer;
-    EXPECT_EQ(StoreClients(table, writer), std::nullopt);
-    return writer.Bytes();
+    std::string bytes;
+    EXPECT_EQ(StoreClients(table, AppendTo(bytes)), std::nullopt);
+    return bytes;
 }
 
 // "Иванов И.И." and "ул. Ленина 5" in Windows-1251.
@@ -316,12 +322,12 @@ TEST(ClientFile, StoreFailsWheneverAWriteFails) {
     }
     const std::string whole = Stored(table);
     FailingWriter counter(0);
-    ASSERT_EQ(StoreClients(table, counter), std::nullopt);
+    ASSERT_EQ(StoreClients(table, counter.Sink()), std::nullopt);
     const int writes = counter.Writes();
     ASSERT_GE(writes, 1);
     for (int k = 1; k <= writes; ++k) {
         FailingWriter writer(k);
-        const ClientFileError error = StoreClients(table, writer);
+        const ClientFileError error = StoreClients(table, writer.Sink());
         ASSERT_TRUE(error.has_value()) << k;
         EXPECT_FALSE(error->empty()) << k;
         EXPECT_EQ(writer.Writes(), k) << "nothing is written after the failing write";
@@ -342,8 +348,8 @@ TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
     for (int i = 0; i < 40000; ++i) {
         rows.AppendRow({std::to_string(i), "Клиент " + std::to_string(i), "p", "1", "2"});
     }
-    MemoryWriter bytes;
-    ASSERT_EQ(StoreClients(rows, bytes), std::nullopt);
+    std::string bytes;
+    ASSERT_EQ(StoreClients(rows, AppendTo(bytes)), std::nullopt);
     char path[] = "/tmp/file-reader-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -351,13 +357,13 @@ TEST(FileReader, ReadsAFileAsALoadInOrderDoes) {
     const auto write = [&](std::size_t size) {
         std::FILE* file = std::fopen(path, "wb");
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(std::fwrite(bytes.Bytes().data(), 1, size, file), size);
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, size, file), size);
         std::fclose(file);
     };
-    for (const std::size_t size : {bytes.Bytes().size(), bytes.Bytes().size() - 144 * 20000 - 7}) {
+    for (const std::size_t size : {bytes.size(), bytes.size() - 144 * 20000 - 7}) {
         write(size);
         ClientTable inOrder;
-        MemoryReader memory(std::string_view(bytes.Bytes()).substr(0, size));
+        MemoryReader memory(std::string_view(bytes).substr(0, size));
         const ClientFileError expected = LoadClients(memory, inOrder);
         ClientTable read;
         FileReader reader;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientGenerator.h"
 #include "ClientArchive.h"
+#include "ClientDuplicates.h"
 #include "ClientFile.h"
 #include "ClientRecord.h"
 #include "ClientTable.h"
@@ -65,9 +66,12 @@ TEST(ClientGenerator, ClientsFitTheirRecordsAndSurviveTheFile) {
     }
     EXPECT_GT(cyrillic, table.GetRowCount() * 8 / 10);
 
-    MemoryWriter writer;
-    ASSERT_FALSE(StoreClients(table, writer));
-    MemoryReader reader(writer.Bytes());
+    std::string bytes;
+    ASSERT_FALSE(StoreClients(table, [&](std::string_view more) {
+        bytes.append(more);
+        return true;
+    }));
+    MemoryReader reader(bytes);
     ClientTable loaded;
     ASSERT_FALSE(LoadClients(reader, loaded));
     ASSERT_EQ(loaded.GetRowCount(), table.GetRowCount());
@@ -100,6 +104,33 @@ TEST(ClientGenerator, TsvHoldsTheSameClientsInUtf8) {
         ++row;
     }
     EXPECT_EQ(row, table.GetRowCount());
+}
+
+// Each kind of planted repeat is found by its lane, and is no plain copy of its original.
+TEST(ClientGenerator, PlantedRepeatsAreFoundByTheirLanes) {
+    ClientTable table;
+    AppendGeneratedClients(table, 20000);
+    const PlantedDuplicates planted = PlantDuplicates(table, 150);
+    ASSERT_EQ(table.GetRowCount(), 20600);
+    const std::pair<DuplicateLane, const PlantedDuplicates::Pairs*> lanes[] = {
+        {DuplicateLane::Number, &planted.number},
+        {DuplicateLane::Name, &planted.name},
+        {DuplicateLane::Account, &planted.account},
+        {DuplicateLane::Similar, &planted.similar},
+    };
+    for (const auto& [lane, pairs] : lanes) {
+        ASSERT_EQ(pairs->size(), 150u);
+        const auto groups = FindDuplicates(table, lane);
+        ASSERT_TRUE(groups.has_value());
+        EXPECT_EQ(PairsFound(*groups, *pairs, table.GetRowCount()), 150) << static_cast<int>(lane);
+    }
+    int renamed = 0;
+    for (const auto& pairs : {planted.name, planted.similar}) {
+        for (const auto& [original, repeat] : pairs) {
+            renamed += table.GetCellText(original, 1) != table.GetCellText(repeat, 1);
+        }
+    }
+    EXPECT_GT(renamed, 270);
 }
 
 } // namespace

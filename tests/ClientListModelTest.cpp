@@ -23,6 +23,13 @@ void CollectModelWarnings(QtMsgType, const QMessageLogContext& context, const QS
     }
 }
 
+// Puts a row with this number back at position, as an undone delete does.
+void PutBack(ClientTable& table, int position, std::string_view number) {
+    StoredRows rows;
+    rows.Add(position, {number, "", "", "", ""}, false);
+    table.InsertRows(rows);
+}
+
 class ClientListModelTest : public testing::Test {
 protected:
     ClientListModelTest() : m_previousHandler(qInstallMessageHandler(CollectModelWarnings)) {
@@ -79,11 +86,14 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
     };
     const Step steps[] = {
         {"append", [&](ClientTable& t) { AddClients(t, clients); }},
-        {"insert first", [](ClientTable& t) { t.InsertRow(0, "1"); }},
-        {"insert inside", [](ClientTable& t) { t.InsertRow(3, "3"); }},
-        {"insert past the end", [](ClientTable& t) { t.InsertRow(100, "8"); }},
+        {"insert first", [](ClientTable& t) { PutBack(t, 0, "1"); }},
+        {"insert inside", [](ClientTable& t) { PutBack(t, 3, "3"); }},
+        {"insert at the end",
+         [](ClientTable& t) {
+             t.AppendRow({"8", "", "", "", ""});
+         }},
         {"set a cell", [](ClientTable& t) { t.SetCellText(2, 1, "\xC8\xE2\xE0\xED\xEE\xE2"); }},
-        {"delete inside", [](ClientTable& t) { t.DeleteRow(4); }},
+        {"delete inside", [](ClientTable& t) { t.DeleteRows({4}); }},
         {"delete several runs",
          [](ClientTable& t) {
              t.DeleteRowsWhere([](std::string_view n) { return n == "2" || n == "1"; });

@@ -79,7 +79,7 @@ TEST(ClientRecord, FieldWithoutZeroUsesItsWholeWidthAndNoMore) {
 
 TEST(ClientRecord, EmptyRowIsAllZeroBytes) {
     ClientTable table;
-    table.InsertRow(0, "");
+    table.AppendRow({"", "", "", "", ""});
     EXPECT_EQ(Image(table, 0), std::string(144, '\0'));
 }
 

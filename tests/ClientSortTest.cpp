@@ -221,8 +221,9 @@ TEST(ClientSort, KnownOrders) {
     for (const Case& c : cases) {
         ClientTable table;
         for (const std::string& key : c.keys) {
-            table.InsertRow(table.GetRowCount(), "");
-            table.SetCellText(table.GetRowCount() - 1, c.column, key);
+            ClientTable::Cells cells{};
+            cells[c.column] = key;
+            table.AppendRow(cells);
         }
         SortByColumn(table, c.column);
         std::vector<std::string> sorted;

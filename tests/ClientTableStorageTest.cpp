@@ -35,6 +35,19 @@ std::string Text(std::mt19937& random) {
     return text;
 }
 
+// count distinct positions below end, ascending.
+std::vector<int> Positions(std::mt19937& random, int count, int end) {
+    std::vector<int> positions;
+    while (static_cast<int>(positions.size()) < count) {
+        const int at = std::uniform_int_distribution<int>(0, end - 1)(random);
+        if (std::find(positions.begin(), positions.end(), at) == positions.end()) {
+            positions.push_back(at);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
 TEST(ClientTableStorage, KeepsEveryTextThroughEditsDeletesAndReclaiming) {
     std::mt19937 random(7);
     ClientTable table;
@@ -51,9 +64,17 @@ TEST(ClientTableStorage, KeepsEveryTextThroughEditsDeletesAndReclaiming) {
             break;
         }
         case 1: {
-            const std::string text = Text(random);
-            table.InsertRow(row, text);
-            model.insert(model.begin() + row, Cells{text, "", "", "", ""});
+            // Rows put back between the others, as an undone delete puts them: ascending
+            // positions in the table they make.
+            StoredRows back;
+            const int added = std::uniform_int_distribution<int>(1, 3)(random);
+            for (const int at : Positions(random, added, count + added)) {
+                const Cells cells{Text(random), Text(random), Text(random), Text(random),
+                                  Text(random)};
+                back.Add(at, {cells[0], cells[1], cells[2], cells[3], cells[4]}, false);
+                model.insert(model.begin() + at, cells);
+            }
+            table.InsertRows(back);
             break;
         }
         case 2: {
@@ -69,10 +90,15 @@ TEST(ClientTableStorage, KeepsEveryTextThroughEditsDeletesAndReclaiming) {
             model[row][column] = model[row][from];
             break;
         }
-        case 4:
-            table.DeleteRow(row);
-            model.erase(model.begin() + row);
+        case 4: {
+            const std::vector<int> rows =
+                Positions(random, std::uniform_int_distribution<int>(1, 3)(random), count);
+            table.DeleteRows(rows);
+            for (auto at = rows.rbegin(); at != rows.rend(); ++at) {
+                model.erase(model.begin() + *at);
+            }
             break;
+        }
         case 5: {
             const char first = model[row][0].empty() ? '\0' : model[row][0][0];
             const auto matches = [first](std::string_view number) {

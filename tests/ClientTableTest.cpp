@@ -42,7 +42,7 @@ TEST(ClientTable, EmptyTableReadsEmptyAndRefusesRowOperations) {
     ClientTable table;
     EXPECT_EQ(table.GetRowCount(), 0);
     EXPECT_EQ(table.GetCellText(0, 0), "");
-    EXPECT_FALSE(table.DeleteRow(0));
+    EXPECT_EQ(table.DeleteRowsWhere([](std::string_view) { return true; }), 0);
     EXPECT_FALSE(table.SelectRow(0));
     EXPECT_FALSE(table.SetCellText(0, 0, "x"));
     EXPECT_EQ(table.GetRowCount(), 0);
@@ -58,36 +58,35 @@ TEST(ClientTable, CellsOutsideTheTableReadEmpty) {
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"1", "a", "b", "c", "d"}}));
 }
 
-TEST(ClientTable, InsertRowAtOrPastTheEndAppends) {
+TEST(ClientTable, AppendRowLandsAtTheEndUnmarked) {
     ClientTable table;
-    EXPECT_EQ(table.InsertRow(1, "a"), 0);
-    EXPECT_EQ(table.InsertRow(1, "b"), 1);
-    EXPECT_EQ(table.InsertRow(2, "c"), 2);
-    EXPECT_EQ(table.InsertRow(4, "d"), 3);
-    EXPECT_EQ(table.InsertRow(1000, "e"), 4);
-    EXPECT_EQ(Numbers(table), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(CellsOf(table)[3], (Cells{"d", "", "", "", ""}));
-    EXPECT_EQ(MarksOf(table), std::vector<bool>(5, false));
+    AppendRows(table, {{"a", "", "", "", ""}});
+    table.SelectRow(0);
+    table.AppendRow({"b", "", "", "", ""});
+    table.AppendRow({"c", "n", "p", "1", "2"});
+    EXPECT_EQ(CellsOf(table),
+              (std::vector<Cells>{
+                  {"a", "", "", "", ""}, {"b", "", "", "", ""}, {"c", "n", "p", "1", "2"}}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, false}));
 }
 
-TEST(ClientTable, InsertRowInsideMovesLaterRowsDownWithTheirMarks) {
+TEST(ClientTable, RowsPutBackInsideMoveLaterRowsDownWithTheirMarks) {
     ClientTable table;
     AppendRows(table, {{"a", "", "", "", ""}, {"b", "", "", "", ""}});
     table.SelectRow(1);
-    EXPECT_EQ(table.InsertRow(1, "x"), 1);
-    EXPECT_EQ(table.InsertRow(0, "y"), 0);
+    StoredRows back;
+    back.Add(0, {"y", "", "", "", ""}, false);
+    back.Add(2, {"x", "", "", "", ""}, false);
+    table.InsertRows(back);
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"y", "a", "x", "b"}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, false, false, true}));
 }
 
-TEST(ClientTable, DeleteRowMovesLaterRowsUpWithTheirMarks) {
+TEST(ClientTable, DeleteRowsMovesLaterRowsUpWithTheirMarks) {
     ClientTable table;
     AppendRows(table, {{"0", "", "", "", ""}, {"1", "", "", "", ""}, {"2", "x", "", "", ""}});
     table.SelectRow(2);
-    EXPECT_FALSE(table.DeleteRow(3));
-    EXPECT_FALSE(table.DeleteRow(-1));
-    EXPECT_EQ(table.GetRowCount(), 3);
-    EXPECT_TRUE(table.DeleteRow(1));
+    EXPECT_EQ(table.DeleteRows({1}), 1);
     EXPECT_EQ(Numbers(table), (std::vector<std::string>{"0", "2"}));
     EXPECT_EQ(table.GetCellText(1, 1), "x");
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true}));
@@ -122,7 +121,7 @@ TEST(ClientTable, NextSelectedRowFindsEachMarkInTurn) {
 
 TEST(ClientTable, SetCellTextKeepsTheMarkAndReadsAreCopies) {
     ClientTable table;
-    table.InsertRow(1, "5");
+    table.AppendRow({"5", "", "", "", ""});
     table.SelectRow(0);
     const std::string before = table.GetCellText(0, 0);
     EXPECT_TRUE(table.SetCellText(0, 0, "6"));
@@ -141,12 +140,12 @@ TEST(ClientTable, EachChangeNotifiesAfterwards) {
         rowsSeen = table.GetRowCount();
         changes.push_back(Describe(change));
     });
-    table.InsertRow(9, "2");
+    table.AppendRow({"2", "", "", "", ""});
     EXPECT_EQ(rowsSeen, 3);
     table.SetCellText(1, 3, "x");
     table.SelectRow(2);
     table.SelectRow(2); // already on: no change
-    table.DeleteRow(0);
+    table.DeleteRows({0});
     EXPECT_EQ(rowsSeen, 2);
     table.DeleteAllRows();
     table.DeleteAllRows(); // already empty: no change
@@ -158,7 +157,7 @@ TEST(ClientTable, EachChangeNotifiesAfterwards) {
 TEST(ClientTable, DeleteRowsWhereNotifiesEachRunLastFirstAtItsOldPositions) {
     ClientTable table;
     for (const char* number : {"5", "5", "7", "5", "8", "5", "5"}) {
-        table.InsertRow(table.GetRowCount(), number);
+        table.AppendRow({number, "", "", "", ""});
     }
     table.SelectRow(2);
     table.SelectRow(3);
@@ -234,7 +233,7 @@ TEST(ClientTable, FindingWithAKeyFindsWhatTheTestAloneFinds) {
           "\xE6\xE1"
           "1",
           "old"}) {
-        table.InsertRow(table.GetRowCount(), number);
+        table.AppendRow({number, "", "", "", ""});
     }
     ASSERT_TRUE(table.SetCellText(table.GetRowCount() - 1, 0, "abc"));
     for (const char* key : {"", "1", "12", "123", "1234", "12345", "abc", "ABC", "abcd5",
@@ -349,7 +348,7 @@ TEST(ClientTable, BatchFoldsItsChangesIntoOneNotification) {
     recorder.changes.clear();
     {
         ClientTable::Batch batch(table);
-        table.InsertRow(0, "9");
+        table.AppendRow({"9", "", "", "", ""});
         SortByColumn(table, 0);
         table.SelectRow(0);
     }

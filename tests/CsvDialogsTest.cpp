@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,7 +25,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -181,6 +186,55 @@ TEST_F(CsvDialogsTest, PreviewAddsWithAddOrEnterAndChangesNothingWithCancelOrEsc
     }
 }
 
+// A spreadsheet's blank rows are skipped, and the preview says how many, under the count.
+TEST_F(CsvDialogsTest, PreviewCountsTheSkippedBlankRows) {
+    for (const auto& [bytes, shown] :
+         {std::pair{std::string("1;a;b;2;3\r\n;;;;\r\n\"\";;;;\r\n"), true},
+          std::pair{std::string("1;a;b;2;3\r\n"), false}}) {
+        CsvImport import;
+        Load(import, bytes);
+        CsvPreviewDialog dialog(import, m_csv, kHeadings);
+        PreviewParts parts(dialog);
+        auto* blank = dialog.findChild<QLabel*>("blankRows");
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(parts.count.text(), "Будет добавлен 1 клиент");
+        EXPECT_EQ(blank->isVisibleTo(&dialog), shown);
+        if (shown) {
+            EXPECT_EQ(blank->text(), "Пропущено пустых строк: 2");
+            auto* layout = dialog.layout();
+            EXPECT_EQ(layout->indexOf(blank), layout->indexOf(&parts.count) + 1);
+        }
+    }
+}
+
+// The file is read once: truncated, rewritten or removed on disk after the first reading, it
+// reads again with other choices from the bytes first read, where a mapping died of SIGBUS.
+TEST_F(CsvDialogsTest, AFileChangedOnDiskReadsAgainFromWhatWasFirstRead) {
+    const QString path = m_home.Path("in.csv");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"truncated to nothing", [&] { ASSERT_EQ(truncate(QFile::encodeName(path), 0), 0); }},
+        {"truncated to a few bytes", [&] { ASSERT_EQ(truncate(QFile::encodeName(path), 10), 0); }},
+        {"rewritten in place",
+         [&] {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(QByteArray(SpreadsheetCsv().size(), ';'));
+         }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        CsvImport import;
+        Load(import, SpreadsheetCsv());
+        const ClientRows first = RowsOf(import.Rows());
+        ASSERT_EQ(first.size(), 2u);
+        change();
+        ASSERT_TRUE(import.Read(CsvEncoding::Koi8r, ';', CsvHeader::Yes, m_csv)) << what;
+        EXPECT_EQ(import.Rows().GetRowCount(), 2) << what;
+        ASSERT_TRUE(import.Read(CsvEncoding::Cp1251, ';', CsvHeader::Yes, m_csv)) << what;
+        EXPECT_EQ(RowsOf(import.Rows()), first) << what;
+    }
+}
+
 TEST_F(CsvDialogsTest, PastedTextKeepsItsEncoding) {
     CsvImport import;
     import.SetText("1\tАбрамов А.А.\tТверь\t100\t20000101\n");
@@ -213,6 +267,11 @@ TEST_F(CsvDialogsTest, ExportDialogGivesTheFileAndItsOptionsAndOffersShownOnlyUn
                              auto* separator = dialog.findChild<QComboBox*>("separator");
                              separator->setCurrentIndex(separator->findData('\t'));
                              dialog.findChild<QCheckBox*>("header")->setChecked(false);
+                             // Ticked by default: a formula goes out as text.
+                             auto* protect = dialog.findChild<QCheckBox*>("protectFormulas");
+                             EXPECT_EQ(protect->text(), "Защита от &формул");
+                             EXPECT_TRUE(protect->isChecked());
+                             protect->setChecked(!filtered);
                              dialog.accept();
                          });
         EXPECT_EQ(offered, filtered);
@@ -221,6 +280,7 @@ TEST_F(CsvDialogsTest, ExportDialogGivesTheFileAndItsOptionsAndOffersShownOnlyUn
         EXPECT_EQ(choice->options.encoding, CsvOutEncoding::Cp1251);
         EXPECT_EQ(choice->options.separator, '\t');
         EXPECT_FALSE(choice->options.header);
+        EXPECT_EQ(choice->options.protectFormulas, !filtered);
         EXPECT_FALSE(choice->shownOnly);
     }
     std::optional<CsvExportChoice> choice;

@@ -263,11 +263,11 @@ TEST_F(CsvTransferTest, ExportWritesEachChoiceOfEncodingSeparatorAndHeaderAndRea
         {CsvOutEncoding::Utf8, ';', false, rows},
         {CsvOutEncoding::Cp1251, ';', true, Cp(heading + rows)},
         {CsvOutEncoding::Utf8, ',', false,
-         "1,Абрамов А.А.,Тверь,100,20000101\r\n7,Яковлев Я.Я.,Омск; Ленина 1,700,20070707\r\n"
+         "1,Абрамов А.А.,Тверь,100,20000101\r\n7,Яковлев Я.Я.,\"Омск; Ленина 1\",700,20070707\r\n"
          "3,Борисов Б.Б.,Уфа,300,20030303\r\n"},
         {CsvOutEncoding::Utf8, '\t', false,
-         "1\tАбрамов А.А.\tТверь\t100\t20000101\r\n7\tЯковлев Я.Я.\tОмск; Ленина "
-         "1\t700\t20070707\r\n3\tБорисов Б.Б.\tУфа\t300\t20030303\r\n"},
+         "1\tАбрамов А.А.\tТверь\t100\t20000101\r\n7\tЯковлев Я.Я.\t\"Омск; Ленина "
+         "1\"\t700\t20070707\r\n3\tБорисов Б.Б.\tУфа\t300\t20030303\r\n"},
     };
     const QString out = m_home.Path("out.csv");
     for (const Case& c : cases) {
@@ -355,7 +355,8 @@ TEST_F(CsvTransferTest, ExportThatIsCancelledOrFailsLeavesNoFileAndTheOldOneAsIt
     m_csv.cancelAtCall = 0;
     Trigger(ID_FILE_EXPORT_CSV);
     ASSERT_EQ(m_prompts.errors.size(), 1);
-    EXPECT_TRUE(m_prompts.errors[0].startsWith("Не удалось сохранить список клиентов в файл"))
+    EXPECT_TRUE(m_prompts.errors[0].startsWith(
+        "Файл CSV «" + QDir::toNativeSeparators(choice.path) + "» не записан: "))
         << m_prompts.errors[0].toStdString();
 }
 
@@ -366,10 +367,11 @@ TEST_F(CsvTransferTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabsAndAsCsv) {
     Trigger(ID_EDIT_COPY);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->text().toStdString(), "7\tЯковлев Я.Я.\tОмск; Ленина 1\t700\t20070707\r\n"
+    EXPECT_EQ(data->text().toStdString(), "7\tЯковлев Я.Я.\t\"Омск; Ленина 1\"\t700\t20070707\r\n"
                                           "3\tБорисов Б.Б.\tУфа\t300\t20030303\r\n");
     EXPECT_EQ(data->data("text/csv").toStdString(),
-              "7,Яковлев Я.Я.,Омск; Ленина 1,700,20070707\r\n3,Борисов Б.Б.,Уфа,300,20030303\r\n");
+              "7,Яковлев Я.Я.,\"Омск; Ленина 1\",700,20070707\r\n3,Борисов Б.Б.,Уфа,300,"
+              "20030303\r\n");
 }
 
 TEST_F(CsvTransferTest, SelectAllCopyAndPasteIntoAnotherListGiveTheSameRowsAsOneChange) {

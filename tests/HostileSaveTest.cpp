@@ -137,8 +137,8 @@ TEST_F(HostileSaveTest, ATargetThatBecameAFolderIsNotReplaced) {
     kill(child, SIGCONT);
     EXPECT_EQ(Finish(child), 1);
     EXPECT_EQ(ReadBytes(m_root / "io" / "err"),
-              "qdo: " + out + ": Файл «" + out +
-                  "» не сохранён: это не обычный файл, а каталог.\n");
+              "qdo: " + out + ": Файл CSV «" + out +
+                  "» не записан: это не обычный файл, а каталог.\n");
     EXPECT_TRUE(fs::is_directory(out));
     EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "out.csv"}));
 }

@@ -203,8 +203,8 @@ TEST_F(HostileTargetTest, ExportWritesThroughStreamsAndRefusesWhatItWouldReplace
             EXPECT_EQ(result.err, "");
         } else {
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.err, "qdo: " + path + ": Файл «" + path +
-                                      "» не сохранён: это не обычный файл, а " + kind + ".\n");
+            EXPECT_EQ(result.err, "qdo: " + path + ": Файл CSV «" + path +
+                                      "» не записан: это не обычный файл, а " + kind + ".\n");
         }
         if (kind != "символьное устройство") {
             EXPECT_EQ(received, stream ? "\xEF\xBB\xBF" + kCsvOfOneClient : "");

@@ -167,7 +167,7 @@ TEST_F(ListViewTest, RemovedRowsTakeOnlyTheirOwnMarks) {
     for (const int row : {1, 2, 4}) {
         Table().SelectRow(row);
     }
-    Table().DeleteRow(1);
+    Table().DeleteRows({1});
     Table().DeleteRowsWhere([](std::string_view number) { return number == "30"; });
     // Left: 20 (was 2, marked), 10 (was 4, marked), 20.
     const std::vector<bool> marked = {true, true, false};

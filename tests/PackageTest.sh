@@ -24,7 +24,7 @@ quiet() {
 
 # The commands and options that a --help text lists, one a line.
 listed_words() {
-    sed -nE 's/^ +qdo (\[--wait [^]]*\] )?([a-z]+).*/\2/p' <<<"$1"
+    sed -nE 's/^ +qdo (\[--wait [^]]*\] )?([a-z][a-z-]*).*/\2/p' <<<"$1"
     grep -oE '(^|[][ |,])--?[a-z][a-z0-9-]*' <<<"$1" | sed -E 's/^[][ |,]//'
 }
 
@@ -79,7 +79,12 @@ completion) # FILE
     done <<'CASES'
 qdo so|sort
 qdo f|filter find
-qdo |--help --version --wait add delete export filter find import list sort
+qdo |--help --version --wait add delete duplicates export filter find import list merge-identical sort
+qdo d|delete duplicates
+qdo duplicates a.qdo -|--by
+qdo duplicates a.qdo --by |account name number similar
+qdo duplicates a.qdo --by s|similar
+qdo merge-identical |a.qdo folder
 qdo --wait 5 e|export
 qdo --wait |
 qdo sort f.qdo |0 1 2 3 4
@@ -89,6 +94,10 @@ qdo list |a.qdo folder
 qdo import a.qdo |b.csv folder
 qdo import a.qdo - --e|--encoding
 qdo import a.qdo b.csv --encoding k|koi8-r
+qdo import a.qdo b.csv --encoding utf|utf-16 utf-8
+qdo export a.qdo --k|--keep-formulas
+qdo list --|--help
+qdo --wait 1 sort -|--help -o
 qdo export a.qdo --encoding u|utf-8 utf-8-bom
 qdo export a.qdo --separator |, \; tab
 qdo import a.qdo --header |auto no yes

@@ -231,6 +231,9 @@ TEST_F(QdoTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]"), std::string::npos);
     EXPECT_NE(help.out.find("qdo filter ФАЙЛ ТЕКСТ..."), std::string::npos);
+    EXPECT_NE(help.out.find("qdo duplicates ФАЙЛ [--by number|name|account|similar]"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("qdo merge-identical ФАЙЛ"), std::string::npos);
     EXPECT_EQ(help.err, "");
 }
 
@@ -257,6 +260,13 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
         {"find", file, "1", "2"},
         {"filter", file},
         {"filter"},
+        {"duplicates"},
+        {"duplicates", file, "--by"},
+        {"duplicates", file, "--by", "names"},
+        {"duplicates", file, "name"},
+        {"duplicates", file, "--by", "name", "--by", "number"},
+        {"merge-identical"},
+        {"merge-identical", file, file},
         {"--version", "x"},
         {"--wait"},
         {"--wait", "1"},
@@ -315,8 +325,10 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
         const Result result = Run(args);
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err.rfind("qdo: " + missing + ": Не удалось открыть файл клиентов", 0), 0u)
-            << result.err;
+        EXPECT_EQ(result.err,
+                  "qdo: " + missing +
+                      ": Не удалось открыть файл клиентов: Нет такого файла или папки.\n")
+            << args[0];
     }
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }
@@ -327,8 +339,9 @@ TEST_F(QdoTest, AddOnAnUnreachableFileIsRefused) {
     const std::string inside = Path("a.qdo") + "/b.qdo";
     const Result result = Run({"add", inside, "1", "a", "b", "2", "3"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("qdo: " + inside + ": Не удалось открыть файл клиентов", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err,
+              "qdo: " + inside +
+                  ": Не удалось открыть файл клиентов: Часть пути не является папкой.\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({}));
 }
 
@@ -412,10 +425,11 @@ TEST_F(QdoTest, AReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(QdoTest, AFullOutputIsAFailure) {
-    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0)}));
+    WriteBytes(Path("a.qdo"), ClientFile({Record(5, "a", "", 0, 0), Record(5, "a", "", 0, 0)}));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"list", Path("a.qdo")},
                                                  {"find", Path("a.qdo"), "5"},
-                                                 {"filter", Path("a.qdo"), "a"}}) {
+                                                 {"filter", Path("a.qdo"), "a"},
+                                                 {"duplicates", Path("a.qdo")}}) {
         const Result result = Run(args, {.stdoutPath = "/dev/full"});
         EXPECT_EQ(result.status, 1) << args[0];
         EXPECT_NE(result.err.find("не удалось вывести"), std::string::npos) << result.err;
@@ -439,7 +453,7 @@ TEST_F(QdoTest, ExportWritesCsvToAFileOrToStandardOutput) {
     EXPECT_EQ(out.out, header + quoted);
     const Result options =
         Run({"export", Path("a.qdo"), "--no-header", "--separator", "tab", "--encoding", "cp1251"});
-    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t" + kLenina + "; 5\t100\t1999\r\n" +
+    EXPECT_EQ(options.out, "12\t" + kIvanov + "\t\"" + kLenina + "; 5\"\t100\t1999\r\n" +
                                "0\t\"say \"\"hi\"\"\"\t\t0\t0\r\n");
     EXPECT_EQ(Run({"export", Path("a.qdo"), "--separator", "|"}).status, 2);
     EXPECT_EQ(Run({"export", Path("missing.qdo"), Path("b.csv")}).status, 1);
@@ -467,7 +481,7 @@ TEST_F(QdoTest, ImportIsAllOrNothingUnlessBadRowsAreSkipped) {
 
     const Result skipped = Run({"import", Path("a.qdo"), Path("in.csv"), "--skip-bad"});
     EXPECT_EQ(skipped.status, 0);
-    EXPECT_EQ(skipped.err, reasons + "Добавлено клиентов: 1\n");
+    EXPECT_EQ(skipped.err, reasons + "Пропущено пустых строк: 1\nДобавлено клиентов: 1\n");
     EXPECT_EQ(ReadBytes(Path("a.qdo")),
               ClientFile({Record(1, "x", "y", 2, 3), Record(12, kIvanov, kLenina, 100, 1999)}));
 }

@@ -56,23 +56,28 @@ TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
         const char* step; // as the Undo item names it
         std::function<void()> change;
     };
-    const Case cases[] = {{"ввод клиента 17",
-                           [&] {
-                               Doc().AddClient({"17", "Новиков", "Сочи", "900", "2009"});
-                           }},
-                          {"удаление 2 клиентов", [&] { Doc().DeleteClient("5"); }},
-                          {"удаление 2 клиентов", [&] { Doc().DeleteSelectedClients(); }},
-                          {"изменение клиента 8",
-                           [&] {
-                               Doc().EditClient(1, {"8", "Алексеев", "Омск", "3", "2001"});
-                           }},
-                          {"сортировку по «№ Клиента»", [&] { Doc().SortClients(0); }},
-                          {"сортировку по «ФИО Клиента»", [&] { Doc().SortClients(1); }},
-                          {"сортировку по «Расчётный счёт»", [&] { Doc().SortClients(3); }},
-                          {"импорт 2 клиентов", [&] {
-                               Doc().AppendClients({{"1", "a", "", "", ""}, {"2", "b", "", "", ""}},
-                                                   "импорт 2 клиентов");
-                           }}};
+    const Case cases[] = {
+        {"ввод клиента 17",
+         [&] {
+             Doc().AddClient({"17", "Новиков", "Сочи", "900", "2009"});
+         }},
+        {"удаление 2 клиентов", [&] { Doc().DeleteClient("5"); }},
+        {"удаление 2 клиентов", [&] { Doc().DeleteSelectedClients(); }},
+        {"изменение клиента 8",
+         [&] {
+             Doc().EditClient(1, {"8", "Алексеев", "Омск", "3", "2001"});
+         }},
+        {"сортировку по «№ Клиента»", [&] { Doc().SortClients(0); }},
+        {"сортировку по «ФИО Клиента»", [&] { Doc().SortClients(1); }},
+        {"сортировку по «Расчётный счёт»", [&] { Doc().SortClients(3); }},
+        {"объединение 2 клиентов",
+         [&] {
+             Doc().MergeClients(std::vector<int>{0, 2}, {"5", "x", "y", "1", "1999"});
+         }},
+        {"импорт 2 клиентов", [&] {
+             Doc().AppendClients({{"1", "a", "", "", ""}, {"2", "b", "", "", ""}},
+                                 "импорт 2 клиентов");
+         }}};
     for (const Case& c : cases) {
         const std::vector<std::string> before = Snapshot(Table());
         c.change();

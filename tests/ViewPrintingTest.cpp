@@ -34,7 +34,7 @@ class ViewPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_EQ(m_frame.OnCreate(), 0);
+        ASSERT_TRUE(m_frame.Create());
         m_frame.setCentralWidget(m_pView);
         m_frame.Serve(m_pView->CommandHandlers());
         m_frame.Serve(ListPrintingHandlers(*m_pView));

@@ -32,16 +32,16 @@ constexpr QRgb kButtonFace = 0xffc0c0c0;
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {}
 
-int CMainFrame::OnCreate() {
+bool CMainFrame::Create() {
     CreateActions();
     CreateMenus();
     if (!CreateToolBar()) {
         qCWarning(lcFrame, "Ошибка создания панели инструментов");
-        return -1;
+        return false;
     }
     CreateStatusBar();
     qApp->installEventFilter(this);
-    return 0;
+    return true;
 }
 
 void CMainFrame::CreateActions() {

@@ -26,8 +26,9 @@ class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
 
-    // Builds the bars; -1 when they cannot be made, 0 otherwise.
-    int OnCreate();
+    // Builds the commands' actions, the menus and the bars; false when the toolbar's picture
+    // cannot be read, and a warning says so.
+    bool Create();
     // The action of a command id; nullptr for an id with no action.
     QAction* Action(int id) const;
     // Makes the command run its handler and enables it; a command nobody serves stays disabled.

@@ -54,7 +54,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
 
     m_pDocument = std::make_unique<CQuendoDoc>(standIn != nullptr ? *standIn : *m_pDialogs);
     m_pMainFrame = std::make_unique<CMainFrame>();
-    if (m_pMainFrame->OnCreate() != 0) {
+    if (!m_pMainFrame->Create()) {
         return false;
     }
     // The list, with the bar that tells of a change on disk and the filter line above it.

@@ -6,6 +6,7 @@
 #include "dialogs/ClientDialogs.h"
 #include "dialogs/CsvExportDialog.h"
 #include "dialogs/CsvPreviewDialog.h"
+#include "dialogs/DuplicatesDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
@@ -121,6 +122,9 @@ void ShellDialogs::RunClientDialog(ClientDialog kind) {
         if (const int row = m_view->EditRow(); row >= 0) {
             RunModal<CClientEditDialog>(*Owner(), document, row);
         }
+        break;
+    case ClientDialog::Duplicates:
+        RunModal<CDuplicatesDialog>(*Owner(), document);
         break;
     }
 }

@@ -29,6 +29,10 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
     m_header = new QCheckBox("Первая строка - &заголовки столбцов", this);
     m_header->setObjectName("header");
     m_header->setChecked(true);
+    // A text a spreadsheet would run as a formula goes out behind an apostrophe.
+    m_protectFormulas = new QCheckBox("Защита от &формул", this);
+    m_protectFormulas->setObjectName("protectFormulas");
+    m_protectFormulas->setChecked(true);
 
     // Qt's dialog lays itself out on a grid; the options go in rows below its own.
     auto* grid = qobject_cast<QGridLayout*>(layout());
@@ -44,6 +48,7 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
         grid->addWidget(box, row++, 1);
     }
     grid->addWidget(m_header, row++, 1);
+    grid->addWidget(m_protectFormulas, row++, 1);
     if (offerShownOnly) {
         m_shownOnly = new QCheckBox("&только показанные", this);
         m_shownOnly->setObjectName("shownOnly");
@@ -60,6 +65,7 @@ CsvExportChoice CsvExportDialog::Choice() const {
     choice.options.encoding = static_cast<CsvOutEncoding>(m_encoding->currentData().toInt());
     choice.options.separator = static_cast<char>(m_separator->currentData().toInt());
     choice.options.header = m_header->isChecked();
+    choice.options.protectFormulas = m_protectFormulas->isChecked();
     choice.shownOnly = m_shownOnly != nullptr && m_shownOnly->isChecked();
     return choice;
 }

@@ -23,5 +23,6 @@ private:
     QComboBox* m_encoding;
     QComboBox* m_separator;
     QCheckBox* m_header;
+    QCheckBox* m_protectFormulas;
     QCheckBox* m_shownOnly = nullptr;
 };

@@ -52,7 +52,8 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                             {{"UTF-8", int(CsvEncoding::Utf8)},
                              {"Windows-1251", int(CsvEncoding::Cp1251)},
                              {"KOI8-R", int(CsvEncoding::Koi8r)},
-                             {"CP866", int(CsvEncoding::Cp866)}});
+                             {"CP866", int(CsvEncoding::Cp866)},
+                             {"UTF-16", int(CsvEncoding::Utf16)}});
     // Text from the clipboard is UTF-8 whatever it holds.
     m_encoding->setEnabled(!import.IsText());
     m_separator =
@@ -74,6 +75,8 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_rows->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_count = new QLabel(this);
     m_count->setObjectName("count");
+    m_blankRows = new QLabel(this);
+    m_blankRows->setObjectName("blankRows");
     m_error = new QLabel(this);
     m_error->setObjectName("error");
     m_note = new QLabel(this);
@@ -96,6 +99,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     layout->addLayout(choices);
     layout->addWidget(m_rows, 2);
     layout->addWidget(m_count);
+    layout->addWidget(m_blankRows);
     layout->addWidget(m_error);
     layout->addWidget(m_note);
     layout->addWidget(m_repeats);
@@ -139,6 +143,8 @@ void CsvPreviewDialog::ShowReading() {
     m_repeats->setText(repeated > 0 ? RepeatedNumbersText(static_cast<qint64>(repeated))
                                     : QString());
     m_repeats->setVisible(repeated > 0);
+    m_blankRows->setText(QString("Пропущено пустых строк: %1").arg(report.blankRowCount));
+    m_blankRows->setVisible(report.blankRowCount > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
     m_error->setVisible(report.error.has_value());
     m_note->setText(QString::fromStdString(report.note.value_or(std::string())));

@@ -36,6 +36,7 @@ private:
     QComboBox* m_header;
     QTableWidget* m_rows;
     QLabel* m_count;
+    QLabel* m_blankRows;
     QLabel* m_note;
     QLabel* m_repeats;
     QLabel* m_error;

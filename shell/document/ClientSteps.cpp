@@ -60,19 +60,35 @@ std::size_t RowsStep::MemoryBytes() const {
 }
 
 RowsReplacedStep::RowsReplacedStep(ClientTable& table, const QString& name, StoredRows before,
-                                   StoredRows after)
-    : ClientStep(table, name), m_before(std::move(before)), m_after(std::move(after)) {}
+                                   StoredRows after, StoredRows removed)
+    : ClientStep(table, name), m_before(std::move(before)), m_after(std::move(after)),
+      m_removedPositions(removed.Positions()), m_removed(std::move(removed)) {}
 
 void RowsReplacedStep::undo() {
+    ClientTable::Batch batch(m_table);
+    if (!m_removedPositions.empty()) {
+        m_table.InsertRows(m_removed);
+        m_removed.Clear();
+    }
     ReplaceRows(m_table, m_before);
 }
 
 void RowsReplacedStep::Redo() {
+    ClientTable::Batch batch(m_table);
     ReplaceRows(m_table, m_after);
+    if (!m_removedPositions.empty()) {
+        ClientTable::Capture capture;
+        {
+            ClientTable::Capturing capturing(m_table, capture);
+            m_table.DeleteRows(m_removedPositions);
+        }
+        m_removed = std::move(capture.removed);
+    }
 }
 
 std::size_t RowsReplacedStep::MemoryBytes() const {
-    return sizeof(*this) + m_before.MemoryBytes() + m_after.MemoryBytes();
+    return sizeof(*this) + m_before.MemoryBytes() + m_after.MemoryBytes() +
+           m_removedPositions.capacity() * sizeof(int) + m_removed.MemoryBytes();
 }
 
 SortStep::SortStep(ClientTable& table, const QString& name, int column,

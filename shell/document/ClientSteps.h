@@ -51,10 +51,12 @@ private:
     StoredRows m_out;
 };
 
-// Rows whose cells were replaced in place (an edit): their texts before and after.
+// Rows whose cells were replaced in place (an edit): their texts before and after; for a merge,
+// also the rows it removed, held only while they are out of the table.
 class RowsReplacedStep : public ClientStep {
 public:
-    RowsReplacedStep(ClientTable& table, const QString& name, StoredRows before, StoredRows after);
+    RowsReplacedStep(ClientTable& table, const QString& name, StoredRows before, StoredRows after,
+                     StoredRows removed = {});
 
     void undo() override;
     std::size_t MemoryBytes() const override;
@@ -65,6 +67,8 @@ protected:
 private:
     StoredRows m_before;
     StoredRows m_after;
+    std::vector<int> m_removedPositions;
+    StoredRows m_removed;
 };
 
 // A heading sort: the order it made and the rows it rewrote, as they were before it. Redo sorts

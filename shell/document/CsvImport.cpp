@@ -25,14 +25,6 @@ QString CsvImport::OpenFile(const QString& path) {
         reason = notRegular;
     } else if (!m_file.open(QIODevice::ReadOnly)) {
         reason = FailureReason(errno, m_file);
-    } else if (m_file.size() > 0) {
-        // Mapped, not read: a file of a few gigabytes costs no memory until it is looked at.
-        const uchar* map = m_file.map(0, m_file.size());
-        if (map == nullptr) {
-            reason = FailureReason(errno, m_file);
-        } else {
-            m_bytes = {reinterpret_cast<const char*>(map), static_cast<std::size_t>(m_file.size())};
-        }
     }
     if (reason.isEmpty()) {
         return QString();
@@ -54,6 +46,23 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     std::size_t repeated = 0;
     const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
     dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
+        // Read once, into memory, and kept for every reading again: a file that changes on disk
+        // meanwhile changes nothing here.
+        if (m_file.isOpen()) {
+            const int error = m_whole.Read(m_file.handle(), progress);
+            if (error == ECANCELED) {
+                report.cancelled = true;
+                return;
+            }
+            if (error != 0) {
+                report.error = QString("Не удалось прочитать файл CSV: %1")
+                                   .arg(SystemErrorText(error))
+                                   .toStdString();
+                return;
+            }
+            m_file.close();
+            m_bytes = m_whole.Bytes();
+        }
         CsvReadOptions options;
         options.encoding = m_isText ? CsvEncoding::Utf8 : encoding;
         options.separator = separator;

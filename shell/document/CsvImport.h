@@ -3,6 +3,7 @@
 
 #include "ClientTable.h"
 #include "CsvReader.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QString>
@@ -14,7 +15,7 @@
 
 class CsvDialogs;
 
-// The bytes of one import (a file mapped into memory, or the clipboard's text) and the rows the
+// The bytes of one import (a file read into memory, or the clipboard's text) and the rows the
 // last complete reading of them gave.
 class CsvImport {
 public:
@@ -23,7 +24,8 @@ public:
     CsvImport(const CsvImport&) = delete;
     CsvImport& operator=(const CsvImport&) = delete;
 
-    // Empty when the file is open for reading; otherwise the whole message, in Russian.
+    // Empty when the file is open for reading; otherwise the whole message, in Russian. Its bytes
+    // are read by the first Read.
     QString OpenFile(const QString& path);
     // UTF-8 text; its encoding is then fixed.
     void SetText(std::string utf8);
@@ -42,6 +44,7 @@ public:
 
 private:
     QFile m_file;
+    WholeFile m_whole;
     std::string m_text;
     std::string_view m_bytes;
     bool m_isText = false;

@@ -39,10 +39,12 @@ void CsvTransfer::Paste(std::string utf8) {
     if (utf8.empty()) {
         return;
     }
+    // A spreadsheet's cells come as tab-separated lines, and one comma in each would tie.
+    const char separator = utf8.find('\t') != std::string::npos ? '\t' : 0;
     CsvImport import;
     import.SetList(m_document.Table());
     import.SetText(std::move(utf8));
-    if (import.Read(CsvEncoding::Utf8, 0, CsvHeader::Auto, m_document.User())) {
+    if (import.Read(CsvEncoding::Utf8, separator, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
         AddRows(import, bad, "вставку %1");
     }
@@ -96,13 +98,15 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
             error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
         }
         if (error) {
-            reason = file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
-                                              : QString::fromStdString(*error);
+            reason = file.FailureErrno() != 0
+                         ? SystemErrorText(file.FailureErrno())
+                         : QString::fromStdString(std::string(SaveFailureDetail(*error)));
             return;
         }
         outcome = ExportOutcome::Written;
     });
     if (outcome == ExportOutcome::Failed) {
-        m_document.User().ShowError(SaveErrorText(QDir::toNativeSeparators(choice->path), reason));
+        m_document.User().ShowError(
+            CsvExportErrorText(QDir::toNativeSeparators(choice->path), reason));
     }
 }

@@ -18,7 +18,7 @@ class ClientTable;
 class DocumentUser : public CsvDialogs {
 public:
     enum class Answer { Yes, No, Cancel };
-    enum class ClientDialog { Input, Delete, Search, Edit };
+    enum class ClientDialog { Input, Delete, Search, Edit, Duplicates };
 
     // Empty when the user cancels.
     virtual QString GetOpenFileName();

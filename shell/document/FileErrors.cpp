@@ -3,6 +3,7 @@
 
 #include "ClientFile.h"
 #include "ClientFileLock.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 QString OpenErrorText(const QString& path, const QString& reason) {
     return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
@@ -30,6 +30,14 @@ QString NotClientFileText(const QString& path, const QString& reason) {
 QString SaveErrorText(const QString& path, const QString& reason) {
     QString text =
         QString("Не удалось сохранить список клиентов в файл «%1».\n%2").arg(path, reason);
+    if (QFileInfo::exists(path)) {
+        text += "\nФайл на диске остался прежним.";
+    }
+    return text;
+}
+
+QString CsvExportErrorText(const QString& path, const QString& reason) {
+    QString text = QString("Файл CSV «%1» не записан: %2").arg(path, reason);
     if (QFileInfo::exists(path)) {
         text += "\nФайл на диске остался прежним.";
     }
@@ -61,33 +69,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
 }
 
 QString SystemErrorText(int error) {
-    switch (error) {
-    case ENOENT:
-        return "Нет такого файла или папки.";
-    case EACCES:
-    case EPERM:
-        return "Нет прав доступа.";
-    case ENOSPC:
-        return "На диске не осталось места.";
-    case EDQUOT:
-        return "Превышена дисковая квота.";
-    case EROFS:
-        return "Диск доступен только для чтения.";
-    case EFBIG:
-        return "Файл стал бы больше допустимого размера.";
-    case EISDIR:
-        return "Это папка, а не файл.";
-    case ENOTDIR:
-        return "Часть пути не является папкой.";
-    case ENAMETOOLONG:
-        return "Слишком длинное имя файла.";
-    case EIO:
-        return "Ошибка ввода-вывода на устройстве.";
-    default:
-        return QString("Системная ошибка %1: %2")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return QString::fromStdString(SystemReasonSentence(error));
 }
 
 QString NotAFileReason(const QFileInfo& info) {

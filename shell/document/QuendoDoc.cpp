@@ -65,6 +65,7 @@ std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
             {ID_CLIENT_SEARCH, [this] { OnClientSearch(); }},
             {ID_CLIENT_EDIT, [this] { OnClientEdit(); }},
             {ID_CLIENT_DELETE_SELECTED, [this] { OnClientDeleteSelected(); }},
+            {ID_EDIT_FIND_DUPLICATES, [this] { OnFindDuplicates(); }},
             {ID_EDIT_UNDO, [this] { OnEditUndo(); }},
             {ID_EDIT_REDO, [this] { OnEditRedo(); }}};
 }
@@ -234,6 +235,37 @@ int CQuendoDoc::DeleteSelectedClients() {
     emit StatusMessage(DeletedText(static_cast<qint64>(rows.size())), kNoticeMilliseconds);
     PushRemoved(capture);
     return static_cast<int>(rows.size());
+}
+
+void CQuendoDoc::MergeClients(std::span<const int> rows, const std::array<std::string, 5>& cells) {
+    if (rows.size() < 2) {
+        return;
+    }
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        MergeRows(m_table, rows, cells);
+    }
+    StoredRows after;
+    after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
+    Push(new RowsReplacedStep(
+        m_table, QString("объединение %1").arg(ClientCountGenitive(rows.size()).c_str()),
+        std::move(capture.replaced), std::move(after), std::move(capture.removed)));
+    // The merged client may keep a number another client has, as an edit may.
+    NoticeDuplicateNumber(rows[0]);
+}
+
+int CQuendoDoc::MergeIdenticalClients(const DuplicateGroups& groups) {
+    ClientTable::Capture capture;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        MergeIdenticalGroups(m_table, groups);
+    }
+    const int removed = capture.removed.Count();
+    if (removed > 0) {
+        Push(new RowsStep(m_table, "объединение одинаковых клиентов", std::move(capture.removed)));
+    }
+    return removed;
 }
 
 void CQuendoDoc::SortClients(int column) {
@@ -453,6 +485,10 @@ bool CQuendoDoc::OnFileSave() {
 
 bool CQuendoDoc::OnFileSaveAs() {
     return DoSave(QString());
+}
+
+void CQuendoDoc::OnFindDuplicates() {
+    m_user.RunClientDialog(DocumentUser::ClientDialog::Duplicates);
 }
 
 void CQuendoDoc::OnClientInput() {

@@ -3,6 +3,7 @@
 
 #include "ClientColumns.h"
 #include "ClientCommands.h"
+#include "ClientDuplicates.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "CommandTable.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,12 @@ public:
     // The column the rows are in ascending order of since the last sort; -1 once a change may
     // have broken that order (rows added or changed, an undo, a new list).
     int SortedColumn() const { return m_sortedColumn; }
+    // The rows (ascending, two or more) become one client with these Windows-1251 cells at the
+    // first row's place, as one step ("объединение 3 клиентов").
+    void MergeClients(std::span<const int> rows, const std::array<std::string, 5>& cells);
+    // Each of the groups whose rows are identical in every field becomes its first row, as one
+    // step ("объединение одинаковых клиентов"); how many rows went.
+    int MergeIdenticalClients(const DuplicateGroups& groups);
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
@@ -103,6 +111,7 @@ public:
     void OnClientSearch();
     void OnClientEdit();
     void OnClientDeleteSelected();
+    void OnFindDuplicates();
     void OnEditUndo();
     void OnEditRedo();
 

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 20;
 // A whole table is escaped and converted a block of rows per thread.
 constexpr int kRowsPerBlock = 8192;
+// How many rows ahead the writer asks for the texts it is about to read.
+constexpr std::size_t kReadAhead = 16;
 
 // The escapes are ASCII, so escaping before the conversion gives the same text as after it.
 void AppendEscaped(std::string& out, std::string_view cell) {
@@ -79,18 +81,22 @@ bool ClientListWriter::Finish() {
     return Flush() && std::fflush(m_out) == 0;
 }
 
-bool WriteClientList(const ClientTable& table, std::FILE* out) {
+namespace {
+
+bool WriteHeadings(std::FILE* out) {
     ClientListWriter writer(out);
     // A file's list shows the headings it is loaded with.
     const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
     const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
                                               cp1251[4]};
-    if (!writer.AddLine(headings) || !writer.Finish()) {
-        return false;
-    }
-    // Rounds of blocks of rows, each block escaped and converted by a thread of its own, then
-    // written in order.
-    const int count = table.GetRowCount();
+    return writer.AddLine(headings) && writer.Finish();
+}
+
+// Lines for count rows, rowAt(i) the position of the i-th (negative: an empty line), in rounds
+// of blocks of rows, each block escaped and converted by a thread of its own, then written in
+// order.
+template <typename RowAt>
+bool WriteRows(const ClientTable& table, int count, RowAt rowAt, std::FILE* out) {
     const int threads = std::clamp(count / kRowsPerBlock, 1, WorkerCount());
     const int roundRows = kRowsPerBlock * threads;
     std::vector<std::string> utf8(static_cast<std::size_t>(threads));
@@ -101,7 +107,20 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
                     [&](int part, std::size_t begin, std::size_t end) {
                         std::string lines;
                         for (std::size_t i = begin; i < end; ++i) {
-                            AppendLine(lines, table.RowCells(first + static_cast<int>(i)));
+                            // Rows in another order than the table's lie anywhere in memory.
+                            if (i + 2 * kReadAhead < end) {
+                                table.PrefetchRowEntry(
+                                    rowAt(first + static_cast<int>(i + 2 * kReadAhead)));
+                            }
+                            if (i + kReadAhead < end) {
+                                table.PrefetchRow(rowAt(first + static_cast<int>(i + kReadAhead)));
+                            }
+                            const int row = rowAt(first + static_cast<int>(i));
+                            if (row < 0) {
+                                lines += '\n';
+                            } else {
+                                AppendLine(lines, table.RowCells(row));
+                            }
                         }
                         utf8[static_cast<std::size_t>(part)] = Cp1251ToUtf8(lines);
                     });
@@ -113,4 +132,18 @@ bool WriteClientList(const ClientTable& table, std::FILE* out) {
         }
     }
     return std::fflush(out) == 0;
+}
+
+} // namespace
+
+bool WriteClientList(const ClientTable& table, std::FILE* out) {
+    return WriteHeadings(out) && WriteRows(
+                                     table, table.GetRowCount(), [](int i) { return i; }, out);
+}
+
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out) {
+    return WriteHeadings(out) &&
+           WriteRows(
+               table, static_cast<int>(rows.size()),
+               [&rows](int i) { return rows[static_cast<std::size_t>(i)]; }, out);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Lines of five tab-separated cells, written to out in UTF-8, with a backslash, tab, line feed
 // and carriage return inside a cell written as \\, \t, \n and \r. Lines are gathered in
@@ -31,3 +32,6 @@ private:
 
 // The headings, then one line per row. False when out refuses the bytes.
 bool WriteClientList(const ClientTable& table, std::FILE* out);
+// The headings, then a line for each of these rows in this order, an empty line for a negative
+// position.
+bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out);

@@ -2,6 +2,7 @@
 #include "ExportTarget.h"
 
 #include "FileKind.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
@@ -106,13 +107,8 @@ bool ExportTarget::Write(std::string_view bytes) {
     if (m_atomic) {
         return m_file.Write(bytes.data(), bytes.size());
     }
-    while (!bytes.empty() && m_errno == 0) {
-        const ssize_t put = write(m_fd, bytes.data(), bytes.size());
-        if (put < 0 && errno != EINTR) {
-            m_errno = errno;
-        } else if (put > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(put));
-        }
+    if (m_errno == 0) {
+        m_errno = WriteAll(m_fd, bytes.data(), bytes.size());
     }
     return m_errno == 0;
 }

@@ -7,11 +7,10 @@
 #include "ClientMatch.h"
 #include "ClientRecord.h"
 #include "Cp1251.h"
+#include "FileMapping.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,76 +18,30 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 1 << 16;
+constexpr char kShrank[] = "Файл клиентов стал короче, пока его читали.";
 
-// A whole file's bytes: a regular file mapped, anything else (a pipe, say) read into memory.
-// Every save replaces a client file by renaming a new one over it, so a mapped file never
-// shrinks under the reader.
-class FileBytes {
-public:
-    FileBytes() = default;
-    ~FileBytes() {
-        const int error = errno; // the caller may still report a failed write
-        if (m_mapped != MAP_FAILED) {
-            munmap(m_mapped, m_size);
-        }
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-        errno = error;
+// The client file's bytes, or why not, in Russian.
+ClientFileError ReadClientBytes(const std::string& path, FileBytes& file) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
     }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
-    // Empty when the bytes are there; otherwise why not, in Russian.
-    ClientFileError Open(const std::string& path) {
-        m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
-        }
-        struct stat info {};
-        if (fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-            m_size = static_cast<std::size_t>(info.st_size);
-            m_mapped = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
-            if (m_mapped != MAP_FAILED) {
-                return std::nullopt;
-            }
-        }
-        return ReadAll();
+    const int error = file.Load(fd, true);
+    close(fd);
+    if (error != 0) {
+        return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
     }
+    return std::nullopt;
+}
 
-    std::string_view Bytes() const {
-        if (m_mapped != MAP_FAILED) {
-            return {static_cast<const char*>(m_mapped), m_size};
-        }
-        return m_copy;
+// Past a cut only zeros are read: none of them is ever listed.
+bool Cut(const FileBytes& file, std::string& message) {
+    if (file.Shrank()) {
+        message = kShrank;
+        return true;
     }
-
-private:
-    ClientFileError ReadAll() {
-        for (;;) {
-            const std::size_t held = m_copy.size();
-            m_copy.resize(held + kReadChunk);
-            const ssize_t got = read(m_fd, m_copy.data() + held, kReadChunk);
-            if (got < 0 && errno == EINTR) {
-                m_copy.resize(held);
-                continue;
-            }
-            if (got < 0) {
-                return "Не удалось прочитать файл клиентов: " + SystemReason(errno) + ".";
-            }
-            m_copy.resize(held + static_cast<std::size_t>(got));
-            if (got == 0) {
-                return std::nullopt;
-            }
-        }
-    }
-
-    int m_fd = -1;
-    void* m_mapped = MAP_FAILED;
-    std::size_t m_size = 0;
-    std::string m_copy;
-};
+    return false;
+}
 
 } // namespace
 
@@ -109,7 +62,7 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
     FileBytes file;
     const unsigned char* records = nullptr;
     std::size_t count = 0;
-    ClientFileError error = file.Open(path);
+    ClientFileError error = ReadClientBytes(path, file);
     if (!error) {
         error = ViewClientImage(file.Bytes(), records, count);
     }
@@ -124,6 +77,11 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
         if (!match.MatchesRecord(image)) {
             continue;
         }
+        ClientTable::CellScratch numbers;
+        const ClientListWriter::Cells cells = ImageCells(image, numbers);
+        if (Cut(file, message)) {
+            return FilterOutcome::FileFailed;
+        }
         if (!matched) {
             ClientListWriter::Cells headings;
             std::array<std::string, ClientTable::kCellCount> texts;
@@ -136,10 +94,12 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
             }
             matched = true;
         }
-        ClientTable::CellScratch numbers;
-        if (!writer.AddLine(ImageCells(image, numbers))) {
+        if (!writer.AddLine(cells)) {
             return FilterOutcome::OutputFailed;
         }
+    }
+    if (Cut(file, message)) {
+        return FilterOutcome::FileFailed;
     }
     if (!matched) {
         return FilterOutcome::NoneMatched;

@@ -7,10 +7,11 @@
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "ExportTarget.h"
+#include "FileMapping.h"
+#include "SystemCall.h"
 #include "SystemReason.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr char kNothingAdded[] = "Ничего не добавлено\n";
+constexpr char kShrank[] =
+    "Файл CSV стал короче, пока его читали (его переписывает другая программа?).";
 
 using Args = std::vector<std::string>;
 
@@ -77,92 +80,53 @@ std::string BadValue(const std::string& option, const std::string& value) {
     return "неверное значение " + option + " «" + value + "»";
 }
 
-// The input's bytes, mapped into memory. A pipe is first copied to an unnamed temporary file, so
-// that a huge input takes disk, not memory.
-class InputBytes {
-public:
-    InputBytes() = default;
-    ~InputBytes() {
-        if (m_map != nullptr) {
-            munmap(m_map, m_size);
+// A file's bytes, mapped. What is not a regular file (a pipe, a process substitution) is first
+// copied to an unnamed temporary file and mapped from there, so that a huge input takes disk,
+// not memory.
+int LoadSpooled(int fd, FileBytes& input) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        return input.Load(fd, false);
+    }
+    std::FILE* spool = std::tmpfile();
+    if (spool == nullptr) {
+        return errno;
+    }
+    char buffer[1 << 16];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
         }
-        if (m_spool != nullptr) {
-            std::fclose(m_spool);
+        if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), spool) !=
+            static_cast<std::size_t>(got)) {
+            error = errno;
+            break;
         }
     }
-    InputBytes(const InputBytes&) = delete;
-    InputBytes& operator=(const InputBytes&) = delete;
-
-    // 0, or the errno of the failure.
-    int Open(const std::string& path) {
-        if (path == "-") {
-            return MapCopy(STDIN_FILENO);
-        }
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return errno;
-        }
-        struct stat info {};
-        const int error = fstat(fd, &info) != 0   ? errno
-                          : S_ISREG(info.st_mode) ? Map(fd, info.st_size)
-                                                  : MapCopy(fd);
-        close(fd);
-        return error;
+    if (error == 0) {
+        error = std::fflush(spool) != 0 ? errno : input.Load(fileno(spool), false);
     }
+    // The mapping keeps the unnamed file for as long as it lasts.
+    std::fclose(spool);
+    return error;
+}
 
-    std::string_view Bytes() const {
-        return {static_cast<const char*>(m_map), m_map != nullptr ? m_size : 0};
+// The input's bytes: a file, standard input ("-"), a pipe or a process substitution alike.
+int ReadInput(const std::string& path, FileBytes& input) {
+    if (path == "-") {
+        return LoadSpooled(STDIN_FILENO, input);
     }
-
-private:
-    int Map(int fd, off_t size) {
-        if (size == 0) {
-            return 0;
-        }
-        m_size = static_cast<std::size_t>(size);
-        void* map = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map == MAP_FAILED) {
-            return errno;
-        }
-        m_map = map;
-        madvise(m_map, m_size, MADV_SEQUENTIAL);
-        return 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
     }
-
-    int MapCopy(int fd) {
-        m_spool = std::tmpfile();
-        if (m_spool == nullptr) {
-            return errno;
-        }
-        char buffer[1 << 16];
-        off_t size = 0;
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got == 0) {
-                break;
-            }
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            if (std::fwrite(buffer, 1, static_cast<std::size_t>(got), m_spool) !=
-                static_cast<std::size_t>(got)) {
-                return errno;
-            }
-            size += got;
-        }
-        if (std::fflush(m_spool) != 0) {
-            return errno;
-        }
-        return Map(fileno(m_spool), size);
-    }
-
-    void* m_map = nullptr;
-    std::size_t m_size = 0;
-    std::FILE* m_spool = nullptr;
-};
+    const int error = LoadSpooled(fd, input);
+    close(fd);
+    return error;
+}
 
 // Appends the rows; a file with no clients takes them whole, without a copy.
 void Append(ClientTable& table, ClientTable& rows) {
@@ -176,19 +140,22 @@ void Append(ClientTable& table, ClientTable& rows) {
 } // namespace
 
 int ExportCommand(const Args& args, const ClientFileAccess& files) {
-    const Parsed parsed = Parse(args, {"--encoding", "--separator"}, {"--no-header"});
+    const Parsed parsed =
+        Parse(args, {"--encoding", "--separator"}, {"--no-header", "--keep-formulas"});
     if (!parsed.problem.empty()) {
         return files.usageError(parsed.problem);
     }
     if (parsed.positional.empty() || parsed.positional.size() > 2) {
         return files.usageError("нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|"
-                                "cp1251] [--separator ';'|','|tab] [--no-header]");
+                                "cp1251] [--separator ';'|','|tab] [--no-header] "
+                                "[--keep-formulas]");
     }
     const bool toFile = parsed.positional.size() == 2 && parsed.positional[1] != "-";
     CsvWriteOptions options;
     // Standard output usually goes to another program, which a mark would only confuse.
     options.encoding = toFile ? CsvOutEncoding::Utf8WithMark : CsvOutEncoding::Utf8;
     options.header = !HasFlag(parsed, "--no-header");
+    options.protectFormulas = !HasFlag(parsed, "--keep-formulas");
     for (const auto& [option, value] : parsed.values) {
         if (option == "--encoding") {
             if (value == "utf-8-bom") {
@@ -236,7 +203,8 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
-        std::fprintf(stderr, "qdo: %s: %s\n", out.c_str(), error->c_str());
+        std::fprintf(stderr, "qdo: %s: Файл CSV «%s» не записан: %s\n", out.c_str(), out.c_str(),
+                     std::string(SaveFailureDetail(*error)).c_str());
         return kExitFailed;
     }
     return kExitOk;
@@ -249,7 +217,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     }
     if (parsed.positional.size() != 2) {
         return files.usageError(
-            "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866] "
+            "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] "
             "[--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]");
     }
     CsvReadOptions options;
@@ -272,18 +240,26 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
 
     // The whole input is read and checked before the client file is opened.
     ClientTable rows;
+    std::uint64_t blankRows = 0;
     {
-        InputBytes input;
-        if (const int error = input.Open(source)) {
+        FileBytes input;
+        if (const int error = ReadInput(source, input)) {
             std::fprintf(stderr, "qdo: %s: Не удалось прочитать файл CSV: %s.\n", source.c_str(),
                          SystemReason(error).c_str());
             return kExitFailed;
         }
         options.badRow = [&](const CsvBadRow& row) {
+            if (input.Shrank()) {
+                return; // zeros, not the file's rows
+            }
             std::fprintf(stderr, "%s:%llu: %s\n", source.c_str(),
                          static_cast<unsigned long long>(row.line), row.reason.c_str());
         };
         const CsvReport report = ReadCsv(input.Bytes(), options, rows);
+        if (input.Shrank()) {
+            std::fprintf(stderr, "qdo: %s: %s\n%s", source.c_str(), kShrank, kNothingAdded);
+            return kExitFailed;
+        }
         if (report.note) {
             std::fprintf(stderr, "qdo: %s\n", report.note->c_str());
         }
@@ -291,6 +267,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
             std::fprintf(stderr, "qdo: %s: %s\n", source.c_str(), report.error->c_str());
             return kExitFailed;
         }
+        blankRows = report.blankRowCount;
         if (rows.GetRowCount() == 0 || (report.badRowCount > 0 && !skipBad)) {
             std::fputs(kNothingAdded, stderr);
             return kExitFailed;
@@ -305,6 +282,10 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     Append(table, rows);
     if (!files.save(table, path)) {
         return kExitFailed;
+    }
+    if (blankRows > 0) {
+        std::fprintf(stderr, "Пропущено пустых строк: %llu\n",
+                     static_cast<unsigned long long>(blankRows));
     }
     std::fprintf(stderr, "Добавлено клиентов: %d\n", added);
     return kExitOk;

@@ -7,14 +7,17 @@
 class ClientFileLock;
 class ClientTable;
 
-// What the import and export need of qdo's own file handling, so that they lock, load and save
-// client files exactly as the other commands do. The lock is held until it goes out of scope.
+// What the commands in files of their own need of qdo's own file handling, so that they lock,
+// load and save client files exactly as the other commands do. The lock is held until it goes out
+// of scope.
 struct ClientFileAccess {
     // Locks the file for a change and loads it, or starts an empty table when it does not exist;
     // false once the user has been told why not.
     bool (*loadOrStartEmpty)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     // Locks the file for reading and loads it.
     bool (*loadExisting)(const std::string& path, ClientTable& table, ClientFileLock& lock);
+    // Locks the file for a change and loads it; it must exist.
+    bool (*loadForChange)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     bool (*save)(const ClientTable& table, const std::string& path);
     int (*usageError)(const std::string& problem);
 };

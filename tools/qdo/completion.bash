@@ -17,7 +17,7 @@ _qdo() {
         return 0 # the seconds to wait
     fi
     if ((COMP_CWORD == first)); then
-        local words="list sort add delete find filter export import"
+        local words="list sort add delete find filter export import duplicates merge-identical"
         ((first == 1)) && words+=" --wait --help --version"
         COMPREPLY=($(compgen -W "$words" -- "$cur"))
         return 0
@@ -28,7 +28,7 @@ _qdo() {
         if [[ $command == export ]]; then
             COMPREPLY=($(compgen -W "utf-8-bom utf-8 cp1251" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "auto utf-8 cp1251 koi8-r cp866" -- "$cur"))
+            COMPREPLY=($(compgen -W "auto utf-8 utf-16 cp1251 koi8-r cp866" -- "$cur"))
         fi
         return 0
         ;;
@@ -42,24 +42,33 @@ _qdo() {
         COMPREPLY=($(compgen -W "auto yes no" -- "$cur"))
         return 0
         ;;
+    --by)
+        COMPREPLY=($(compgen -W "number name account similar" -- "$cur"))
+        return 0
+        ;;
     -o)
         _qdo_files qdo
         return 0
         ;;
     esac
     if [[ $cur == -* ]]; then
+        local options
         case $command in
-        sort) COMPREPLY=($(compgen -W "-o" -- "$cur")) ;;
-        export) COMPREPLY=($(compgen -W "--encoding --separator --no-header" -- "$cur")) ;;
-        import) COMPREPLY=($(compgen -W "--encoding --separator --header --skip-bad" -- "$cur")) ;;
+        sort) options="-o" ;;
+        export) options="--encoding --separator --no-header --keep-formulas" ;;
+        import) options="--encoding --separator --header --skip-bad" ;;
+        duplicates) options="--by" ;;
         esac
+        # The help of the command stands alone after it.
+        ((COMP_CWORD == first + 1)) && options+=" --help"
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return 0
     fi
     # Which argument of the command this is, options and their values left out.
     local i argument=0
     for ((i = first + 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        -o | --encoding | --separator | --header) ((i++)) ;;
+        -o | --encoding | --separator | --header | --by) ((i++)) ;;
         -?*) ;;
         *) ((argument++)) ;;
         esac

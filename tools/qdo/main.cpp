@@ -8,6 +8,7 @@
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
+#include "Duplicates.h"
 #include "FileReader.h"
 #include "Filter.h"
 #include "ImportExport.h"
@@ -30,38 +31,88 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr char kUsage[] =
-    "Использование:\n"
-    "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
-    "                                 клиента, поля через табуляцию\n"
-    "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
-    "                                 упорядочить по столбцу 0-4 и сохранить в КУДА или в ФАЙЛ\n"
-    "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА\n"
-    "                                 добавить клиента; нет файла - он будет создан\n"
-    "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"
-    "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"
-    "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
-    "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"
-    "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
-    "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
-    "                                 0 - не ждать)\n"
-    "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
-    "             [--no-header]\n"
-    "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
-    "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';')\n"
-    "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|cp1251|koi8-r|cp866]\n"
-    "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
-    "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
-    "                                 неверная строка отменяет всё, с --skip-bad пропускается\n"
-    "  qdo --help                     эта справка\n"
-    "  qdo --version                  версия\n"
-    "Коды выхода: 0 - успех; 1 - клиент не найден, данные отклонены, файл отсутствует,\n"
-    "не читается, повреждён, занят другой программой или не сохранён; 2 - неверный вызов.\n";
+// Each command's lines of the help, in the order the help gives them; `qdo COMMAND --help`
+// prints the command's own.
+struct CommandHelp {
+    std::string_view name;
+    std::string_view lines;
+};
+
+constexpr CommandHelp kCommandHelp[] = {
+    {"list",
+     "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
+     "                                 клиента, поля через табуляцию\n"},
+    {"sort",
+     "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
+     "                                 упорядочить по столбцу 0-4 и сохранить в КУДА или в ФАЙЛ\n"},
+    {"add", "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА\n"
+            "                                 добавить клиента; нет файла - он будет создан\n"},
+    {"delete", "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"},
+    {"find", "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"},
+    {"filter",
+     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+     "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"},
+    {"duplicates",
+     "  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
+     "                                 вывести, как list, группы клиентов, которые могут быть\n"
+     "                                 записаны дважды, через пустую строку: с тем же номером,\n"
+     "                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
+     "                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех "
+     "же\n"
+     "                                 реквизитах или счёте; число групп - на stderr\n"},
+    {"merge-identical",
+     "  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n"},
+    {"--wait",
+     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
+     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
+     "                                 0 - не ждать)\n"},
+    {"export",
+     "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+     "             [--no-header] [--keep-formulas]\n"
+     "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+     "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и "
+     "';');\n"
+     "                                 ФИО и реквизиты, начатые с = + - @ ' или табуляции, идут\n"
+     "                                 с апострофом впереди, чтобы таблица не сочла их формулой;\n"
+     "                                 --keep-formulas - без апострофа\n"},
+    {"import",
+     "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
+     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+     "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
+     "                                 неверная строка отменяет всё, с --skip-bad пропускается;\n"
+     "                                 пустые строки пропускаются; апостроф, поставленный\n"
+     "                                 экспортом перед формулой, снимается\n"},
+    {"--help", "  qdo --help                     эта справка\n"
+               "  qdo КОМАНДА --help             справка о команде\n"},
+    {"--version", "  qdo --version                  версия\n"},
+};
+
+constexpr std::string_view kExitCodes =
+    "Коды выхода: 0 - успех; 1 - клиент или двойники не найдены, данные отклонены, файл\n"
+    "отсутствует, не читается, повреждён, занят другой программой или не сохранён; 2 - неверный\n"
+    "вызов.\n";
+
+std::string Usage() {
+    std::string usage = "Использование:\n";
+    for (const CommandHelp& help : kCommandHelp) {
+        usage += help.lines;
+    }
+    return usage += kExitCodes;
+}
+
+std::string_view HelpOf(std::string_view command) {
+    for (const CommandHelp& help : kCommandHelp) {
+        if (help.name == command) {
+            return help.lines;
+        }
+    }
+    return {};
+}
 
 using Args = std::vector<std::string>;
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "qdo: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "qdo: %s\n%s", problem.c_str(), Usage().c_str());
     return kExitUsage;
 }
 
@@ -247,6 +298,9 @@ const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
     },
+    [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
+        return LoadFile(path, table, lock, LockMode::Exclusive);
+    },
     SaveFile,
     UsageError,
 };
@@ -259,14 +313,30 @@ int Import(const Args& args) {
     return ImportCommand(args, kFileAccess);
 }
 
+int Duplicates(const Args& args) {
+    return DuplicatesCommand(args, kFileAccess);
+}
+
+int MergeIdentical(const Args& args) {
+    return MergeIdenticalCommand(args, kFileAccess);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Args& args);
 };
 
 constexpr Command kCommands[] = {
-    {"list", List}, {"sort", Sort},     {"add", Add},       {"delete", Delete},
-    {"find", Find}, {"filter", Filter}, {"export", Export}, {"import", Import},
+    {"list", List},
+    {"sort", Sort},
+    {"add", Add},
+    {"delete", Delete},
+    {"find", Find},
+    {"filter", Filter},
+    {"export", Export},
+    {"import", Import},
+    {"duplicates", Duplicates},
+    {"merge-identical", MergeIdentical},
 };
 
 } // namespace
@@ -300,13 +370,18 @@ int main(int argc, char** argv) {
         if (argc != first + 1) {
             return UsageError("после " + std::string(name) + " ничего не нужно");
         }
-        return WriteOut(name == "--help" ? kUsage : "qdo " QUENDO_VERSION "\n") ? kExitOk
-                                                                                : OutputFailed();
+        return WriteOut(name == "--help" ? Usage() : "qdo " QUENDO_VERSION "\n") ? kExitOk
+                                                                                 : OutputFailed();
     }
     for (const Command& command : kCommands) {
-        if (command.name == name) {
-            return command.run(Args(argv + first + 1, argv + argc));
+        if (command.name != name) {
+            continue;
         }
+        Args args(argv + first + 1, argv + argc);
+        if (args.size() == 1 && args[0] == "--help") {
+            return WriteOut(HelpOf(name)) ? kExitOk : OutputFailed();
+        }
+        return command.run(args);
     }
     return UsageError("неизвестная команда «" + std::string(name) + "»");
 }

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogs/DuplicatesDialog.h"
+
+#include "ClientColumns.h"
+#include "dialogs/ProgressBox.h"
+#include "document/Cp1251Text.h"
+#include "document/QuendoDoc.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+
+constexpr const char* kLanes[] = {"тот же номер", "та же ФИО (слова в любом порядке)",
+                                  "тот же расчётный счёт",
+                                  "похожая ФИО при тех же реквизитах или счёте"};
+constexpr DuplicateLane kLaneValues[] = {DuplicateLane::Number, DuplicateLane::Name,
+                                         DuplicateLane::Account, DuplicateLane::Similar};
+
+} // namespace
+
+CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document)
+    : QDialog(parent), m_document(document), m_lane(new QComboBox(this)), m_count(new QLabel(this)),
+      m_rows(new QTableWidget(this)), m_merge(new QPushButton("Объединить", this)),
+      m_skip(new QPushButton("Пропустить", this)),
+      m_mergeIdentical(new QPushButton("Объединить все одинаковые", this)) {
+    setObjectName("DuplicatesDialog");
+    setWindowTitle("Двойники");
+    auto* layout = new QVBoxLayout(this);
+    auto* choice = new QFormLayout;
+    for (const char* lane : kLanes) {
+        m_lane->addItem(lane);
+    }
+    m_lane->setCurrentIndex(1);
+    choice->addRow("Двойники - клиенты, у которых:", m_lane);
+    layout->addLayout(choice);
+    layout->addWidget(m_count);
+    m_rows->setColumnCount(ClientTable::kCellCount);
+    QStringList headings;
+    for (const std::string_view heading : kLoadHeadings) {
+        headings << QString::fromUtf8(heading.data(), static_cast<int>(heading.size()));
+    }
+    m_rows->setHorizontalHeaderLabels(headings);
+    m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rows->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_rows);
+    auto* values = new QFormLayout;
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        m_values[column] = new QComboBox(this);
+        values->addRow(headings[column] + ":", m_values[column]);
+    }
+    layout->addWidget(new QLabel("Объединённый клиент:", this));
+    layout->addLayout(values);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->addButton(m_merge, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_skip, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_mergeIdentical, QDialogButtonBox::ActionRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_merge, &QPushButton::clicked, this, [this] { OnMerge(); });
+    connect(m_skip, &QPushButton::clicked, this, [this] { OnSkip(); });
+    connect(m_mergeIdentical, &QPushButton::clicked, this, [this] { OnMergeIdentical(); });
+    connect(m_lane, &QComboBox::currentIndexChanged, this, [this] {
+        m_group = 0;
+        Search();
+    });
+    resize(760, 480);
+    Search();
+}
+
+void CDuplicatesDialog::Search() {
+    const DuplicateLane lane = kLaneValues[std::max(0, m_lane->currentIndex())];
+    const ClientTable& table = m_document.Table();
+    std::optional<DuplicateGroups> found;
+    // The box holds the user's input back while the search reads the table.
+    RunWithProgressBox(this, "Поиск двойников...", [&](const WorkProgress& progress) {
+        found = FindDuplicates(table, lane, [&](double done) {
+            return progress(static_cast<std::size_t>(done * 1000), 1000);
+        });
+    });
+    m_groups = std::move(found);
+    ShowGroup();
+}
+
+void CDuplicatesDialog::ShowGroup() {
+    const int groups = m_groups ? m_groups->GroupCount() : 0;
+    m_count->setText(
+        m_groups
+            ? QString("Найдено групп: %1, клиентов в них: %2").arg(groups).arg(m_groups->RowCount())
+            : QString("Поиск прерван"));
+    const bool any = m_group < groups;
+    m_merge->setEnabled(any);
+    m_skip->setEnabled(any);
+    m_mergeIdentical->setEnabled(groups > 0);
+    m_rows->setRowCount(0);
+    for (QComboBox* values : m_values) {
+        values->clear();
+        values->setEnabled(any);
+    }
+    if (!any) {
+        return;
+    }
+    const ClientTable& table = m_document.Table();
+    const auto rows = m_groups->Group(m_group);
+    m_rows->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+            m_rows->setItem(static_cast<int>(i), column,
+                            new QTableWidgetItem(FromCp1251(table.CellView(rows[i], column))));
+        }
+    }
+    const auto preset = MergedCells(table, rows);
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        std::set<std::string_view> seen;
+        for (const int row : rows) {
+            const std::string_view text = table.CellView(row, column);
+            if (seen.insert(text).second) {
+                m_values[column]->addItem(FromCp1251(text),
+                                          QByteArray(text.data(), static_cast<int>(text.size())));
+            }
+        }
+        m_values[column]->setCurrentIndex(m_values[column]->findData(
+            QByteArray(preset[column].data(), static_cast<int>(preset[column].size()))));
+    }
+}
+
+void CDuplicatesDialog::OnMerge() {
+    if (!m_groups || m_group >= m_groups->GroupCount()) {
+        return;
+    }
+    std::array<std::string, ClientTable::kCellCount> cells;
+    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        cells[column] = m_values[column]->currentData().toByteArray().toStdString();
+    }
+    const auto rows = m_groups->Group(m_group);
+    m_document.MergeClients(std::vector<int>(rows.begin(), rows.end()), cells);
+    // The rows after the merged ones moved up: the groups are found again, and the one after
+    // the merged group takes its place.
+    Search();
+}
+
+void CDuplicatesDialog::OnSkip() {
+    ++m_group;
+    ShowGroup();
+}
+
+void CDuplicatesDialog::OnMergeIdentical() {
+    if (m_groups) {
+        m_document.MergeIdenticalClients(*m_groups);
+        m_group = 0;
+        Search();
+    }
+}

@@ -20,6 +20,11 @@ namespace {
 
 using ListViewTest = ShellTest;
 
+void ClickHeading(QHeaderView& header, int column) {
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(column) + 5, header.height() / 2));
+}
+
 const ClientRows kUnsorted = {{"30", "Яковлев", "Тверь", "3", "2003"},
                               {"10", "борисов", "Омск", "1", "2001"},
                               {"20", "Алексеев", "Уфа", "2", "2002"}};
@@ -84,11 +89,7 @@ TEST_F(ListViewTest, KeysMoveAsInAList) {
 TEST_F(ListViewTest, TheSortedColumnsHeadingShowsTheAscendingMark) {
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
     QHeaderView* header = View().horizontalHeader();
-    const auto click = [&](int column) {
-        QTest::mouseClick(
-            header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-    };
+    const auto click = [header](int column) { ClickHeading(*header, column); };
     const auto marked = [&]() -> int {
         if (!header->isSortIndicatorShown()) {
             return -1;
@@ -125,11 +126,7 @@ TEST_F(ListViewTest, TheSortedColumnsHeadingShowsTheAscendingMark) {
 TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
     QHeaderView* header = View().horizontalHeader();
-    const auto click = [&](int column) {
-        QTest::mouseClick(
-            header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-    };
+    const auto click = [header](int column) { ClickHeading(*header, column); };
     click(1);
     EXPECT_EQ(Column(RowsOf(Table()), 1),
               (std::vector<std::string>{"Алексеев", "борисов", "Яковлев"}));

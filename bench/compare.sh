@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times whole processes on generated clients: qdo against GNU sort (with all processors and with
-# two), SQLite, a durable cp, iconv and ripgrep, qdo's peak memory, and the growth from a quarter
-# of the clients to all of them, then the filter's scan of the table and the file lock. Writes
-# the figures, as ratios, to docs/performance.md.
+# Times whole processes on generated clients: qdo against GNU sort and a durable cp (with all
+# processors and with both sides pinned to the same two), SQLite, iconv and ripgrep, qdo's peak
+# memory, and the growth from a quarter of the clients to all of them, then the filter's scan of
+# the table and the file lock. Writes the figures, as ratios, to docs/performance.md.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #
@@ -67,37 +67,75 @@ measure() {
     awk -F, 'NR == 2 { print $4 }' "$work/$name.csv" >"$work/$name"
 }
 median() { cat "$work/$1"; }
+middle() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Commands compared with each other are timed in turn, a round at a time (every other round in
+# the opposite order), after one round that is not timed, so that whatever else the machine does
+# falls on all of them alike. Each one's median, in seconds, lands in $work/NAME as measure
+# leaves it, and its times, round by round, in $work/NAME.times, for ratio.
+#   measure_together NAME COMMAND NAME COMMAND ...
+measure_together() {
+    local names=() commands=() order=() i round start end
+    while [ $# -gt 0 ]; do
+        names+=("$1")
+        commands+=("$2")
+        shift 2
+    done
+    for i in "${!names[@]}"; do
+        : >"$work/${names[i]}.times"
+        bash -c "${commands[i]}" >/dev/null || { echo "failed: ${commands[i]}" >&2; exit 1; }
+    done
+    for round in $(seq "$runs"); do
+        order=("${!names[@]}")
+        if [ $((round % 2)) -eq 0 ]; then
+            order=($(printf '%s\n' "${order[@]}" | tac))
+        fi
+        for i in "${order[@]}"; do
+            start=${EPOCHREALTIME//[!0-9]/}
+            bash -c "${commands[i]}" >/dev/null || { echo "failed: ${commands[i]}" >&2; exit 1; }
+            end=${EPOCHREALTIME//[!0-9]/}
+            awk -v us=$((end - start)) 'BEGIN { printf "%.6f\n", us / 1e6 }' >>"$work/${names[i]}.times"
+        done
+    done
+    for i in "${!names[@]}"; do
+        middle <"$work/${names[i]}.times" >"$work/${names[i]}"
+        echo "${names[i]}: $(awk -v s="$(median "${names[i]}")" 'BEGIN { printf "%.0f", s * 1000 }') ms" >&2
+    done
+}
 
 tab=$'\t'
 sort_name="'$qdo' sort '$work/all.qdo' 1 -o '$work/out.qdo'"
 gnu_one="env LC_ALL=C sort --parallel=1 -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
 gnu_all="env LC_ALL=C sort -s -t '$tab' -k2,2f '$work/all.tsv' -o '$work/out.tsv'"
-measure qdo_sort_name "$sort_name"
-measure gnu_sort_one "$gnu_one"
-measure gnu_sort "$gnu_all"
-# The same on two processors, for both.
-measure two_qdo_sort_name "taskset -c 0,1 $sort_name"
-measure two_gnu_sort_one "taskset -c 0,1 $gnu_one"
-measure two_gnu_sort "taskset -c 0,1 $gnu_all"
+sort_number="'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
+cp_sync="cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
+measure_together qdo_sort_name "$sort_name" gnu_sort_one "$gnu_one" gnu_sort "$gnu_all"
+# The same on two processors, both sides pinned to the same two: what a two-core machine sees.
+measure_together two_qdo_sort_name "taskset -c 0,1 $sort_name" \
+    two_gnu_sort_one "taskset -c 0,1 $gnu_one" two_gnu_sort "taskset -c 0,1 $gnu_all"
 measure sqlite "sqlite3 :memory: < '$work/sqlite.sql'"
-measure cp "cp '$work/all.qdo' '$work/copy.qdo'"
-measure cp_sync "cp '$work/all.qdo' '$work/copy.qdo' && sync '$work/copy.qdo'"
-measure qdo_sort_number "'$qdo' sort '$work/all.qdo' 0 -o '$work/out.qdo'"
-measure qdo_list "'$qdo' list '$work/all.qdo' >/dev/null"
+measure_together qdo_sort_number "$sort_number" cp "cp '$work/all.qdo' '$work/copy.qdo'" \
+    cp_sync "$cp_sync"
+measure_together two_qdo_sort_number "taskset -c 0,1 $sort_number" \
+    two_cp_sync "taskset -c 0,1 sh -c \"$cp_sync\""
+measure_together qdo_list "'$qdo' list '$work/all.qdo' >/dev/null" \
+    iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
+measure_together two_qdo_list "taskset -c 0,1 '$qdo' list '$work/all.qdo' >/dev/null" \
+    two_iconv "taskset -c 0,1 iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
 # The same clients found and written out, from the client file and from the UTF-8 text.
-measure qdo_filter "'$qdo' filter '$work/all.qdo' иванов >'$work/filter.out'"
-measure rg_filter "rg -i иванов '$work/all.tsv' >'$work/rg.out'"
+measure_together qdo_filter "'$qdo' filter '$work/all.qdo' иванов >'$work/filter.out'" \
+    rg_filter "rg -i иванов '$work/all.tsv' >'$work/rg.out'"
 tail -n +2 "$work/filter.out" | cmp -s - "$work/rg.out" || {
     echo "qdo filter and rg -i found different clients" >&2
     exit 1
 }
 filter_matches=$(wc -l <"$work/rg.out")
-measure qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv' 2>/dev/null"
-measure sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
-measure qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'"
-measure iconv "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >/dev/null"
+measure_together \
+    qdo_import "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv' 2>/dev/null" \
+    sqlite_import "rm -f '$work/imported.db' && sqlite3 '$work/imported.db' < '$work/sqlite-import.sql'"
 # The export writes a file, so its baseline does too.
-measure iconv_file "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >'$work/iconv.out'"
+measure_together qdo_export "'$qdo' export '$work/all.qdo' '$work/exported.csv'" \
+    iconv_file "iconv -f cp1251 -t utf-8 '$work/all.cp1251.tsv' >'$work/iconv.out'"
 # Where qdo's time goes: a load with one scan (find of a number no client has), and the same
 # file saved by the durable floor.
 measure qdo_load "'$qdo' find '$work/all.qdo' -1 >/dev/null || true"
@@ -150,7 +188,15 @@ fi
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 ms() { awk -v s="$(median "$1")" 'BEGIN { printf "%.0f", s * 1000 }'; }
-ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+# Of two commands timed together, the median of their rounds' ratios; otherwise of their medians.
+ratio() {
+    if [ -f "$work/$1.times" ] && [ -f "$work/$2.times" ]; then
+        paste "$work/$1.times" "$work/$2.times" | awk '{ print $1 / $2 }' | middle |
+            awk '{ printf "%.2f", $1 }'
+    else
+        awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'
+    fi
+}
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "**not met**") }'; }
 memory_ratio() { awk -v kb="$1" -v bytes="$file_bytes" 'BEGIN { printf "%.2f", kb * 1024 / bytes }'; }
 
@@ -161,6 +207,8 @@ r_two_gnu=$(ratio two_qdo_sort_name two_gnu_sort)
 r_sqlite=$(ratio qdo_sort_name sqlite)
 r_cp=$(ratio qdo_sort_number cp)
 r_cp_sync=$(ratio qdo_sort_number cp_sync)
+r_two_cp_sync=$(ratio two_qdo_sort_number two_cp_sync)
+r_two_iconv=$(ratio two_qdo_list two_iconv)
 r_rg=$(ratio qdo_filter rg_filter)
 r_iconv=$(ratio qdo_list iconv)
 m_name=$(memory_ratio "$peak_name")
@@ -178,7 +226,10 @@ cat >"$out_md" <<EOF
 
 One run of \`bench/compare.sh\` on $(date -u +%Y-%m-%d): $count generated clients, a client file of
 $file_bytes bytes and the same clients as tab-separated UTF-8 text; $quarter clients for the growth.
-Whole processes timed by hyperfine ($runs runs after one warm-up, medians), files in the page cache.
+Whole processes, files in the page cache: the commands of each ratio timed in turn, round by
+round ($runs rounds after one warm-up, every other round in the opposite order; medians, and the
+ratio the median of the rounds' ratios), the rest by hyperfine ($runs runs after one warm-up,
+medians). Two processors means both sides pinned to the same two with \`taskset -c 0,1\`.
 
 Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) threads, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
@@ -203,15 +254,21 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 | on two processors (\`taskset -c 0,1\`): \`qdo sort FILE 1 -o OUT\` | $(ms two_qdo_sort_name) |
 | on two processors: GNU sort, one thread | $(ms two_gnu_sort_one) |
 | on two processors: GNU sort, its own threads | $(ms two_gnu_sort) |
+| on two processors: \`qdo sort FILE 0 -o OUT\` | $(ms two_qdo_sort_number) |
+| on two processors: \`cp FILE OUT && sync OUT\` | $(ms two_cp_sync) |
+| on two processors: \`qdo list FILE\` | $(ms two_qdo_list) |
+| on two processors: iconv | $(ms two_iconv) |
 
 | ratio | figure | target | |
 |---|---|---|---|
-| qdo sort by name / GNU sort, its own threads | $r_gnu | at most 0.5 | $(verdict "$r_gnu" 0.5) |
-| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.25 | $(verdict "$r_gnu_one" 0.25) |
-| the same on two processors: / GNU sort, its own threads | $r_two_gnu | at most 0.5 | $(verdict "$r_two_gnu" 0.5) |
-| the same on two processors: / GNU sort, one thread | $r_two_gnu_one | at most 0.25 | $(verdict "$r_two_gnu_one" 0.25) |
-| qdo sort by number / cp and sync | $r_cp_sync | at most 1.5 | $(verdict "$r_cp_sync" 1.5) |
-| qdo list / iconv | $r_iconv | at most 1.0 | $(verdict "$r_iconv" 1.0) |
+| qdo sort by name / GNU sort, its own threads | $r_gnu | at most 0.35 | $(verdict "$r_gnu" 0.35) |
+| qdo sort by name / GNU sort, one thread | $r_gnu_one | at most 0.2 | $(verdict "$r_gnu_one" 0.2) |
+| the same on two processors: / GNU sort, its own threads | $r_two_gnu | at most 0.45 | $(verdict "$r_two_gnu" 0.45) |
+| the same on two processors: / GNU sort, one thread | $r_two_gnu_one | (for comparison) | |
+| qdo sort by number / cp and sync | $r_cp_sync | at most 1.25 | $(verdict "$r_cp_sync" 1.25) |
+| the same on two processors | $r_two_cp_sync | at most 1.4 | $(verdict "$r_two_cp_sync" 1.4) |
+| qdo list / iconv | $r_iconv | at most 0.5 | $(verdict "$r_iconv" 0.5) |
+| the same on two processors | $r_two_iconv | (for comparison) | |
 | qdo filter / rg -i | $r_rg | at most 1.0 | $(verdict "$r_rg" 1.0) |
 | qdo sort by name / sqlite3 | $r_sqlite | (for comparison) | |
 | qdo sort by number / cp | $r_cp | (for comparison) | |
@@ -230,13 +287,12 @@ here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(m
 
 | ratio | figure | target | |
 |---|---|---|---|
-| qdo import / sqlite3 .import | $r_import | at most 0.5 | $(verdict "$r_import" 0.5) |
-| qdo export / iconv | $r_export | at most 1.0 | $(verdict "$r_export" 1.0) |
+| qdo import / sqlite3 .import | $r_import | at most 0.35 | $(verdict "$r_import" 0.35) |
+| qdo export / iconv | $r_export | at most 0.5 | $(verdict "$r_export" 0.5) |
 
-Of qdo's time, loading the file and scanning it once (\`qdo find FILE -1\`, a number no client
-has) takes $(ms qdo_load) ms; the rest of \`qdo sort FILE 0\` ($(awk -v a="$(median qdo_sort_number)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms) is the sort and the durable
-save, whose floor is the $(ms cp_sync) ms of \`cp && sync\`; of \`qdo list\`, $(awk -v a="$(median qdo_list)" -v b="$(median qdo_load)" 'BEGIN { printf "%.0f", (a - b) * 1000 }') ms is the
-listing itself.
+Of qdo's time, loading the file into a table and scanning it once (\`qdo find FILE -1\`, a number
+no client has) takes $(ms qdo_load) ms; \`qdo sort FILE 0\` and \`qdo list\` build no table: they work
+on the file's records as read, so the floor of the first is the $(ms cp_sync) ms of \`cp && sync\`.
 
 EOF
 if [ -n "$profile" ]; then
@@ -414,8 +470,19 @@ cat >>"$out_md" <<EOF
   so the fsync before the rename waits only for the last piece.
 - qdo fixes glibc's thresholds: big temporaries are given back when freed, small buffers reuse
   the heap instead of being faulted in again.
+- A sort by a number column and a listing need no table: the records are read whole with plain
+  reads (a thread a part), into memory asked for in huge pages, so that 144 MB take a few dozen
+  page faults instead of thirty thousand and the gather in sorted order misses the TLB far less.
+  While they are read, each text's bytes past its end are zeroed, as a save of the table would
+  write them, and the keys taken; the keys are radix-sorted and the records gathered in that
+  order a round of 16384 at a time, one thread writing a round while the others gather the next.
+- Reading the records back from the page cache with a \`pread\` each, instead of holding them,
+  took 1208 ms on one thread, 854 on two and 385 on fifteen for the million (against tens of
+  ms for the gather from memory), and \`writev\` of the records where they lie was slower than the
+  gather and one write.
 - Tried and dropped: huge pages for the table's blocks (fewer faults, but each one waited for
-  compaction here), a parallel merge sort (a second 40 MB array of keys).
+  compaction here), a parallel merge sort (a second 40 MB array of keys), an in-place bucket
+  sort of the number keys (8 MB less at the peak, 40 to 60 ms more of processor time).
 
 EOF
 

@@ -253,26 +253,35 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFail
     return std::nullopt;
 }
 
+ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised) {
+    if (size == 0) {
+        return std::nullopt; // as a load reads it: no clients
+    }
+    if (size < 4) {
+        return kShort;
+    }
+    if (promised < 0) {
+        return Negative(promised);
+    }
+    const std::uint64_t held = (size - 4) / ClientRecord::kSize;
+    if (held < static_cast<std::uint64_t>(promised)) {
+        return Damaged(promised, static_cast<std::int64_t>(held));
+    }
+    return std::nullopt;
+}
+
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,
                                 std::size_t& count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     records = bytes;
     count = 0;
-    if (file.empty()) {
-        return std::nullopt; // as a load reads it: no clients
+    const std::int32_t promised = file.size() >= 4 ? GetInt32(bytes) : 0;
+    if (ClientFileError error = CheckClientFile(file.size(), promised)) {
+        return error;
     }
-    if (file.size() < 4) {
-        return kShort;
+    if (!file.empty()) {
+        records = bytes + 4;
+        count = static_cast<std::size_t>(promised);
     }
-    const std::int32_t promised = GetInt32(bytes);
-    if (promised < 0) {
-        return Negative(promised);
-    }
-    const std::size_t held = (file.size() - 4) / ClientRecord::kSize;
-    if (held < static_cast<std::size_t>(promised)) {
-        return Damaged(promised, static_cast<std::int64_t>(held));
-    }
-    records = bytes + 4;
-    count = static_cast<std::size_t>(promised);
     return std::nullopt;
 }

@@ -40,6 +40,9 @@ ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& wri
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table,
                             LoadFailure* failure = nullptr);
 
+// Whether a client file of size bytes, whose first four promise that many clients, holds them
+// all, as LoadClients checks it: empty if so (an empty file holds none), otherwise why not.
+ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised);
 // The records of a whole client file held in memory, checked as LoadClients checks a file: on
 // success records points at count records of ClientRecord::kSize bytes inside file.
 ClientFileError ViewClientImage(std::string_view file, const unsigned char*& records,

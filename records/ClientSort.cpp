@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-bool IsNumericColumn(int column) {
+bool IsNumberColumn(int column) {
     return column == 0 || column == 3 || column == 4;
 }
+
+namespace {
 
 // Parts of a table smaller than this are not worth a thread of their own.
 constexpr int kRowsPerThread = 32768;
@@ -68,9 +68,11 @@ std::uint64_t NumberKey(std::string_view cell, int row) {
     return (std::uint64_t{value} << 32) | static_cast<std::uint32_t>(row);
 }
 
-// Stable least-significant-digit radix sort on the upper 32 bits, 11 bits a pass; a pass whose
-// digit is the same for every key is skipped. Each part of the keys is counted and scattered by
-// a thread of its own, into the places a single pass would have given it.
+} // namespace
+
+// Least-significant-digit radix sort, 11 bits a pass; a pass whose digit is the same for every
+// key is skipped. Each part of the keys is counted and scattered by a thread of its own, into
+// the places a single pass would have given it.
 void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads) {
     constexpr int kBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kBits;
@@ -109,6 +111,8 @@ void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads) {
         keys.swap(scratch);
     }
 }
+
+namespace {
 
 std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<char>& movesDown,
                              int threads) {
@@ -384,7 +388,7 @@ void SortByColumn(ClientTable& table, int column, int threads) {
     }
     threads = std::clamp(threads, 1, count);
     std::vector<char> movesDown(count, 0);
-    const std::vector<int> order = IsNumericColumn(column)
+    const std::vector<int> order = IsNumberColumn(column)
                                        ? SortNumbers(table, column, movesDown, threads)
                                        : SortTexts(table, column, movesDown, threads);
     bool moved = false;

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class ClientTable;
 
+// Columns 0, 3 and 4 hold numbers, sorted by their values.
+bool IsNumberColumn(int column);
 // Ascending and stable by the column: 0, 3 and 4 by the value of their text, any other column
 // in Russian alphabetical order (CompareRussian). A row that had a smaller key below it, and so
 // travelled down, comes back with its three numeric cells rewritten as "%d" of their values, as it
@@ -10,3 +15,6 @@ class ClientTable;
 void SortByColumn(ClientTable& table, int column);
 // The same on up to threads threads; the result does not depend on how many.
 void SortByColumn(ClientTable& table, int column, int threads);
+
+// Sorts the keys stably by their upper 32 bits, as unsigned numbers, on up to threads threads.
+void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads);

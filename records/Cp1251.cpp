@@ -110,7 +110,7 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-std::string Cp1251ToUtf8(std::string_view cp1251) {
+char* Cp1251ToUtf8(std::string_view cp1251, char* out) {
     // Every byte's UTF-8 form, made once: a listing converts a hundred million bytes.
     struct Utf8Bytes {
         std::array<char, 4> bytes; // three at most; four make one fixed-size copy
@@ -126,14 +126,17 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
         }
         return table;
     }();
-    std::string out(cp1251.size() * 3 + 1, '\0');
-    char* at = out.data();
     for (const char byte : cp1251) {
         const Utf8Bytes& utf8 = kTable[static_cast<unsigned char>(byte)];
-        std::memcpy(at, utf8.bytes.data(), utf8.bytes.size());
-        at += utf8.size;
+        std::memcpy(out, utf8.bytes.data(), utf8.bytes.size());
+        out += utf8.size;
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    return out;
+}
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+    std::string out(cp1251.size() * 3 + 1, '\0');
+    out.resize(static_cast<std::size_t>(Cp1251ToUtf8(cp1251, out.data()) - out.data()));
     return out;
 }
 

@@ -10,6 +10,8 @@
 
 // Every byte has a character (0x98 is U+0098, as browsers map it), so this cannot fail.
 std::string Cp1251ToUtf8(std::string_view cp1251);
+// The same into memory with room for three bytes a byte and one more; returns where it ended.
+char* Cp1251ToUtf8(std::string_view cp1251, char* out);
 
 // Empty when the text is not valid UTF-8 or holds a character Windows-1251 has no byte for.
 std::optional<std::string> Utf8ToCp1251(std::string_view utf8);

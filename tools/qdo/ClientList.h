@@ -30,8 +30,11 @@ private:
     std::string m_block;
 };
 
-// The headings, then one line per row. False when out refuses the bytes.
-bool WriteClientList(const ClientTable& table, std::FILE* out);
+class ClientRecords;
+
+// The headings, then one line per record, as the table loaded from them would list them. False
+// when out refuses the bytes.
+bool WriteRecordList(const ClientRecords& records, std::FILE* out);
 // The headings, then a line for each of these rows in this order, an empty line for a negative
 // position.
 bool WriteClientRows(const ClientTable& table, const std::vector<int>& rows, std::FILE* out);

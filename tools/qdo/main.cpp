@@ -5,6 +5,7 @@
 #include "ClientFile.h"
 #include "ClientList.h"
 #include "ClientMatch.h"
+#include "ClientRecords.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
@@ -21,6 +22,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +142,19 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
     return true;
 }
 
+// The same for commands that need only the file's records, not a table.
+bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock& lock,
+                 LockMode mode, std::optional<int> sortColumn = std::nullopt) {
+    if (!LockForCommand(lock, path, mode)) {
+        return false;
+    }
+    if (const ClientFileError error = records.Read(path, sortColumn)) {
+        FileError(path, *error);
+        return false;
+    }
+    return true;
+}
+
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
     if (const ClientFileError error = SaveClientFile(file, path, table)) {
@@ -164,12 +179,13 @@ int List(const Args& args) {
     if (args.size() != 1) {
         return UsageError("нужно: qdo list ФАЙЛ");
     }
-    ClientTable table;
+    // Listed straight from the records: a table would only be built to be read once.
+    ClientRecords records;
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, LockMode::Shared)) {
+    if (!ReadRecords(args[0], records, lock, LockMode::Shared)) {
         return kExitFailed;
     }
-    return WriteClientList(table, stdout) ? kExitOk : OutputFailed();
+    return WriteRecordList(records, stdout) ? kExitOk : OutputFailed();
 }
 
 int Sort(const Args& args) {
@@ -183,19 +199,38 @@ int Sort(const Args& args) {
     const std::string& out = args.size() == 4 ? args[3] : args[0];
     // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
     const bool inPlace = out == args[0] || NameSameFile(args[0], out);
-    ClientTable table;
+    const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
+    const int by = column[0] - '0';
     ClientFileLock lock;
-    if (!LoadFile(args[0], table, lock, inPlace ? LockMode::Exclusive : LockMode::Shared)) {
-        return kExitFailed;
+    // A number column needs no table: its records are ordered as the file holds them.
+    ClientRecords records;
+    ClientTable table;
+    if (IsNumberColumn(by)) {
+        if (!ReadRecords(args[0], records, lock, mode, by)) {
+            return kExitFailed;
+        }
+        records.Sort();
+    } else {
+        if (!LoadFile(args[0], table, lock, mode)) {
+            return kExitFailed;
+        }
+        SortByColumn(table, by);
     }
-    SortByColumn(table, column[0] - '0');
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
     if (!inPlace && !LockForCommand(lock, out, LockMode::Exclusive,
                                     ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
-    return SaveFile(table, out) ? kExitOk : kExitFailed;
+    if (!IsNumberColumn(by)) {
+        return SaveFile(table, out) ? kExitOk : kExitFailed;
+    }
+    AtomicFileWriter file;
+    if (const ClientFileError error = records.Save(file, out)) {
+        FileError(out, *error);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 // A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClientRecords.h"
+
+#include "AtomicFile.h"
+#include "ClientPrefetch.h"
+#include "ClientRecord.h"
+#include "ClientSort.h"
+#include "ClientWorkers.h"
+#include "FileReader.h"
+#include "SystemReason.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// A file is read by a thread a part, in pieces small enough to be prepared while they are still
+// in the cache; parts smaller than a reader's share are not worth a thread.
+constexpr std::size_t kPieceRecords = 448;
+constexpr std::size_t kBytesPerReader = std::size_t{1} << 20;
+// A save writes rounds of this many records, each gathered while the one before is written.
+constexpr std::size_t kWriteRecords = 16384;
+constexpr std::size_t kFetchAhead = 8;
+// Fewer keys or records than this are not worth a thread of their own.
+constexpr std::size_t kKeysPerThread = 32768;
+constexpr std::size_t kRecordsPerGatherer = 1024;
+// A million records in pages of this size take a few dozen page faults instead of thirty
+// thousand, and the save's gather, which reads them in sorted order, misses the TLB far less.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+std::string ReadFailed(int error) {
+    return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
+}
+
+int ThreadsFor(std::size_t size, std::size_t perThread) {
+    return static_cast<int>(
+        std::clamp<std::size_t>(size / perThread, 1, static_cast<std::size_t>(WorkerCount())));
+}
+
+// A save of a table writes a text up to its first zero byte, cut to leave room for one, and
+// zeroes the rest of its field.
+void ClearPastText(unsigned char* field, std::size_t width) {
+    const void* zero = std::memchr(field, 0, width);
+    const std::size_t length =
+        zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - field) : width;
+    const std::size_t kept = std::min(length, width - 1);
+    std::memset(field + kept, 0, width - kept);
+}
+
+void PrefetchRecord(const unsigned char* record) {
+    for (std::size_t at = 0; at < ClientRecord::kSize; at += 64) {
+        Prefetch(record + at);
+    }
+    Prefetch(record + ClientRecord::kSize - 1);
+}
+
+} // namespace
+
+void RecordMemoryUnmap::operator()(unsigned char* bytes) const {
+    munmap(bytes, size);
+}
+
+ClientRecords::Memory ClientRecords::Allocate(std::size_t size) {
+    // Mapped a huge page larger, then trimmed to start on a huge page's boundary.
+    const std::size_t length = (std::max<std::size_t>(size, 1) + kPage - 1) / kPage * kPage;
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return Memory(nullptr, RecordMemoryUnmap{});
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (begin + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+    if (aligned > begin) {
+        munmap(mapped, aligned - begin);
+    }
+    if (begin + kHugePage > aligned) {
+        munmap(reinterpret_cast<void*>(aligned + length), begin + kHugePage - aligned);
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(aligned);
+    madvise(bytes, length, MADV_HUGEPAGE);
+    return Memory(bytes, RecordMemoryUnmap{length});
+}
+
+unsigned char* ClientRecords::RecordAt(std::size_t index) const {
+    return m_records.get() + index * ClientRecord::kSize;
+}
+
+ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> sortColumn) {
+    m_records.reset();
+    m_count = 0;
+    m_order.clear();
+    m_keyOffset.reset();
+    if (sortColumn) {
+        m_keyOffset = *sortColumn == 0   ? 0
+                      : *sortColumn == 3 ? ClientRecord::kAccountOffset
+                                         : ClientRecord::kDateOffset;
+    }
+    FileReader file;
+    if (const int error = file.Open(path)) {
+        return "Не удалось открыть файл клиентов: " + SystemReason(error) + ".";
+    }
+    unsigned char head[4] = {};
+    const std::int64_t got = file.Read(head, sizeof head);
+    if (got < 0) {
+        return ReadFailed(file.ReadError());
+    }
+    if (got < 4) {
+        return CheckClientFile(static_cast<std::uint64_t>(got), 0); // empty, or too short
+    }
+    // The size refuses an impossible count before anything is allocated; only a regular file
+    // holds clients, anything else ends after its count, as a load reads it.
+    const std::int32_t promised = GetInt32(head);
+    if (ClientFileError error = CheckClientFile(4 + file.Remaining().value_or(0), promised)) {
+        return error;
+    }
+    return ReadFile(file, promised);
+}
+
+ClientFileError ClientRecords::ReadFile(FileReader& file, std::int32_t promised) {
+    const auto count = static_cast<std::size_t>(promised);
+    m_records = Allocate(count * ClientRecord::kSize);
+    if (!m_records) {
+        return ReadFailed(ENOMEM);
+    }
+    m_order.resize(m_keyOffset ? count : 0);
+    const int parts = ThreadsFor(count * ClientRecord::kSize, kBytesPerReader);
+    // Per part: the records read up to the first gap and whether it ended early.
+    std::vector<std::size_t> held(static_cast<std::size_t>(parts), 0);
+    std::vector<char> ended(static_cast<std::size_t>(parts), 0);
+    std::atomic<bool> failed = false;
+    ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+        for (std::size_t at = begin; at < end;) {
+            const std::size_t want = std::min(end - at, kPieceRecords);
+            const std::int64_t got =
+                file.ReadAhead(at * ClientRecord::kSize, RecordAt(at), want * ClientRecord::kSize);
+            if (got < 0) {
+                failed = true;
+                return;
+            }
+            const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
+            Prepare(at, at + whole);
+            at += whole;
+            held[part] += whole;
+            if (whole < want) {
+                ended[part] = 1;
+                return;
+            }
+        }
+    });
+    // The file may have shrunk since its size was taken: what counts ends at the first gap.
+    if (failed) {
+        return ReadFailed(file.ReadError());
+    }
+    std::size_t records = 0;
+    for (std::size_t part = 0; part < held.size(); ++part) {
+        records += held[part];
+        if (ended[part]) {
+            return CheckClientFile(4 + records * ClientRecord::kSize, promised);
+        }
+    }
+    m_count = count;
+    return std::nullopt;
+}
+
+void ClientRecords::Prepare(std::size_t begin, std::size_t end) {
+    if (!m_keyOffset) {
+        return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        unsigned char* record = RecordAt(i);
+        ClearPastText(record + ClientRecord::kNameOffset, ClientRecord::kNameSize);
+        ClearPastText(record + ClientRecord::kPostalOffset, ClientRecord::kPostalSize);
+        const auto value =
+            static_cast<std::uint32_t>(GetInt32(record + *m_keyOffset)) ^ 0x80000000u;
+        m_order[i] = (std::uint64_t{value} << 32) | i;
+    }
+}
+
+void ClientRecords::Sort() {
+    RadixSortByValue(m_order, ThreadsFor(m_count, kKeysPerThread));
+}
+
+ClientFileError ClientRecords::Save(AtomicFileWriter& writer, const std::string& path) const {
+    if (ClientFileError error = writer.Begin(path)) {
+        return error;
+    }
+    unsigned char head[4];
+    PutInt32(head, static_cast<std::int32_t>(m_count));
+    if (!writer.Write(head, sizeof head)) {
+        return writer.Failure();
+    }
+    const std::size_t round = std::clamp<std::size_t>(m_count, 1, kWriteRecords);
+    const std::unique_ptr<unsigned char[]> blocks[2] = {
+        std::make_unique_for_overwrite<unsigned char[]>(round * ClientRecord::kSize),
+        std::make_unique_for_overwrite<unsigned char[]>(round * ClientRecord::kSize)};
+    const auto recordsFrom = [&](std::size_t first) { return std::min(round, m_count - first); };
+    // Part part of parts of the round from first: sorted records lie anywhere in memory, so each
+    // is fetched well ahead.
+    const auto gather = [&](std::size_t first, unsigned char* block, int part, int parts) {
+        const std::size_t records = recordsFrom(first);
+        const std::size_t end = records * static_cast<std::size_t>(part + 1) / parts;
+        for (std::size_t i = records * static_cast<std::size_t>(part) / parts; i < end; ++i) {
+            if (i + kFetchAhead < end) {
+                PrefetchRecord(RecordAt(m_order[first + i + kFetchAhead] & 0xFFFFFFFFu));
+            }
+            std::memcpy(block + i * ClientRecord::kSize, RecordAt(m_order[first + i] & 0xFFFFFFFFu),
+                        ClientRecord::kSize);
+        }
+    };
+    const int threads = ThreadsFor(m_count, kRecordsPerGatherer);
+    RunInParallel(threads, [&](int part) { gather(0, blocks[0].get(), part, threads); });
+    // One thread writes a round while the others gather the next.
+    for (std::size_t first = 0, at = 0; first < m_count; first += round, at ^= 1) {
+        const unsigned char* block = blocks[at].get();
+        const std::size_t bytes = recordsFrom(first) * ClientRecord::kSize;
+        const std::size_t next = first + round;
+        bool written = true;
+        if (next >= m_count) {
+            written = writer.Write(block, bytes);
+        } else if (threads == 1) {
+            written = writer.Write(block, bytes);
+            gather(next, blocks[at ^ 1].get(), 0, 1);
+        } else {
+            RunInParallel(threads, [&](int part) {
+                if (part == 0) {
+                    written = writer.Write(block, bytes);
+                } else {
+                    gather(next, blocks[at ^ 1].get(), part - 1, threads - 1);
+                }
+            });
+        }
+        if (!written) {
+            return writer.Failure();
+        }
+    }
+    return writer.Commit();
+}

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/CsvPreviewDialog.h"
 
-#include "ClientCount.h"
 #include "RussianPlural.h"
 #include "document/CountText.h"
 #include "document/Cp1251Text.h"
@@ -36,7 +35,7 @@ void Choose(QComboBox& box, int value) {
 
 QString CountText(int count) {
     const char* verb = PluralForm(count, {"добавлен", "добавлено", "добавлено"}).data();
-    return QString("Будет %1 %2").arg(verb).arg(QString::fromStdString(ClientCount(count)));
+    return QString("Будет %1 %2").arg(verb, ClientsText(count));
 }
 
 } // namespace

@@ -12,6 +12,15 @@ inline QString GroupedNumber(qint64 number) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(number);
 }
 
+// "1 000 000 клиентов", "21 клиент"; in the genitive "21 клиента", "3 клиентов".
+inline QString ClientsText(qint64 count, bool genitive = false) {
+    const std::string_view form = PluralForm(
+        static_cast<std::uint64_t>(count), genitive ? PluralForms{"клиента", "клиентов", "клиентов"}
+                                                    : PluralForms{"клиент", "клиента", "клиентов"});
+    return GroupedNumber(count) + ' ' +
+           QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size()));
+}
+
 // "У 3 клиентов номера, которые уже есть в списке или повторяются в файле", the words agreeing
 // with count.
 inline QString RepeatedNumbersText(qint64 count) {

@@ -2,8 +2,8 @@
 #include "document/CsvTransfer.h"
 
 #include "AtomicFile.h"
-#include "ClientCount.h"
 #include "CsvWriter.h"
+#include "document/CountText.h"
 #include "document/CsvImport.h"
 #include "document/DocumentUser.h"
 #include "document/FileErrors.h"
@@ -57,8 +57,7 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
     if (!import.Report().error && import.Rows().GetRowCount() > 0) {
         const int count = import.Rows().GetRowCount();
         const int first = m_document.Table().GetRowCount();
-        m_document.AppendClients(import.Rows(), QString(stepName).arg(QString::fromStdString(
-                                                    ClientCountGenitive(count))));
+        m_document.AppendClients(import.Rows(), QString(stepName).arg(ClientsText(count, true)));
         m_document.ShowAddedClients(first, count, import.RepeatedNumbers());
     }
 }

@@ -3,7 +3,6 @@
 
 #include "AtomicFile.h"
 #include "ClientCommands.h"
-#include "ClientCount.h"
 #include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
@@ -131,7 +130,7 @@ void CQuendoDoc::Push(ClientStep* step) {
 void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     const int count = capture.removed.Count();
     if (count > 0) {
-        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientCountGenitive(count).c_str()),
+        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientsText(count, true)),
                           std::move(capture.removed)));
     }
 }
@@ -249,7 +248,7 @@ void CQuendoDoc::MergeClients(std::span<const int> rows, const std::array<std::s
     StoredRows after;
     after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
     Push(new RowsReplacedStep(
-        m_table, QString("объединение %1").arg(ClientCountGenitive(rows.size()).c_str()),
+        m_table, QString("объединение %1").arg(ClientsText(static_cast<qint64>(rows.size()), true)),
         std::move(capture.replaced), std::move(after), std::move(capture.removed)));
     // The merged client may keep a number another client has, as an edit may.
     NoticeDuplicateNumber(rows[0]);

@@ -29,7 +29,7 @@ const std::string& CsvBytes(int count) {
     static std::map<int, std::string> files;
     auto& bytes = files[count];
     if (bytes.empty()) {
-        WriteCsv(Clients(count), &kLoadHeadings, {}, [&](std::string_view block) {
+        WriteCsv(Clients(count), &kClientHeadings, {}, [&](std::string_view block) {
             bytes += block;
             return true;
         });
@@ -52,7 +52,7 @@ void BM_WriteCsv(benchmark::State& state) {
     const ClientTable& table = Clients(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::size_t written = 0;
-        WriteCsv(table, &kLoadHeadings, {}, [&](std::string_view block) {
+        WriteCsv(table, &kClientHeadings, {}, [&](std::string_view block) {
             written += block.size();
             return true;
         });

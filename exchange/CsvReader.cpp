@@ -28,6 +28,8 @@ constexpr char kShortHeader[] = "В строке заголовка меньше
 constexpr char kLongAccountNote[] =
     "Расчётный счёт из 20 цифр не помещается в файл клиентов: счёт в нём - целое число от 0 до "
     "2147483647. Такие строки не будут добавлены.";
+// A new list once headed its postal column with a misprint, and files exported then carry it.
+constexpr std::string_view kMisprintedPostal = "Постовые реквизиты";
 constexpr std::array<std::string_view, 5> kFieldNames = {"number", "fullName", "postalDetails",
                                                          "account", "contractDate"};
 
@@ -221,16 +223,17 @@ std::string Folded(std::string_view utf8) {
 }
 
 // Which client field a heading names, or -1. The names are folded once: a header is matched
-// against fifteen of them.
+// against fifteen of them, and the old misprint of column 2.
 int FieldOfHeading(std::string_view utf8) {
     static const auto kFolded = [] {
         std::array<std::array<std::string, 3>, 5> folded;
         for (int i = 0; i < 5; ++i) {
-            folded[i] = {Folded(kLoadHeadings[i]), Folded(kViewHeadings[i]),
+            folded[i] = {Folded(kClientHeadings[i]), Folded(kEnglishHeadings[i]),
                          Folded(kFieldNames[i])};
         }
         return folded;
     }();
+    static const std::string kFoldedMisprint = Folded(kMisprintedPostal);
     const std::string folded = Folded(utf8);
     for (int i = 0; i < 5; ++i) {
         for (const std::string& name : kFolded[i]) {
@@ -239,7 +242,7 @@ int FieldOfHeading(std::string_view utf8) {
             }
         }
     }
-    return -1;
+    return folded == kFoldedMisprint ? 2 : -1;
 }
 
 class Importer {
@@ -383,7 +386,7 @@ private:
         for (int i = 0; i < 5; ++i) {
             if (columns[i] < 0) {
                 m_report.error = "В строке заголовка нет столбца «" +
-                                 std::string(kLoadHeadings[i]) + "» (или «" +
+                                 std::string(kClientHeadings[i]) + "» (или «" +
                                  std::string(kFieldNames[i]) + "»).";
                 return true;
             }

@@ -7,12 +7,13 @@
 
 using ClientHeadings = std::array<std::string_view, 5>;
 
-// Headings as a loaded file shows them, and as a new document does: column 2 differs by one
-// letter between the two, and people have come to tell them apart by it. UTF-8.
-inline constexpr ClientHeadings kLoadHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
-                                                 "Расчётный счёт", "Дата заключения договора"};
-inline constexpr ClientHeadings kViewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
-                                                 "Расчётный счёт", "Дата заключения договора"};
+// The list's headings, for a new list and a loaded file alike. UTF-8.
+inline constexpr ClientHeadings kClientHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
+                                                   "Расчётный счёт", "Дата заключения договора"};
+// The same headings as the English interface shows them; a CSV file with them imports in every
+// language.
+inline constexpr ClientHeadings kEnglishHeadings = {"Client No.", "Full name", "Postal details",
+                                                    "Settlement account", "Contract date"};
 // The width of each column in a new list and after every open, in pixels.
 inline constexpr std::array<int, 5> kColumnWidths = {50, 150, 70, 70, 70};
 

@@ -66,7 +66,7 @@ std::string SearchReport(const ClientTable& table, int row);
 
 // What the delete and the search show when no client has the number, and the boxes' captions.
 inline constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-inline constexpr char kErrorCaption[] = "Error";
+inline constexpr char kErrorCaption[] = "Ошибка";
 inline constexpr char kSearchCaption[] = "Поиск";
 
 } // namespace records

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileAccess.h"
 
+#include "SystemReason.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/xattr.h>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -226,14 +227,14 @@ std::optional<std::string> GiveAccess(int fd, const FileAccess& old) {
         fremovexattr(fd, kAclName);
     }
     if (fchmod(fd, old.mode) != 0) {
-        return std::string("не удалось задать права доступа: ") + std::strerror(errno);
+        return std::string("не удалось задать права доступа: ") + SystemReason(errno);
     }
     if (old.acl && fsetxattr(fd, kAclName, old.acl->data(), old.acl->size(), 0) != 0) {
-        return std::string("не удалось перенести список доступа: ") + std::strerror(errno);
+        return std::string("не удалось перенести список доступа: ") + SystemReason(errno);
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        return std::string("не удалось узнать владельца: ") + std::strerror(errno);
+        return std::string("не удалось узнать владельца: ") + SystemReason(errno);
     }
     const Attributes before{old.uid, old.gid, old.mode, Entries(old.acl)};
     const Attributes after{info.st_uid, info.st_gid, old.mode, before.acl};

@@ -18,7 +18,8 @@ struct CommandEntry {
 
 struct MenuPopup {
     const char* title;
-    std::span<const int> items; // command ids; 0 is a separator
+    std::span<const int> items;         // command ids; 0 is a separator
+    const MenuPopup* submenu = nullptr; // after the items and a separator
 };
 
 // A command id and what runs it; the object that serves the command lists it, and the

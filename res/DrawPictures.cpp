@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures into the folder named on the command line: the main icon, the
-// document icon, the toolbar strip and the About picture, at their sizes and colour depths.
+// document icon, the toolbar strip and the About picture, at their sizes and colour depths, and
+// each again at twice (and the main icon four times) the size for scaled screens, drawn
+// afresh at that size rather than enlarged.
 
 #include <QImage>
 #include <QPainter>
@@ -82,10 +84,11 @@ void QuestionMark(QPainter& p, const QRectF& r, const QColor& colour, qreal widt
     p.fillRect(QRectF(cx - width / 2, r.bottom() - width, width, width), colour);
 }
 
-QImage MainIcon() {
-    QImage image(64, 64, QImage::Format_RGB888);
+QImage MainIcon(int scale) {
+    QImage image(QSize(64, 64) * scale, QImage::Format_RGB888);
     image.fill(QColor(0x2d, 0x5f, 0x9e));
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // The card box, open at the top, with cards standing in it.
     for (int i = 0; i < 3; ++i) {
@@ -101,10 +104,11 @@ QImage MainIcon() {
     return image;
 }
 
-QImage DocumentIcon() {
-    QImage image(32, 32, QImage::Format_RGB32);
+QImage DocumentIcon(int scale) {
+    QImage image(QSize(32, 32) * scale, QImage::Format_RGB32);
     image.fill(C(White));
     QPainter p(&image);
+    p.scale(scale, scale); // pens too: a line is as many pixels wide as the scale
     // A page with a folded corner, ruled like a list, and a client's head on it.
     const QPoint page[] = {{5, 1}, {21, 1}, {27, 7}, {27, 30}, {5, 30}};
     p.setPen(C(Black));
@@ -184,13 +188,14 @@ void DrawAbout(QPainter& p) {
 }
 
 // Light gray is the strip's background, shown as the button face; no image uses it otherwise.
-QImage ToolbarStrip() {
-    QImage image(128, 15, QImage::Format_RGB32);
+QImage ToolbarStrip(int scale) {
+    QImage image(QSize(128, 15) * scale, QImage::Format_RGB32);
     image.fill(C(Silver));
     void (*const draw[])(QPainter&) = {DrawNew,    DrawOpen,   DrawSave,  DrawInput,
                                        DrawDelete, DrawSearch, DrawPrint, DrawAbout};
     for (int i = 0; i < 8; ++i) {
         QPainter p(&image);
+        p.scale(scale, scale);
         p.setClipRect(QRect(i * 16, 0, 16, 15));
         p.translate(i * 16, 0);
         draw[i](p);
@@ -198,9 +203,10 @@ QImage ToolbarStrip() {
     return SixteenColours(image);
 }
 
-QImage AboutPicture() {
-    QImage image(66, 66, QImage::Format_RGB888);
+QImage AboutPicture(int scale) {
+    QImage image(QSize(66, 66) * scale, QImage::Format_RGB888);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 66);
     sky.setColorAt(0, QColor(0x3d, 0x7f, 0xce));
@@ -229,10 +235,15 @@ int main(int argc, char* argv[]) {
     const struct {
         const char* name;
         QImage image;
-    } pictures[] = {{"quendo.png", MainIcon()},
-                    {"quendo-document.png", DocumentIcon()},
-                    {"toolbar.png", ToolbarStrip()},
-                    {"about.png", AboutPicture()}};
+    } pictures[] = {{"quendo.png", MainIcon(1)},
+                    {"quendo@2x.png", MainIcon(2)},
+                    {"quendo@4x.png", MainIcon(4)},
+                    {"quendo-document.png", DocumentIcon(1)},
+                    {"quendo-document@2x.png", DocumentIcon(2)},
+                    {"toolbar.png", ToolbarStrip(1)},
+                    {"toolbar@2x.png", ToolbarStrip(2)},
+                    {"about.png", AboutPicture(1)},
+                    {"about@2x.png", AboutPicture(2)}};
     for (const auto& picture : pictures) {
         if (!picture.image.save(folder + picture.name, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", picture.name);

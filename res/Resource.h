@@ -25,6 +25,12 @@ constexpr int ID_CLIENT_FILTER = 32787;
 constexpr int ID_FILE_IMPORT_CSV = 32788;
 constexpr int ID_FILE_EXPORT_CSV = 32789;
 constexpr int ID_EDIT_FIND_DUPLICATES = 32790;
+// Sort by column 0 to 4: the heading clicks as commands.
+constexpr int ID_VIEW_SORT_NUMBER = 32791;
+constexpr int ID_VIEW_SORT_NAME = 32792;
+constexpr int ID_VIEW_SORT_POSTAL = 32793;
+constexpr int ID_VIEW_SORT_ACCOUNT = 32794;
+constexpr int ID_VIEW_SORT_DATE = 32795;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_EDIT_SELECT_ALL = 57642;
@@ -42,10 +48,10 @@ inline constexpr char kAppName[] = "Quendo";
 // The settings folder under ~/.config: it holds the recent files and the window's place that
 // users already have, so the name stays.
 inline constexpr char kSettingsOrganization[] = "Local AppWizard-Generated Applications";
-inline constexpr char kReady[] = "Ready";
+inline constexpr char kReady[] = "Готово";
 inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
 inline constexpr char kUntitled[] = "Без имени";
-inline constexpr char kFileFilter[] = "Quendo Files(*.qdo)";
+inline constexpr char kFileFilter[] = "Файлы клиентов Quendo (*.qdo)";
 inline constexpr char kFileExtension[] = ".qdo";
 inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";

@@ -10,6 +10,7 @@
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -195,6 +196,46 @@ TEST_F(ClientDialogsTest, ThreeClientsWithEnterThenEscLeaveThreeRows) {
     EXPECT_TRUE(Document().IsModified());
 }
 
+// Each field is the buddy of its label: a screen reader speaks the label as the field's name, and
+// the label's Alt letter takes the keyboard to the field from anywhere in the dialog.
+TEST_F(ClientDialogsTest, EachFieldIsNamedByItsLabelAndTakesItsAltLetter) {
+    AddClients(Table(), {{"5", "Орлов", "Тула", "1", "2"}});
+    Table().SelectRow(0);
+    using Labels = std::vector<std::pair<const char*, QString>>;
+    const Labels input = {{"IDC_CLIENT_NUMBER", "&Номер клиента"},
+                          {"IDC_CLIENT_NAME", "&ФИО"},
+                          {"IDC_CLIENT_POSTAL", "&Почтовые реквизиты"},
+                          {"IDC_CLIENT_ACCOUNT", "&Расчётный счёт"},
+                          {"IDC_CLIENT_DATE", "&Дата заключения договора"}};
+    const Labels number = {{"IDC_CLIENT_NUMBER", "&Введите номер клиента"}};
+    const std::pair<int, const Labels*> dialogs[] = {{ID_CLIENT_INPUT, &input},
+                                                     {ID_CLIENT_EDIT, &input},
+                                                     {ID_CLIENT_DELETE, &number},
+                                                     {ID_CLIENT_SEARCH, &number}};
+    for (const auto& entry : dialogs) {
+        const int command = entry.first;
+        RunDialog(command, [&](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("IDCANCEL")->setFocus();
+            for (const auto& [name, text] : *entry.second) {
+                QLineEdit* field = Field(dialog, name);
+                const QList<QLabel*> all = dialog.findChildren<QLabel*>();
+                const auto label = std::find_if(
+                    all.begin(), all.end(), [&](const QLabel* l) { return l->buddy() == field; });
+                ASSERT_NE(label, all.end()) << command << " " << name;
+                EXPECT_EQ((*label)->text(), text) << command;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                          QString(text).remove('&'))
+                    << command << " " << name;
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                    Qt::Key(text.at(1).unicode()), QString(text.at(1)),
+                                    Qt::AltModifier);
+                EXPECT_EQ(FocusName(), name) << command << ": Alt with " << text.toStdString();
+            }
+            dialog.reject();
+        });
+    }
+}
+
 TEST_F(ClientDialogsTest, EnterInAnyInputFieldAddsTheClient) {
     for (int field = 0; field < 5; ++field) {
         RunDialog(ID_CLIENT_INPUT, [field](QDialog& dialog) {
@@ -254,7 +295,7 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
         ASSERT_EQ(m_answerer.boxes.size(), 1u) << c.badField;
         const SeenBox& box = m_answerer.boxes[0];
         EXPECT_EQ(box.text, c.message);
-        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.caption, "Ошибка");
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(box.buttonCount, 1);
         EXPECT_EQ(box.owner, "IDD_CLIENT_INPUT");
@@ -335,7 +376,7 @@ TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
     EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
-    EXPECT_EQ(m_answerer.boxes[0].caption, "Error");
+    EXPECT_EQ(m_answerer.boxes[0].caption, "Ошибка");
     EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Table().GetRowCount(), 1);
     EXPECT_FALSE(Document().IsModified());
@@ -403,7 +444,7 @@ TEST_F(ClientDialogsTest, DialogsAreModalOwnedByTheMainWindowAndStartEmpty) {
          "Закончить"},
         {ID_CLIENT_DELETE, "IDD_CLIENT_DELETE", "Удаление информации о клиенте", "Удалить",
          "Закончить"},
-        {ID_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск", "Наити", "Отмена"},
+        {ID_CLIENT_SEARCH, "IDD_CLIENT_SEARCH", "Поиск", "Найти", "Отмена"},
     };
     for (const Case& c : cases) {
         for (int opening = 0; opening < 2; ++opening) {

@@ -36,7 +36,7 @@ protected:
         g_modelWarnings.clear();
         m_table.SetObserver(
             [this](const ClientTable::Change& change) { m_model.OnTableChange(change); });
-        m_model.SetHeadings(&kViewHeadings);
+        m_model.SetHeadings(&kClientHeadings);
         m_tester = std::make_unique<QAbstractItemModelTester>(
             &m_model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
@@ -101,24 +101,24 @@ TEST_F(ClientListModelTest, FollowsEveryKindOfChange) {
         {"select", [](ClientTable& t) { t.SelectRow(1); }},
         {"sort by name", [](ClientTable& t) { SortByColumn(t, 1); }},
         {"sort by number", [](ClientTable& t) { SortByColumn(t, 0); }},
-        {"emptied, other headings", [](ClientTable& t) { t.DeleteAllRows(); }, &kLoadHeadings},
+        {"emptied, other headings", [](ClientTable& t) { t.DeleteAllRows(); }, &kClientHeadings},
         {"rows again", [&](ClientTable& t) { AddClients(t, clients); }},
         {"emptied in one batch",
          [](ClientTable& t) {
              ClientTable::Batch batch(t);
              t.DeleteAllRows();
          },
-         &kViewHeadings},
+         &kClientHeadings},
         {"replace",
          [&](ClientTable& t) {
              ClientTable loaded;
              AddClients(loaded, clients);
              t.ReplaceWith(loaded);
          },
-         &kLoadHeadings},
+         &kClientHeadings},
         {"delete all", [](ClientTable& t) { t.DeleteAllRows(); }},
     };
-    const ClientHeadings* shown = &kViewHeadings;
+    const ClientHeadings* shown = &kClientHeadings;
     for (const Step& step : steps) {
         step.apply(m_table);
         if (step.headings != nullptr) {
@@ -150,7 +150,7 @@ TEST_F(ClientListModelTest, ManyRunsAreOneLayoutChangeThatKeepsIndexesOnTheirRow
         ClientTable::Capturing capturing(m_table, capture);
         ASSERT_EQ(m_table.DeleteRowsWhere(removed), 11);
     }
-    ExpectMirrorsTable("deleted", kViewHeadings);
+    ExpectMirrorsTable("deleted", kClientHeadings);
     EXPECT_EQ(layout.count(), 1);
     EXPECT_EQ(rowsGone.count(), 0);
     EXPECT_FALSE(gone.isValid());
@@ -162,7 +162,7 @@ TEST_F(ClientListModelTest, ManyRunsAreOneLayoutChangeThatKeepsIndexesOnTheirRow
 
     QSignalSpy rowsBack(&m_model, &QAbstractItemModel::rowsInserted);
     m_table.InsertRows(capture.removed);
-    ExpectMirrorsTable("put back", kViewHeadings);
+    ExpectMirrorsTable("put back", kClientHeadings);
     EXPECT_EQ(layout.count(), 2);
     EXPECT_EQ(rowsBack.count(), 0);
     EXPECT_EQ(kept.row(), 30);
@@ -198,7 +198,7 @@ TEST_F(ClientListModelTest, BatchedResetIsOneReset) {
     EXPECT_EQ(headers.count(), 0);
     EXPECT_EQ(m_model.rowCount(), 0);
     // New headings over the same five columns are a header change, not another reset.
-    m_model.SetHeadings(&kLoadHeadings);
+    m_model.SetHeadings(&kClientHeadings);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(headers.count(), 1);
     EXPECT_EQ(m_model.headerData(2, Qt::Horizontal).toString(), "Почтовые реквизиты");

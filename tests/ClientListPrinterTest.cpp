@@ -31,7 +31,7 @@ std::string Cp(const std::string& utf8) {
 
 // A heading may be set on two lines, so each of its words is looked for on its own.
 bool HasHeadings(const QString& page) {
-    for (std::string_view heading : kLoadHeadings) {
+    for (std::string_view heading : kClientHeadings) {
         for (const QString& word : QString::fromUtf8(heading.data(), heading.size()).split(' ')) {
             if (!page.contains(word)) {
                 return false;
@@ -70,7 +70,7 @@ protected:
     QString NextPdf() { return m_dir.filePath(QString("list%1.pdf").arg(++m_printed)); }
 
     ClientListPrinter MakePrinter(const ClientListPrinter::Widths& widths = kSeedWidths) const {
-        return ClientListPrinter(m_table, Headings(kLoadHeadings), widths, kListTitle,
+        return ClientListPrinter(m_table, Headings(kClientHeadings), widths, kListTitle,
                                  kDocumentTitle);
     }
 
@@ -347,7 +347,7 @@ TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
 
 TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {
     QPdfWriter writer(m_dir.filePath("no such folder/list.pdf"));
-    ClientListPrinter list(m_table, Headings(kViewHeadings), kSeedWidths, kListTitle,
+    ClientListPrinter list(m_table, Headings(kClientHeadings), kSeedWidths, kListTitle,
                            kDocumentTitle);
     EXPECT_FALSE(list.Print(writer));
 }

@@ -125,7 +125,7 @@ TEST_F(ColumnLayoutTest, TheColumnsMenuHidesColumnsAndTheOrderIsKept) {
         }
     }
     EXPECT_EQ(texts,
-              (QStringList{"№ Клиента", "ФИО Клиента", "Постовые реквизиты", "Расчётный счёт",
+              (QStringList{"№ Клиента", "ФИО Клиента", "Почтовые реквизиты", "Расчётный счёт",
                            "Дата заключения договора", "Подогнать ширину столбцов"}));
     EXPECT_EQ(Header().contextMenuPolicy(), Qt::CustomContextMenu);
 

@@ -88,7 +88,7 @@ TEST(CommandLine, ProgramAnswersVersionAndHelpInRussianWithoutADisplay) {
     const ProgramRun help = RunQuendo({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("Использование:")) << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains("[FILE]")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("[ФАЙЛ]")) << help.out.toStdString();
 
     const ProgramRun wrong = RunQuendo({"--bogus"});
     EXPECT_EQ(wrong.exitCode, 1);

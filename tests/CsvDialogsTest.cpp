@@ -33,7 +33,7 @@
 
 namespace {
 
-const QStringList kHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты", "Расчётный счёт",
+const QStringList kHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты", "Расчётный счёт",
                                "Дата заключения договора"};
 
 std::string SpreadsheetCsv() {
@@ -102,7 +102,7 @@ TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceCha
     EXPECT_EQ(parts.separator.currentData().toInt(), ';');
     EXPECT_EQ(parts.header.currentText(), "есть");
     ASSERT_EQ(parts.rows.rowCount(), 2);
-    EXPECT_EQ(parts.rows.horizontalHeaderItem(2)->text(), "Постовые реквизиты");
+    EXPECT_EQ(parts.rows.horizontalHeaderItem(2)->text(), "Почтовые реквизиты");
     EXPECT_EQ(parts.rows.item(0, 2)->text(), "Омск; Ленина 1");
     EXPECT_EQ(parts.rows.item(1, 1)->text(), "Борисов Б.Б.");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 2 клиента");

@@ -101,7 +101,13 @@ TEST(CsvReaderTest, ReadsEveryShape) {
          ',',
          true,
          {{"12", Cp("Иванов"), Cp("Тула"), "100", "1999"}}},
-        {"the view's headings",
+        {"the English interface's headings",
+         "contract date;Client No.;Full Name;Postal details;Settlement account\n3;1;a;b;2\n",
+         CsvEncoding::Utf8,
+         ';',
+         true,
+         {{"1", "a", "b", "2", "3"}}},
+        {"the old misprinted heading of a new list",
          Commas("№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
                 "Дата заключения договора\n1;a;b;2;3\n"),
          CsvEncoding::Utf8,
@@ -385,8 +391,8 @@ protected:
 };
 
 TEST_F(CsvWriterTest, QuotesEveryTextASpreadsheetWouldSplitAndEndsLinesInCrLf) {
-    const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, {});
-    EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Постовые реквизиты;Расчётный счёт;"
+    const std::string text = CsvText(m_table, &kClientHeadings, {0, 1, 2}, {});
+    EXPECT_EQ(text, "\xEF\xBB\xBF№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;"
                     "Дата заключения договора\r\n"
                     "12;Иванов И.И.;\"ул. Ленина; 5\";100;1999\r\n"
                     "0;\"say \"\"hi\"\"\";\"two\r\nlines\";0;0\r\n"
@@ -396,11 +402,11 @@ TEST_F(CsvWriterTest, QuotesEveryTextASpreadsheetWouldSplitAndEndsLinesInCrLf) {
     tsv.separator = '\t';
     tsv.header = false;
     EXPECT_EQ(
-        CsvText(m_table, &kViewHeadings, {2, 0}, tsv),
+        CsvText(m_table, &kClientHeadings, {2, 0}, tsv),
         "7\t\"a,b\"\t\"tab\there\"\t5\t6\r\n12\tИванов И.И.\t\"ул. Ленина; 5\"\t100\t1999\r\n");
     CsvWriteOptions cp1251 = tsv;
     cp1251.encoding = CsvOutEncoding::Cp1251;
-    EXPECT_EQ(CsvText(m_table, &kViewHeadings, {0}, cp1251),
+    EXPECT_EQ(CsvText(m_table, &kClientHeadings, {0}, cp1251),
               Cp("12\tИванов И.И.\t\"ул. Ленина; 5\"\t100\t1999\r\n"));
 }
 
@@ -413,7 +419,7 @@ TEST_F(CsvWriterTest, RoundTripsForEveryOption) {
                 options.encoding = encoding;
                 options.separator = separator;
                 options.header = header;
-                const std::string text = CsvText(m_table, &kViewHeadings, {0, 1, 2}, options);
+                const std::string text = CsvText(m_table, &kClientHeadings, {0, 1, 2}, options);
                 ClientTable rows;
                 const CsvReport report = ReadCsv(text, {}, rows);
                 const std::string what = std::to_string(static_cast<int>(encoding)) + " '" +
@@ -470,9 +476,9 @@ TEST_F(CsvWriterTest, CancelAndRefusalStopTheWriting) {
     }
     CsvWriteOptions options;
     options.progress = [](std::size_t, std::size_t) { return false; };
-    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, options, [](std::string_view) { return true; }),
+    EXPECT_EQ(WriteCsv(m_table, &kClientHeadings, options, [](std::string_view) { return true; }),
               CsvWriteResult::Cancelled);
-    EXPECT_EQ(WriteCsv(m_table, &kViewHeadings, {}, [](std::string_view) { return false; }),
+    EXPECT_EQ(WriteCsv(m_table, &kClientHeadings, {}, [](std::string_view) { return false; }),
               CsvWriteResult::Refused);
 }
 

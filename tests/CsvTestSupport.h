@@ -2,12 +2,15 @@
 #pragma once
 
 #include "document/CsvDialogs.h"
+#include "document/CsvImport.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Stands in for the user at the CSV dialogs: file names and export choices queued in advance,
 // the preview answered by a function, the work run here and then, cancelled when asked to.
@@ -30,4 +33,26 @@ public:
     int cancelAtCall = 0;
     int progressCalls = 0;
     QStringList labels;
+};
+
+class CsvPreviewDialog;
+class QDialog;
+
+// The import preview as a person sees it, of a small Windows-1251 file with a header, good rows,
+// a bad row and a 20-digit account, read from path.
+// What faults finds wrong with the import preview of such a file.
+std::vector<std::string>
+FaultsOfPreview(const QString& path,
+                const std::function<std::vector<std::string>(QDialog&)>& faults);
+
+class ShownPreview {
+public:
+    explicit ShownPreview(const QString& path);
+    ~ShownPreview();
+    CsvPreviewDialog& Dialog() const { return *m_dialog; }
+
+private:
+    CsvImport m_import;
+    ScriptedCsvDialogs m_dialogs;
+    std::unique_ptr<CsvPreviewDialog> m_dialog;
 };

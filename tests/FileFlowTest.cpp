@@ -37,11 +37,9 @@ std::vector<std::string> Headings(const CQuendoView& view) {
     return headings;
 }
 
-// What a new document shows, and what a loaded file does: they differ in column 2.
-const std::vector<std::string> kNewHeadings = {"№ Клиента", "ФИО Клиента", "Постовые реквизиты",
-                                               "Расчётный счёт", "Дата заключения договора"};
-const std::vector<std::string> kLoadedHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
-                                                  "Расчётный счёт", "Дата заключения договора"};
+// What a new document shows, and what a loaded file does.
+const std::vector<std::string> kHeadings = {"№ Клиента", "ФИО Клиента", "Почтовые реквизиты",
+                                            "Расчётный счёт", "Дата заключения договора"};
 
 std::vector<int> SectionWidths(CQuendoView& view) {
     std::vector<int> widths;
@@ -65,7 +63,7 @@ using FileFlowTest = ShellTest;
 
 TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(View()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kHeadings);
     ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
@@ -373,7 +371,7 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find(notClients) != std::string::npos, !c.bytes.empty()) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
-        EXPECT_EQ(Headings(View()), kLoadedHeadings) << c.name;
+        EXPECT_EQ(Headings(View()), kHeadings) << c.name;
         EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;
         EXPECT_EQ(Doc().GetPathName(), path) << c.name;
         EXPECT_EQ(Caption(), "a.qdo[*] - Список клиентов фирмы") << c.name;
@@ -454,14 +452,14 @@ TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     m_prompts.openNames.push_back(path);
     Trigger(ID_FILE_OPEN);
     EXPECT_EQ(RowsOf(Table()), kFileB);
-    EXPECT_EQ(Headings(View()), kLoadedHeadings);
+    EXPECT_EQ(Headings(View()), kHeadings);
     ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
 
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
-    EXPECT_EQ(Headings(View()), kNewHeadings);
+    EXPECT_EQ(Headings(View()), kHeadings);
     ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());

@@ -105,7 +105,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_TRUE(Frame().findChild<QLabel*>("CountPane")->isVisible());
     EXPECT_EQ(Status(), "Показано 2 из 5");
     Frame().statusBar()->clearMessage();
-    EXPECT_EQ(Frame().findChild<QLabel*>("MessagePane")->text(), "Ready");
+    EXPECT_EQ(Frame().findChild<QLabel*>("MessagePane")->text(), "Готово");
 
     QTest::keyClick(&Line(), Qt::Key_Escape);
     EXPECT_FALSE(Line().isVisible());
@@ -182,6 +182,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
     EXPECT_EQ(Line().text(), "омск");
     QTest::keyClick(&Line(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Line().text(), "омскомск");
+    RunTriggeredCommands();
     EXPECT_TRUE(runs.empty()) << "a table command ran from the filter line";
 
     QTest::keyClick(&Line(), Qt::Key_Down);
@@ -191,6 +192,7 @@ TEST_F(FilterTest, DownGoesIntoTheListAndEditingKeysStayInTheLine) {
         QTest::keyClick(&View(), key, Qt::ControlModifier);
     }
     QTest::keyClick(&View(), Qt::Key_Delete);
+    RunTriggeredCommands();
     for (const auto& [id, count] : runs) {
         EXPECT_EQ(count, 1) << id;
     }
@@ -257,6 +259,7 @@ TEST_F(FilterTest, HiddenRowsKeepTheirMarksAndSelectAllLeavesThemAlone) {
     EXPECT_FALSE(ShownSelected(0));
     View().setFocus();
     QTest::keyClick(&View(), Qt::Key_A, Qt::ControlModifier);
+    RunTriggeredCommands();
     const std::vector<bool> marks = {true, true, false, true, false};
     for (int row = 0; row < Table().GetRowCount(); ++row) {
         EXPECT_EQ(Table().IsRowSelected(row), marks[row]) << row;

@@ -2,6 +2,7 @@
 #include "ClientTable.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
+#include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -133,6 +135,30 @@ TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
     EXPECT_TRUE(Doc().IsModified());
     click(0);
     EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"10", "20", "30"}));
+}
+
+// The keyboard's way to sort: the same order and the same undo step as a click on the heading.
+TEST_F(ListViewTest, SortItemsDoWhatAHeadingClickDoes) {
+    const ClientRows clients = {{"30", "Яковлев", "Тверь", "1", "2003"},
+                                {"10", "борисов", "Омск", "3", "2001"},
+                                {"20", "Алексеев", "Уфа", "2", "2004"}};
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", clients)));
+    const int items[] = {ID_VIEW_SORT_NUMBER, ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
+                         ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE};
+    QUndoStack& stack = Doc().UndoStack();
+    for (int column = 0; column < 5; ++column) {
+        Trigger(items[column]);
+        const ClientRows byItem = RowsOf(Table());
+        const QString step = stack.undoText();
+        EXPECT_TRUE(Doc().IsModified()) << column;
+        stack.undo();
+        ASSERT_EQ(RowsOf(Table()), clients) << column;
+        View().OnColumnClick(column);
+        EXPECT_EQ(byItem, RowsOf(Table())) << column;
+        EXPECT_EQ(step, stack.undoText()) << column;
+        EXPECT_NE(byItem, clients) << column << ": the clients were in this order already";
+        stack.undo();
+    }
 }
 
 TEST_F(ListViewTest, SelectionAndMarksAreOneThing) {

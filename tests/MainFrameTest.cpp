@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -42,8 +43,9 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"&Файл",
          {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "&Импорт из CSV...",
-          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Recent File", "-", "В&ыход"}},
-        {"&Вид", {"&Пвнель инструментов", "&Строка состояния", "Ст&олбцы"}},
+          "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Последние файлы", "-",
+          "В&ыход"}},
+        {"&Вид", {"&Панель инструментов", "&Строка состояния", "-", "&Упорядочить по", "Ст&олбцы"}},
         {"&Редактирование",
          {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
           "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
@@ -56,6 +58,16 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     }
     const QAction* placeholder = popups[0]->menu()->actions()[10];
     EXPECT_FALSE(placeholder->isEnabled());
+    const QList<QAction*> viewItems = popups[1]->menu()->actions();
+    const auto sortItem = std::find_if(viewItems.begin(), viewItems.end(), [](const QAction* item) {
+        return item->text() == "&Упорядочить по";
+    });
+    ASSERT_NE(sortItem, viewItems.end());
+    const QMenu* sort = (*sortItem)->menu();
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(ShownItems(sort),
+              (std::vector<std::string>{"&1 № Клиента", "&2 ФИО Клиента", "&3 Почтовые реквизиты",
+                                        "&4 Расчётный счёт", "&5 Дата заключения договора"}));
 }
 
 TEST_F(MainFrameTest, FileAndNewEditItemsShowTheirKeysAndTheSeedEditItemsDoNot) {
@@ -91,11 +103,33 @@ TEST_F(MainFrameTest, FunctionKeysRunTheClientCommandsAnywhereInTheWindow) {
     }
 }
 
+// An assistive tool's action on a menu item waits for the trigger to return: the dialog must open
+// after it has.
+TEST_F(MainFrameTest, MenuItemsOpenTheirDialogsAfterTheTriggerHasReturned) {
+    AddClients(Doc(), {{"1", "Иванов"}});
+    for (const int id : {ID_CLIENT_INPUT, ID_APP_ABOUT, ID_FILE_EXPORT_CSV, ID_CLIENT_SEARCH}) {
+        bool returned = false;
+        bool openedAfter = false;
+        const ModalRun run = DriveModalDialog(
+            [&] {
+                Frame().Action(id)->trigger();
+                returned = true;
+            },
+            [&](QDialog& dialog) {
+                openedAfter = returned;
+                dialog.reject();
+            });
+        EXPECT_TRUE(run.opened) << id;
+        EXPECT_TRUE(openedAfter) << id;
+    }
+}
+
 TEST_F(MainFrameTest, CtrlNAsksAndStartsANewDocument) {
     Activate(Frame());
     AddClients(Doc(), {{"1", "Иванов"}});
     m_prompts.answers.push_back(DocumentUser::Answer::No);
     QTest::keyClick(&View(), Qt::Key_N, Qt::ControlModifier);
+    RunTriggeredCommands();
     EXPECT_EQ(m_prompts.questions.size(), 1);
     EXPECT_EQ(Table().GetRowCount(), 0);
 }
@@ -134,12 +168,12 @@ TEST_F(MainFrameTest, StatusBarSaysReadyOrThePromptOfTheCommand) {
     QStatusBar* bar = Frame().statusBar();
     const auto labels = bar->findChildren<QLabel*>();
     const auto ready = std::find_if(labels.begin(), labels.end(),
-                                    [](const QLabel* label) { return label->text() == "Ready"; });
+                                    [](const QLabel* label) { return label->text() == "Готово"; });
     ASSERT_NE(ready, labels.end());
     EXPECT_TRUE((*ready)->isVisible());
 
     Frame().Action(ID_FILE_OPEN)->showStatusText(&Frame());
-    EXPECT_EQ(bar->currentMessage(), "Open an existing document");
+    EXPECT_EQ(bar->currentMessage(), "Открыть файл клиентов");
     EXPECT_FALSE((*ready)->isVisible());
     bar->clearMessage();
     EXPECT_TRUE((*ready)->isVisible());

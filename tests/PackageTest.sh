@@ -43,6 +43,13 @@ desktop-files) # ENTRY MIME METAINFO
     quiet desktop-file-validate "$1"
     quiet xmllint --noout "$2"
     appstreamcli validate --no-net "$3" || fail "appstreamcli validate $3"
+    # Each text in Russian and in English: the entry's and the MIME type's are Russian first,
+    # the metainfo's English first.
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key=" "$1" && grep -q "^$key\[en\]=" "$1" || fail "$1: $key without [en]"
+    done
+    grep -q '<comment xml:lang="en">' "$2" || fail "$2: no English comment"
+    grep -q '<summary xml:lang="ru">' "$3" || fail "$3: no Russian summary"
     ;;
 man-pages) # PAGE...
     for page in "$@"; do
@@ -114,8 +121,11 @@ install) # BUILD
 ./share/bash-completion/completions/qdo
 ./share/doc/quendo/changelog.gz
 ./share/doc/quendo/copyright
+./share/icons/hicolor/128x128/apps/quendo.png
+./share/icons/hicolor/256x256/apps/quendo.png
 ./share/icons/hicolor/32x32/mimetypes/application-x-quendo.png
 ./share/icons/hicolor/64x64/apps/quendo.png
+./share/icons/hicolor/64x64/mimetypes/application-x-quendo.png
 ./share/lintian/overrides/quendo
 ./share/man/man1/qdo.1.gz
 ./share/man/man1/quendo.1.gz

@@ -178,7 +178,7 @@ TEST_F(QdoTest, RefusedAddWritesNothing) {
             const Result result = Run(args);
             EXPECT_EQ(result.status, 1) << c.message;
             EXPECT_EQ(result.out, "") << c.message;
-            EXPECT_EQ(result.err, "Error: " + c.message + "\n");
+            EXPECT_EQ(result.err, "Ошибка: " + c.message + "\n");
         }
         EXPECT_EQ(ReadBytes(Path("a.qdo")), before);
         EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});

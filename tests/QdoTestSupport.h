@@ -35,7 +35,7 @@ inline const std::string kLenina = "\xF3\xEB. \xCB\xE5\xED\xE8\xED\xE0 5";
 
 inline const std::string kHeadings =
     "№ Клиента\tФИО Клиента\tПочтовые реквизиты\tРасчётный счёт\tДата заключения договора\n";
-inline const std::string kNotFound = "Error: Запись о клиенте не найдена!!!\n";
+inline const std::string kNotFound = "Ошибка: Запись о клиенте не найдена!!!\n";
 
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

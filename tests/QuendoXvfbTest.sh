@@ -6,8 +6,9 @@
 # and Ctrl+P prints only the clients shown to a PDF file, the menu ends the program; a missing
 # file on the command line gives the error box and status 1; the menu's CSV import adds a
 # spreadsheet's Windows-1251 file through its preview, and Ctrl+S saves; F10 opens the menu bar
-# and Esc closes it.
-# Then runs the lock-key tests, which need a real X server.
+# and Esc closes it, F1 adds a client typed into the input dialog; the View menu sorts and the
+# File menu exports from the keyboard.
+# Then runs the lock-key tests, which need a real X server, and takes a screenshot at 200 %.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
 # Qt's X11 platform brings libdbus, whose buffer outlives the process.
@@ -81,6 +82,24 @@ wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
 
+# "Вид", "Упорядочить по" and a column's number: the same sorts from the keyboard alone.
+sort_by_keys() {
+    xdotool key alt+Cyrillic_ve
+    sleep 0.5
+    xdotool key Cyrillic_u
+    sleep 0.5
+    xdotool key "$1"
+    wait_for_name "clients.qdo* - Список клиентов фирмы"
+    xdotool key ctrl+s
+    wait_for_name "clients.qdo - Список клиентов фирмы"
+}
+sort_by_keys 1
+numbers=$("$qdo" list "$clients" | cut -f1 | tail -n +2 | tr '\n' ,)
+[ "$numbers" = "10,20,30," ] || fail "sorted by number from the keyboard: $numbers"
+sort_by_keys 2
+names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
+[ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "sorted by name from the keyboard: $names"
+
 # A Russian user's keyboard, so that xdotool types Cyrillic without remapping keys.
 setxkbmap -layout us,ru
 # The first row lies just below the heading: a click there selects it, F4 edits it.
@@ -150,7 +169,25 @@ sleep 0.3
 xdotool key F1
 wait_for_window "^Ввод информации о клиенте фирмы\.\.\.$"
 xdotool search --name "^Ввод информации о клиенте фирмы" windowfocus --sync
+sleep 0.3
+# One client typed field by field; Return adds it and the dialog waits for the next, Esc ends.
+xdotool type --delay 40 "60"
+for field in "Zhukov Z.Z." "Orel" "600" "20060606"; do
+    xdotool key Tab
+    xdotool type --delay 40 "$field"
+done
+xdotool key Return
+sleep 0.3
 xdotool key Escape
+wait_for_name "Без имени* - Список клиентов фирмы"
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
+added=$work/added.qdo
+saved() { [ -s "$added" ]; }
+xdotool key ctrl+s
+enter_path "^(Сохранить как|Save As)" "$added" saved
+wait_for_name "added.qdo - Список клиентов фирмы"
+[ "$("$qdo" list "$added" | tail -n +2)" = "$(printf '60\tZhukov Z.Z.\tOrel\t600\t20060606')" ] ||
+    fail "the client added from the keyboard: $("$qdo" list "$added")"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 
 # Файл, then Выход, by their mnemonics.
@@ -161,7 +198,7 @@ status=0
 wait "$quendo_pid" || status=$?
 quendo_pid=
 [ "$status" -eq 0 ] || fail "quendo ended with status $status"
-grep -q "File1=$clients" "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quendo.conf" ||
+grep -q "File[1-4]=$clients" "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quendo.conf" ||
     fail "the file is not in the recent list"
 
 "$quendo" "$work/missing.qdo" &
@@ -204,6 +241,21 @@ wait_for_name "clients.qdo - Список клиентов фирмы"
 listed=$(list_clients)
 [ "$listed" = "${before}40|Григорьев Г.Г.|Пермь; Ленина 5,50|Дмитриев Д.Д.|Сочи," ] ||
     fail "saved after the import: $listed (before it: $before)"
+# Файл, then Экспорт в CSV, by their mnemonics; Return takes the dialog's choices.
+exported=$work/exported.csv
+written() { [ -s "$exported" ]; }
+xdotool key alt+Cyrillic_ef
+sleep 0.5
+xdotool key Cyrillic_e
+enter_path "^Экспорт в CSV$" "$exported" written
+for _ in $(seq 50); do
+    written && break
+    sleep 0.1
+done
+head -1 "$exported" | grep -q "№ Клиента;ФИО Клиента;Почтовые реквизиты" ||
+    fail "the export's header: $(head -1 "$exported")"
+grep -q "^40;Григорьев Г.Г.;" "$exported" || fail "the export lacks an imported client"
+xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key alt+Cyrillic_ef
 sleep 0.5
 xdotool key Cyrillic_yeru
@@ -211,4 +263,8 @@ wait "$quendo_pid" || fail "quendo ended with status $? after the import"
 quendo_pid=
 
 QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
+# A screenshot at 200 %: the toolbar shows the pictures drawn for it, not the small ones enlarged.
+scaled=$(QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$shell_tests" --gtest_filter='ScaledScreen.*' 2>&1) ||
+    fail "at 200 %: $scaled"
+grep -q '^\[  PASSED  \] 1 test' <<<"$scaled" || fail "the 200 % check did not run: $scaled"
 echo "PASS"

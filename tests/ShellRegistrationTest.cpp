@@ -40,7 +40,10 @@ TEST_F(ShellRegistrationTest, WritesThePackageTheEntryAndTheIconsOnceEach) {
     const QStringList files = {File("mime/packages/quendo.xml"),
                                File("applications/quendo.desktop"),
                                File("icons/hicolor/64x64/apps/quendo.png"),
-                               File("icons/hicolor/32x32/mimetypes/application-x-quendo.png")};
+                               File("icons/hicolor/128x128/apps/quendo.png"),
+                               File("icons/hicolor/256x256/apps/quendo.png"),
+                               File("icons/hicolor/32x32/mimetypes/application-x-quendo.png"),
+                               File("icons/hicolor/64x64/mimetypes/application-x-quendo.png")};
     EXPECT_EQ(RegisterShellFileTypes(m_home.DataHome(), "/opt/my apps/quendo"), files);
 
     const QString entry = Text(files[1]);
@@ -51,8 +54,10 @@ TEST_F(ShellRegistrationTest, WritesThePackageTheEntryAndTheIconsOnceEach) {
     EXPECT_TRUE(package.contains(R"(<mime-type type="application/x-quendo">)"));
     EXPECT_TRUE(package.contains(R"(<glob pattern="*.qdo"/>)"));
     EXPECT_TRUE(package.contains("<comment>Список клиентов фирмы</comment>"));
-    EXPECT_EQ(QImage(files[2]).size(), QSize(64, 64));
-    EXPECT_EQ(QImage(files[3]).size(), QSize(32, 32));
+    const QSize sizes[] = {{64, 64}, {128, 128}, {256, 256}, {32, 32}, {64, 64}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(QImage(files[2 + i]).size(), sizes[i]) << files[2 + i].toStdString();
+    }
 
     EXPECT_EQ(RegisterShellFileTypes(m_home.DataHome(), "/opt/my apps/quendo"), QStringList());
     EXPECT_EQ(RegisterShellFileTypes(m_home.DataHome(), "/usr/bin/quendo"), QStringList{files[1]});
@@ -109,7 +114,8 @@ TEST_F(InstalledRegistrationTest, AnEntryThatStartsThisProgramLeavesTheUsersFold
 TEST_F(InstalledRegistrationTest, AnEntryForAnotherProgramStillRegistersPerUser) {
     for (const QString& exec : {QString("/nonexistent/quendo %f"), QString("true %f"), QString()}) {
         InstallEntry(exec);
-        EXPECT_EQ(Update().size(), 4) << exec.toStdString();
+        // The MIME package, the entry and five icons.
+        EXPECT_EQ(Update().size(), 7) << exec.toStdString();
         EXPECT_TRUE(Text(m_entry).contains("\nExec=" + DesktopExecLine(m_program) + '\n'));
         QDir(m_home.DataHome()).removeRecursively();
     }

@@ -4,6 +4,7 @@
 #include "ClientTable.h"
 #include "Cp1251.h"
 #include "RecordsTestSupport.h"
+#include "Resource.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "document/QuendoDoc.h"
@@ -157,6 +158,7 @@ ModalRun DriveModalDialog(const std::function<void()>& start,
     });
     poll.start();
     start();
+    RunTriggeredCommands(); // the dialog opens and closes here
     return run;
 }
 
@@ -267,11 +269,31 @@ QString ShellTest::Caption() const {
     return Frame().windowTitle();
 }
 
+void ShellTest::ExpectNoFaultInAnyDialog(
+    const std::function<std::vector<std::string>(QDialog&)>& faults) const {
+    AddClients(Doc(), {{"1", "Иванов"}});
+    Table().SelectRow(0);
+    Frame().show();
+    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
+                         ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
+        std::vector<std::string> found = {"no dialog"};
+        const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
+                                              [&](QDialog& dialog) { found = faults(dialog); });
+        EXPECT_TRUE(run.opened) << id;
+        EXPECT_EQ(found, std::vector<std::string>()) << id;
+    }
+}
+
 void ShellTest::Trigger(int command) const {
     QAction* action = Frame().Action(command);
     ASSERT_NE(action, nullptr) << command;
     ASSERT_TRUE(action->isEnabled()) << command;
     action->trigger();
+    RunTriggeredCommands();
+}
+
+void RunTriggeredCommands() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void TypeInto(QWidget* widget, const QString& text) {

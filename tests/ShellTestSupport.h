@@ -104,6 +104,9 @@ std::string ReadBytes(const QString& path);
 // Each character as its own key press (to the focus widget when widget is null); QTest's
 // keyClicks knows only ASCII.
 void TypeInto(QWidget* widget, const QString& text);
+// Runs the commands that menu items, keys and buttons have triggered: they run from the event
+// loop.
+void RunTriggeredCommands();
 
 // A test of the running program: fresh folders, scripted answers, and the program started as
 // with no arguments.
@@ -121,6 +124,11 @@ protected:
     QString MakeFile(const QString& name, const ClientRows& rows) const;
     QString Caption() const;
     void Trigger(int command) const;
+    // With one client in the list, selected, and the window shown: opens each dialog the menu
+    // opens (add, delete, search, edit, duplicates, About, CSV export) from its item and expects
+    // faults, what is wrong with a window as one text each, to find nothing in it.
+    void
+    ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults) const;
 
     TestHome m_home;
     ScriptedPrompts m_prompts;

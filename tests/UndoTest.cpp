@@ -87,13 +87,13 @@ TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
         EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), QString("&Отменить ") + c.step);
         EXPECT_TRUE(Doc().IsModified()) << c.step;
 
-        Frame().Action(ID_EDIT_UNDO)->trigger();
+        Trigger(ID_EDIT_UNDO);
         EXPECT_EQ(Snapshot(Table()), before) << c.step;
         EXPECT_FALSE(Doc().IsModified()) << c.step;
         EXPECT_EQ(Frame().Action(ID_EDIT_REDO)->text(), QString("Пов&торить ") + c.step);
         EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled()) << c.step;
 
-        Frame().Action(ID_EDIT_REDO)->trigger();
+        Trigger(ID_EDIT_REDO);
         EXPECT_EQ(Snapshot(Table()), after) << c.step;
         Stack().undo();
         Stack().clear();

@@ -92,7 +92,7 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     ASSERT_TRUE(m_pView->PrintList(printer));
 
     const QString page = PdfPages(pdf).value(0);
-    for (const char* expected : {"Список клиентов фирмы", "Без имени", "Постовые", "реквизиты",
+    for (const char* expected : {"Список клиентов фирмы", "Без имени", "Почтовые", "реквизиты",
                                  "Громов Ян 2", "Страница 1 из 1"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     }
@@ -107,7 +107,7 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
 TEST_F(ViewPrintingTest, HiddenColumnsAreNotPrinted) {
     AddClients(2);
     WatchDocument();
-    m_pView->Columns().Actions()[2]->trigger(); // Постовые реквизиты
+    m_pView->Columns().Actions()[2]->trigger(); // Почтовые реквизиты
     m_pView->horizontalHeader()->moveSection(m_pView->horizontalHeader()->visualIndex(1), 0);
     const QString pdf = m_dir.filePath("hidden.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -116,7 +116,7 @@ TEST_F(ViewPrintingTest, HiddenColumnsAreNotPrinted) {
     const QString page = PdfPages(pdf).value(0);
     EXPECT_TRUE(page.contains(QRegularExpression("Громов Ян 2 +2 +40817"))) << page.toStdString();
     EXPECT_FALSE(page.contains("Омск"));
-    EXPECT_FALSE(page.contains("Постовые"));
+    EXPECT_FALSE(page.contains("Почтовые"));
     ExpectDocumentUntouched(2);
 }
 

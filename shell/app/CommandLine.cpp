@@ -12,7 +12,7 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(kWindowTitle);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("FILE", "Файл клиентов (.qdo), который открыть.", "[FILE]");
+    parser.addPositionalArgument("ФАЙЛ", "Файл клиентов (.qdo), который открыть.", "[ФАЙЛ]");
 
     CommandLineInfo info;
     if (!parser.parse(arguments)) {

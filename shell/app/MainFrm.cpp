@@ -19,6 +19,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <vector>
+
 Q_LOGGING_CATEGORY(lcFrame, "quendo.frame")
 
 namespace {
@@ -78,19 +80,7 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::CreateMenus() {
     for (const MenuPopup& popup : MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(popup.title);
-        for (const int id : popup.items) {
-            if (id == 0) {
-                menu->addSeparator();
-            } else if (id == ID_FILE_MRU_FILE1) {
-                menu->addAction(m_recentPlaceholder);
-                for (QAction* recent : m_recentActions) {
-                    menu->addAction(recent);
-                }
-            } else {
-                menu->addAction(Action(id));
-            }
-        }
+        FillMenu(*menuBar()->addMenu(popup.title), popup);
     }
     // F10 opens the first menu, as in other desktop programs; Esc closes it again.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -98,14 +88,37 @@ void CMainFrame::CreateMenus() {
             [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
 }
 
-bool CMainFrame::CreateToolBar() {
-    const QImage image(":/res/toolbar.png");
-    if (image.isNull()) {
-        return false;
+void CMainFrame::FillMenu(QMenu& menu, const MenuPopup& popup) {
+    for (const int id : popup.items) {
+        if (id == 0) {
+            menu.addSeparator();
+        } else if (id == ID_FILE_MRU_FILE1) {
+            menu.addAction(m_recentPlaceholder);
+            for (QAction* recent : m_recentActions) {
+                menu.addAction(recent);
+            }
+        } else {
+            menu.addAction(Action(id));
+        }
     }
-    // The strip's light gray background is the button face.
-    QPixmap strip = QPixmap::fromImage(image);
-    strip.setMask(QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
+    if (popup.submenu != nullptr) {
+        menu.addSeparator();
+        FillMenu(*menu.addMenu(popup.submenu->title), *popup.submenu);
+    }
+}
+
+bool CMainFrame::CreateToolBar() {
+    // The strip as drawn for 1x and 2x screens; its light gray background is the button face.
+    std::vector<QPixmap> strips;
+    for (const char* name : {":/res/toolbar.png", ":/res/toolbar@2x.png"}) {
+        const QImage image(name);
+        if (image.isNull()) {
+            return false;
+        }
+        strips.push_back(QPixmap::fromImage(image));
+        strips.back().setMask(
+            QBitmap::fromImage(image.createMaskFromColor(kButtonFace, Qt::MaskInColor)));
+    }
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("ToolBar");
     m_toolBar->setWindowTitle(QString(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
@@ -119,8 +132,13 @@ bool CMainFrame::CreateToolBar() {
             continue;
         }
         const int place = FindCommand(id)->button - 1;
-        Action(id)->setIcon(
-            QIcon(strip.copy(QRect(QPoint(place * kButtonImage.width(), 0), kButtonImage))));
+        QIcon icon;
+        for (const QPixmap& strip : strips) {
+            const int scale = strip.height() / kButtonImage.height();
+            icon.addPixmap(strip.copy(
+                QRect(QPoint(place * kButtonImage.width() * scale, 0), kButtonImage * scale)));
+        }
+        Action(id)->setIcon(icon);
         m_toolBar->addAction(Action(id));
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -137,6 +155,7 @@ void CMainFrame::CreateStatusBar() {
     // The message pane: a temporary message (a prompt) covers it while there is one.
     m_messagePane = new QLabel(kReady, m_statusBar);
     m_messagePane->setObjectName("MessagePane");
+    m_messagePane->setAccessibleName("Сообщение");
     m_statusBar->addWidget(m_messagePane, 1);
     m_countPane = new QLabel(m_statusBar);
     m_countPane->setObjectName("CountPane");
@@ -146,6 +165,8 @@ void CMainFrame::CreateStatusBar() {
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
+        // Empty while the key is off: the name says what the pane is for.
+        pane->setAccessibleName(QString("Индикатор %1").arg(kIndicatorTexts[i]));
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
@@ -166,7 +187,10 @@ QAction* CMainFrame::Action(int id) const {
 
 void CMainFrame::Serve(const CommandHandler& handler) {
     QAction* action = Action(handler.id);
-    connect(action, &QAction::triggered, action, handler.run);
+    // From the event loop: a command that opens a modal dialog would otherwise run the dialog
+    // inside whatever triggered it, and an assistive tool's action would get no answer until the
+    // dialog closed.
+    connect(action, &QAction::triggered, action, handler.run, Qt::QueuedConnection);
     action->setEnabled(true);
 }
 

@@ -57,6 +57,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void FillMenu(QMenu& menu, const MenuPopup& popup);
     bool CreateToolBar();
     void CreateStatusBar();
 

@@ -35,8 +35,12 @@ CQuendoApp::CQuendoApp(int& argc, char** argv)
       m_pDialogs(std::make_unique<ShellDialogs>()) {
     setApplicationName(kAppName);
     setApplicationVersion(QUENDO_VERSION);
-    setWindowIcon(QIcon(":/res/quendo.png"));
-    InstallRussianTranslation(m_translator);
+    QIcon icon;
+    for (const char* drawn : {":/res/quendo.png", ":/res/quendo@2x.png", ":/res/quendo@4x.png"}) {
+        icon.addFile(drawn);
+    }
+    setWindowIcon(icon);
+    InstallQtTranslation(m_translator, ChosenLanguage());
 }
 
 CQuendoApp::~CQuendoApp() {

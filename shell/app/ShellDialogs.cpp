@@ -163,7 +163,7 @@ bool ShellDialogs::RunImportPreview(CsvImport& import) {
     // The headings the list shows, or a new list's when it has none yet.
     const ClientHeadings* shown = m_view->GetDocument()->Headings();
     QStringList headings;
-    for (const std::string_view heading : shown != nullptr ? *shown : kViewHeadings) {
+    for (const std::string_view heading : shown != nullptr ? *shown : kClientHeadings) {
         headings << QString::fromUtf8(heading);
     }
     CsvPreviewDialog dialog(import, *this, headings, Owner());

@@ -130,8 +130,14 @@ QStringList RegisterShellFileTypes(const QString& dataHome, const QString& progr
         {home.filePath("mime/packages/quendo.xml"), ReadResource(":/res/quendo-mime.xml")},
         {home.filePath(kEntryName), DesktopEntry(program)},
         {home.filePath("icons/hicolor/64x64/apps/quendo.png"), ReadResource(":/res/quendo.png")},
+        {home.filePath("icons/hicolor/128x128/apps/quendo.png"),
+         ReadResource(":/res/quendo@2x.png")},
+        {home.filePath("icons/hicolor/256x256/apps/quendo.png"),
+         ReadResource(":/res/quendo@4x.png")},
         {home.filePath("icons/hicolor/32x32/mimetypes/application-x-quendo.png"),
          ReadResource(":/res/quendo-document.png")},
+        {home.filePath("icons/hicolor/64x64/mimetypes/application-x-quendo.png"),
+         ReadResource(":/res/quendo-document@2x.png")},
     };
     QStringList written;
     for (const auto& file : files) {

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
         // Help, the version or a wrong option: answered without a window system.
         QCoreApplication app(argc, argv);
         QTranslator translator;
-        InstallRussianTranslation(translator);
+        InstallQtTranslation(translator, ChosenLanguage());
         const CommandLineInfo info = ParseCommandLine(QCoreApplication::arguments());
         std::fputs(info.text.toLocal8Bit().constData(), info.exitCode == 0 ? stdout : stderr);
         return info.exitCode;

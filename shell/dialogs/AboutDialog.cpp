@@ -5,6 +5,7 @@
 #include "dialogs/DialogLayout.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,9 +41,11 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     credits->setLineWidth(2);
     auto* picture = new QLabel(area);
     picture->setObjectName("IDB_ABOUT_PICTURE");
-    picture->setPixmap(QPixmap(":/res/about.png"));
+    QIcon drawn(":/res/about.png");
+    drawn.addFile(":/res/about@2x.png"); // for a scaled screen
+    picture->setPixmap(drawn.pixmap(QSize(66, 66), picture->devicePixelRatioF()));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setMinimumSize(picture->pixmap().size());
+    picture->setMinimumSize(picture->pixmap().deviceIndependentSize().toSize());
 
     layout.Add(picture, {0, 10, 44, 41});
     layout.Add(credits, creditsRect);

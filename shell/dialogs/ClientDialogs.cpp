@@ -33,7 +33,7 @@ struct NumberEntryTemplate {
 namespace {
 
 constexpr char kFinish[] = "Закончить";
-constexpr char kEnterNumber[] = "Введите номер клиента";
+constexpr char kEnterNumber[] = "&Введите номер клиента";
 
 // As many characters as a client record holds; each is one byte in the client file.
 constexpr int kNameLimit = 99;
@@ -49,11 +49,11 @@ struct InputEntry {
 
 // Top to bottom, which is also the order of the fields in the template and so the tab order.
 const InputEntry kInputEntries[] = {
-    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "Номер клиента", {5, 25, 40, 15}, 0},
-    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "ФИО", {5, 47, 35, 8}, kNameLimit},
-    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "Почтовые реквизиты", {0, 60, 50, 17}, kPostalLimit},
-    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "Расчётный счёт", {5, 81, 37, 17}, 0},
-    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "Дата заключения договора", {2, 101, 60, 17}, 0},
+    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "&Номер клиента", {5, 25, 40, 15}, 0},
+    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "&ФИО", {5, 47, 35, 8}, kNameLimit},
+    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "&Почтовые реквизиты", {0, 60, 50, 17}, kPostalLimit},
+    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "&Расчётный счёт", {5, 81, 37, 17}, 0},
+    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "&Дата заключения договора", {2, 101, 60, 17}, 0},
 };
 
 const NumberEntryTemplate kDeleteTemplate{.width = 217,
@@ -73,7 +73,7 @@ const NumberEntryTemplate kSearchTemplate{.width = 187,
                                           .headingAlignment = Qt::AlignCenter,
                                           .headingRect = {45, 15, 82, 8},
                                           .field = {40, 30, 110, 15},
-                                          .okText = "Наити",
+                                          .okText = "Найти",
                                           .ok = {25, 70, 50, 14},
                                           .cancelText = "Отмена",
                                           .cancel = {100, 70, 50, 14}};
@@ -153,8 +153,9 @@ void CClientDialog::AddButtons(TemplateLayout& layout, const char* okText, const
 void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
     TemplateLayout layout(*this, form.width, form.height);
     QLineEdit* field = AddField(IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER");
-    layout.Add(MakeStaticText(this, form.heading, form.headingAlignment, form.headingRect),
-               form.headingRect);
+    QLabel* heading = MakeStaticText(this, form.heading, form.headingAlignment, form.headingRect);
+    heading->setBuddy(field); // the field's name for a screen reader, and its Alt letter
+    layout.Add(heading, form.headingRect);
     layout.NextRow();
     layout.Add(field, form.field);
     AddButtons(layout, form.okText, form.ok, form.cancelText, form.cancel);
@@ -189,6 +190,7 @@ CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
             field->setMaxLength(entry.maxLength);
         }
         QLabel* label = MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect);
+        label->setBuddy(field);
         labelWidth = std::max(labelWidth, label->sizeHint().width());
         labels.push_back(label);
         const int row = static_cast<int>(labels.size()) - 1;

@@ -18,7 +18,7 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
 
     m_encoding = new QComboBox(this);
     m_encoding->setObjectName("encoding");
-    m_encoding->addItem("UTF-8 с меткой (BOM)", int(CsvOutEncoding::Utf8WithMark));
+    m_encoding->addItem("UTF-8 с меткой порядка байтов", int(CsvOutEncoding::Utf8WithMark));
     m_encoding->addItem("UTF-8 без метки", int(CsvOutEncoding::Utf8));
     m_encoding->addItem("Windows-1251", int(CsvOutEncoding::Cp1251));
     m_separator = new QComboBox(this);

@@ -66,6 +66,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
 
     m_rows = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_rows->setObjectName("rows");
+    m_rows->setAccessibleName("Первые строки файла");
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
@@ -86,6 +87,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_repeats->setWordWrap(true);
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
+    m_badRows->setAccessibleName("Неверные строки");
 
     auto* buttons = new QDialogButtonBox(this);
     m_add = buttons->addButton("Добавить", QDialogButtonBox::AcceptRole);

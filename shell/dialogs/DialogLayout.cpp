@@ -100,7 +100,8 @@ QLabel* MakeStaticText(QWidget* parent, const QString& text, Qt::Alignment align
         label->setWordWrap(true);
         const QFontMetrics metrics(label->font());
         int widest = 0;
-        for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        // The "&" of an Alt letter takes no room.
+        for (const QString& word : QString(text).remove('&').split(' ', Qt::SkipEmptyParts)) {
             widest = std::max(widest, metrics.horizontalAdvance(word));
         }
         const int width = DialogUnits(label->font()).X(rect.width());

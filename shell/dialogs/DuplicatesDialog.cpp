@@ -6,6 +6,7 @@
 #include "document/Cp1251Text.h"
 #include "document/QuendoDoc.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,12 +46,17 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document)
     layout->addWidget(m_count);
     m_rows->setColumnCount(ClientTable::kCellCount);
     QStringList headings;
-    for (const std::string_view heading : kLoadHeadings) {
+    for (const std::string_view heading : kClientHeadings) {
         headings << QString::fromUtf8(heading.data(), static_cast<int>(heading.size()));
     }
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->horizontalHeader()->setStretchLastSection(true);
+    m_rows->setAccessibleName("Клиенты группы");
+    // The table's corner button selects every row; it has no text of its own.
+    for (QAbstractButton* corner : m_rows->findChildren<QAbstractButton*>()) {
+        corner->setAccessibleName("Выделить все строки");
+    }
     layout->addWidget(m_rows);
     auto* values = new QFormLayout;
     for (int column = 0; column < ClientTable::kCellCount; ++column) {

@@ -293,7 +293,7 @@ bool CQuendoDoc::OnNewDocument() {
         ClientTable::Batch batch(m_table);
         m_table.DeleteAllRows();
     }
-    m_pHeadings = &kViewHeadings;
+    m_pHeadings = &kClientHeadings;
     return true;
 }
 
@@ -357,7 +357,7 @@ void CQuendoDoc::TakeRows(ClientTable& loaded) {
     m_bOpening = true;
     m_table.ReplaceWith(loaded);
     m_bOpening = false;
-    m_pHeadings = &kLoadHeadings;
+    m_pHeadings = &kClientHeadings;
 }
 
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {

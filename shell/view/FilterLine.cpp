@@ -2,6 +2,7 @@
 #include "view/FilterLine.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -16,6 +17,12 @@ bool IsRedoKey(const QKeyEvent& key) {
 FilterLine::FilterLine(QWidget* parent) : QLineEdit(parent) {
     setPlaceholderText("Отбор: часть номера, ФИО, адреса, счёта или года");
     setClearButtonEnabled(true);
+    setAccessibleName("Отбор");
+    // The clear button is the line's one tool button, and has neither text nor tip of its own.
+    for (QToolButton* clear : findChildren<QToolButton*>()) {
+        clear->setAccessibleName("Очистить отбор");
+        clear->setToolTip("Очистить отбор");
+    }
 }
 
 bool FilterLine::event(QEvent* event) {

@@ -24,6 +24,7 @@
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
       m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
+    setAccessibleName("Список клиентов");
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -163,7 +164,12 @@ int CQuendoView::EditRow() const {
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
-    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }}};
+    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
+            {ID_VIEW_SORT_NUMBER, [this] { OnColumnClick(0); }},
+            {ID_VIEW_SORT_NAME, [this] { OnColumnClick(1); }},
+            {ID_VIEW_SORT_POSTAL, [this] { OnColumnClick(2); }},
+            {ID_VIEW_SORT_ACCOUNT, [this] { OnColumnClick(3); }},
+            {ID_VIEW_SORT_DATE, [this] { OnColumnClick(4); }}};
 }
 
 FilterLine* CQuendoView::GetFilterLine() const {

@@ -137,7 +137,7 @@ namespace {
 bool WriteHeadings(std::FILE* out) {
     ClientListWriter writer(out);
     // A file's list shows the headings it is loaded with.
-    const std::array<std::string, 5> cp1251 = Cp1251Headings(kLoadHeadings);
+    const std::array<std::string, 5> cp1251 = Cp1251Headings(kClientHeadings);
     const ClientListWriter::Cells headings = {cp1251[0], cp1251[1], cp1251[2], cp1251[3],
                                               cp1251[4]};
     return writer.AddLine(headings) && writer.Finish();

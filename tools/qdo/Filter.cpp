@@ -86,7 +86,7 @@ FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& ma
             ClientListWriter::Cells headings;
             std::array<std::string, ClientTable::kCellCount> texts;
             for (std::size_t column = 0; column < texts.size(); ++column) {
-                texts[column] = Utf8ToCp1251(kLoadHeadings[column]).value_or("");
+                texts[column] = Utf8ToCp1251(kClientHeadings[column]).value_or("");
                 headings[column] = texts[column];
             }
             if (!writer.AddLine(headings)) {

@@ -181,7 +181,7 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     if (!toFile) {
         // A file's list shows the headings it is loaded with.
         const CsvWriteResult result =
-            WriteCsv(table, &kLoadHeadings, options, [](std::string_view bytes) {
+            WriteCsv(table, &kClientHeadings, options, [](std::string_view bytes) {
                 return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
             });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
@@ -198,7 +198,7 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     std::optional<std::string> error = file.Open(out, parsed.positional[0]);
     if (!error) {
         const CsvWriteResult result =
-            WriteCsv(table, &kLoadHeadings, options,
+            WriteCsv(table, &kClientHeadings, options,
                      [&](std::string_view bytes) { return file.Write(bytes); });
         error = file.Finish(result == CsvWriteResult::Written);
     }

@@ -377,7 +377,7 @@ constexpr Command kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    // strerror then speaks the user's language.
+    // A failure SystemReason has no Russian words for is then told in the user's language.
     std::setlocale(LC_MESSAGES, "");
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.

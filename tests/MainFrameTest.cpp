@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 using MainFrameTest = ShellTest;

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
 // file through the document until the view has painted its first rows, shows the print preview
-// until its first page is painted, clicks the name heading until the sorted rows are painted,
-// scrolls, and adds, deletes and finds a client, each until the view has painted the change;
-// then edits a client and deletes one and a thousand selected ones, and undoes and redoes each
-// step; then types a filter into the filter line with key presses, each key until the narrowed
-// list is painted; then saves the list to a new file (locked, synced to disk and renamed into
-// place); then exports every client to CSV, imports that file until its preview is painted, and
-// adds its rows until the list is painted. Prints one "name value" line per figure.
+// until its first page is painted, opens the duplicates window by its command and chooses each
+// lane, each until the lane's first group has painted; clicks the name heading until the sorted
+// rows are painted, scrolls, and adds, deletes and finds a client, each until the view has
+// painted the change; then edits a client and deletes one and a thousand selected ones, and
+// undoes and redoes each step; then types a filter into the filter line with key presses, each
+// key until the narrowed list is painted; then saves the list to a new file (locked, synced to
+// disk and renamed into place); then exports every client to CSV, imports that file until its
+// preview is painted, and adds its rows until the list is painted. Prints one "name value" line
+// per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "Resource.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
 #include "dialogs/CsvPreviewDialog.h"
+#include "dialogs/DuplicatesDialog.h"
 #include "dialogs/ProgressBox.h"
 #include "document/ClientSteps.h"
 #include "document/CsvImport.h"
@@ -26,7 +30,9 @@
 #include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -34,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -100,7 +107,13 @@ class BenchUser : public DocumentUser {
 public:
     BenchUser(DocumentUser& real, QString csv) : m_real(real), m_csv(std::move(csv)) {}
 
-    void RunClientDialog(ClientDialog kind) override { m_real.RunClientDialog(kind); }
+    void RunClientDialog(ClientDialog kind) override {
+        if (kind == ClientDialog::Duplicates && document != nullptr) {
+            MeasureDuplicates();
+        } else {
+            m_real.RunClientDialog(kind);
+        }
+    }
     std::vector<int> SelectedShownRows(const ClientTable& table) override {
         return m_real.SelectedShownRows(table);
     }
@@ -125,14 +138,41 @@ public:
     }
 
     QWidget* owner = nullptr;
+    CQuendoDoc* document = nullptr;
 
     QElapsedTimer clock;
+    // Each lane, and the milliseconds from its choice (the first: the command) until its first
+    // group was painted; -1 when no group was shown.
+    std::vector<std::pair<QString, double>> duplicateLanes;
     // Since clock started: the preview painted, and "Добавить" pressed.
     double previewPaintedMs = -1;
     double acceptedMs = 0;
     int previewRows = 0;
 
 private:
+    // The window opened from the command, then every other lane chosen in it.
+    void MeasureDuplicates() {
+        CDuplicatesDialog dialog(owner, *document);
+        auto* rows = dialog.findChild<QTableWidget*>();
+        auto* lanes = dialog.findChild<QComboBox*>();
+        PaintWatch watch(*rows->viewport());
+        const auto shown = [&](double ms) {
+            duplicateLanes.emplace_back(lanes->currentText(), rows->rowCount() >= 2 ? ms : -1);
+        };
+        dialog.show();
+        shown(watch.WaitForPaint(clock));
+        const int first = lanes->currentIndex();
+        for (int lane = 0; lane < lanes->count(); ++lane) {
+            if (lane != first) {
+                QElapsedTimer timer;
+                timer.start();
+                lanes->setCurrentIndex(lane);
+                shown(watch.WaitForPaint(timer));
+            }
+        }
+        dialog.reject();
+    }
+
     DocumentUser& m_real;
     QString m_csv;
 };
@@ -272,6 +312,13 @@ int main(int argc, char** argv) {
     if (!MeasurePreview(view)) {
         std::fprintf(stderr, "desktop_bench: предварительный просмотр не показал страниц\n");
         return 1;
+    }
+    user.document = app.GetDocument();
+    user.clock.start();
+    app.GetMainFrame()->Action(ID_EDIT_FIND_DUPLICATES)->trigger();
+    for (const auto& [lane, ms] : user.duplicateLanes) {
+        std::printf("duplicates_until_first_group_painted_ms %.1f %s\n", ms,
+                    lane.toUtf8().constData());
     }
 
     QHeaderView& header = *view.horizontalHeader();

@@ -333,32 +333,6 @@ protected:
     }
 };
 
-// Presses Cancel on the first progress box that shows, and notes its label and owner.
-class BoxCanceller {
-public:
-    BoxCanceller() {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QProgressDialog*>(widget);
-                if (box != nullptr && box->isVisible()) {
-                    m_poll.stop();
-                    label = box->labelText();
-                    owner = box->parentWidget();
-                    box->findChild<QPushButton*>()->click();
-                    return;
-                }
-            }
-        });
-        m_poll.start();
-    }
-    QString label;
-    QWidget* owner = nullptr;
-
-private:
-    QTimer m_poll;
-};
-
 // Goes on until cancelled, or gives up after a minute; true when it was cancelled.
 bool LongWork(const WorkProgress& progress) {
     for (int i = 0; i < 60000; ++i) {

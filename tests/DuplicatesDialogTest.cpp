@@ -8,12 +8,18 @@
 #include "document/QuendoDoc.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QUndoStack>
 
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +42,25 @@ protected:
     }
     QString Count(CDuplicatesDialog& dialog) const {
         return dialog.findChildren<QLabel*>().front()->text();
+    }
+    // The window up and taking the keys, as a person finds it.
+    static bool ShowActive(CDuplicatesDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        return QTest::qWaitFor([&] {
+            return QApplication::activeWindow() == &dialog &&
+                   dialog.isAncestorOf(QApplication::focusWidget());
+        });
+    }
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Tab until target has the focus; false when a round of every control did not reach it.
+    static bool TabTo(const QWidget* target) {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != target; ++i) {
+            Press(Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == target;
     }
 
     void SetUp() override {
@@ -106,6 +131,108 @@ TEST_F(DuplicatesDialogTest, MergeAllIdenticalTouchesOnlyIdenticalGroups) {
     EXPECT_EQ(Doc().UndoStack().count(), 1);
     Doc().UndoStack().undo();
     EXPECT_EQ(RowsOf(Table()), Joined(before, {before[0]}));
+}
+
+// A search held up until its progress box is cancelled runs beside the window's thread, and the
+// cancel leaves the clients and their history as they were.
+TEST_F(DuplicatesDialogTest, CancelStopsTheSearchOnItsOwnThread) {
+    const ClientRows before = RowsOf(Table());
+    std::atomic<bool> holdUp{false};
+    std::thread::id searcher;
+    const auto find = [&](const ClientTable& table, DuplicateLane lane,
+                          const DuplicateProgress& progress) -> std::optional<DuplicateGroups> {
+        searcher = std::this_thread::get_id();
+        for (int i = 0; holdUp && i < 60000; ++i) {
+            if (!progress(0.5)) {
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return FindDuplicates(table, lane, progress);
+    };
+    CDuplicatesDialog dialog(&Frame(), Doc(), find);
+    EXPECT_EQ(Count(dialog), "Найдено групп: 1, клиентов в них: 3");
+    EXPECT_NE(searcher, std::this_thread::get_id());
+    holdUp = true;
+    {
+        BoxCanceller person;
+        Boxes(dialog)[0]->setCurrentIndex(0);
+        EXPECT_EQ(person.label, "Поиск двойников...");
+        EXPECT_EQ(person.owner, &dialog);
+    }
+    EXPECT_EQ(Count(dialog), "Поиск прерван");
+    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
+    EXPECT_FALSE(Button(dialog, "Объединить")->isEnabled());
+    EXPECT_FALSE(Button(dialog, "Объединить все одинаковые")->isEnabled());
+    EXPECT_EQ(RowsOf(Table()), before);
+    EXPECT_TRUE(Table().IsRowSelected(2));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().UndoStack().count(), 0);
+    holdUp = false; // the next lane chosen is searched in full
+    Boxes(dialog)[0]->setCurrentIndex(2);
+    EXPECT_EQ(Count(dialog), "Найдено групп: 1, клиентов в них: 3");
+}
+
+TEST_F(DuplicatesDialogTest, TabReachesEveryControl) {
+    CDuplicatesDialog dialog(&Frame(), Doc());
+    ASSERT_TRUE(ShowActive(dialog));
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 30; ++i) {
+        reached.insert(QApplication::focusWidget());
+        Press(Qt::Key_Tab);
+    }
+    std::vector<QWidget*> controls{dialog.findChild<QTableWidget*>()};
+    for (QComboBox* box : Boxes(dialog)) {
+        controls.push_back(box);
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        controls.push_back(button);
+    }
+    ASSERT_EQ(controls.size(), 11U); // the rows, the lane and five values, four buttons
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(reached.count(control) == 1)
+            << control->metaObject()->className() << " "
+            << control->property("text").toString().toStdString();
+    }
+}
+
+// A person at the keyboard: a lane by arrow keys, a value by arrow keys, Enter merges, the
+// buttons by Tab and Space, Esc closes; each merge is one step that undo takes back alone.
+TEST_F(DuplicatesDialogTest, TheWindowWorksFromTheKeyboard) {
+    const ClientRows before = RowsOf(Table());
+    AddClients(Table(), {before[0]});
+    CDuplicatesDialog dialog(&Frame(), Doc());
+    ASSERT_TRUE(ShowActive(dialog));
+    const std::vector<QComboBox*> boxes = Boxes(dialog);
+    ASSERT_TRUE(TabTo(boxes[0]));
+    Press(Qt::Key_Up); // the same number: 5, 5 and 5; then 9 and 9
+    EXPECT_EQ(Count(dialog), "Найдено групп: 2, клиентов в них: 5");
+    ASSERT_TRUE(TabTo(boxes[4]));
+    EXPECT_EQ(boxes[4]->currentText(), "7"); // two of three rows hold 7
+    Press(Qt::Key_Down);
+    EXPECT_EQ(boxes[4]->currentText(), "8");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Table().GetRowCount(), 4);
+    EXPECT_EQ(RowsOf(Table())[0], (std::vector<std::string>{"5", "Борисов", "Уфа", "8", "1999"}));
+    EXPECT_EQ(Count(dialog), "Найдено групп: 1, клиентов в них: 2");
+    ASSERT_TRUE(TabTo(Button(dialog, "Пропустить")));
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Button(dialog, "Объединить")->isEnabled());
+    // Back to the same account: the three 3s, none alike, so nothing is identical to merge.
+    ASSERT_TRUE(TabTo(boxes[0]));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Count(dialog), "Найдено групп: 1, клиентов в них: 3");
+    ASSERT_TRUE(TabTo(Button(dialog, "Объединить все одинаковые")));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Table().GetRowCount(), 4);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Table().GetRowCount(), 4); // closing keeps the merge
+    Frame().Action(ID_EDIT_UNDO)->trigger();
+    RunTriggeredCommands();
+    EXPECT_EQ(RowsOf(Table()), Joined(before, {before[0]}));
+    EXPECT_FALSE(Frame().Action(ID_EDIT_UNDO)->isEnabled());
 }
 
 } // namespace

@@ -253,6 +253,27 @@ TEST_F(FilterTest, AnEditedRowStaysShownAndSelectedUntilTheTextChanges) {
     EXPECT_TRUE(Table().IsRowSelected(2)) << "hiding a row keeps its mark";
 }
 
+// A merge changes the shown rows and the marks as a delete and an edit do, and its undo puts
+// them back.
+TEST_F(FilterTest, TheFilterAndTheMarksFollowAMerge) {
+    Table().SelectRow(0); // Иванов, shown
+    Table().SelectRow(4); // Гусев, hidden
+    Filter("омск");
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"}));
+    // Иванов and Петров as one, with Петров's address: no longer in Омск.
+    Doc().MergeClients(std::vector<int>{0, 2}, {"1", "Иванов Пётр", "Уфа", "40817", "1999"});
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(Table().GetRowCount(), 4);
+    EXPECT_TRUE(Table().IsRowSelected(0));
+    EXPECT_TRUE(Table().IsRowSelected(3)) << "Гусев's mark moves up with him";
+    EXPECT_FALSE(Table().IsRowSelected(1) || Table().IsRowSelected(2));
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_TRUE(ShownSelected(0));
+    EXPECT_TRUE(Table().IsRowSelected(4));
+    EXPECT_EQ(RowsOf(Table()), kClients);
+}
+
 TEST_F(FilterTest, HiddenRowsKeepTheirMarksAndSelectAllLeavesThemAlone) {
     Table().SelectRow(1); // Сидоров
     Filter("омск");

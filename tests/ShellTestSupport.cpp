@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -313,4 +315,21 @@ std::vector<std::string> Column(const ClientRows& rows, int column) {
         cells.push_back(row[column]);
     }
     return cells;
+}
+
+BoxCanceller::BoxCanceller() {
+    m_poll.setInterval(10);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QProgressDialog*>(widget);
+            if (box != nullptr && box->isVisible()) {
+                m_poll.stop();
+                label = box->labelText();
+                owner = box->parentWidget();
+                box->findChild<QPushButton*>()->click();
+                return;
+            }
+        }
+    });
+    m_poll.start();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -20,6 +21,7 @@ class CQuendoApp;
 class CQuendoDoc;
 class CQuendoView;
 class QDialog;
+class QWidget;
 
 // The one application object of a test program, on Qt's offscreen platform.
 CQuendoApp& TestApp();
@@ -73,6 +75,17 @@ struct ModalRun {
 };
 ModalRun DriveModalDialog(const std::function<void()>& start,
                           const std::function<void(QDialog&)>& person);
+
+// Presses Cancel on the first progress box that shows, and notes its label and owner.
+class BoxCanceller {
+public:
+    BoxCanceller();
+    QString label;
+    QWidget* owner = nullptr;
+
+private:
+    QTimer m_poll;
+};
 
 // Fresh settings, data and home folders for one test, so that nothing it does lasts.
 class TestHome {

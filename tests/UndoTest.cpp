@@ -172,6 +172,9 @@ TEST_F(UndoTest, ADuplicateNumberIsNoticedAndStillAdded) {
     EXPECT_EQ(StatusText(), "Внимание: номер 9 уже есть у клиента в строке 2");
     Doc().EditClient(3, {"5", "Абрамов"});
     EXPECT_EQ(StatusText(), "Внимание: номер 5 уже есть у клиента в строке 1");
+    // A merge keeps a number as an edit does; Васильев's 5 moves up to line 2.
+    Doc().MergeClients(std::vector<int>{0, 1}, {"5", "Борисов", "Уфа", "007", "1999"});
+    EXPECT_EQ(StatusText(), "Внимание: номер 5 уже есть у клиента в строке 2");
 }
 
 TEST_F(UndoTest, AStepAsBigAsTheTableClearsTheHistory) {

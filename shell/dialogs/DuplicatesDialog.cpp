@@ -8,8 +8,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -28,11 +28,9 @@ constexpr DuplicateLane kLaneValues[] = {DuplicateLane::Number, DuplicateLane::N
 
 } // namespace
 
-CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document)
-    : QDialog(parent), m_document(document), m_lane(new QComboBox(this)), m_count(new QLabel(this)),
-      m_rows(new QTableWidget(this)), m_merge(new QPushButton("Объединить", this)),
-      m_skip(new QPushButton("Пропустить", this)),
-      m_mergeIdentical(new QPushButton("Объединить все одинаковые", this)) {
+CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Finder finder)
+    : QDialog(parent), m_document(document), m_find(std::move(finder)), m_lane(new QComboBox(this)),
+      m_count(new QLabel(this)), m_rows(new QTableWidget(this)) {
     setObjectName("DuplicatesDialog");
     setWindowTitle("Двойники");
     auto* layout = new QVBoxLayout(this);
@@ -51,6 +49,8 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document)
     }
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the values and the buttons instead of from cell to cell.
+    m_rows->setTabKeyNavigation(false);
     m_rows->horizontalHeader()->setStretchLastSection(true);
     m_rows->setAccessibleName("Клиенты группы");
     // The table's corner button selects every row; it has no text of its own.
@@ -65,12 +65,22 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document)
     }
     layout->addWidget(new QLabel("Объединённый клиент:", this));
     layout->addLayout(values);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->addButton(m_merge, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_skip, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_mergeIdentical, QDialogButtonBox::ActionRole);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A row of plain buttons: in a button box Tab went round the action buttons and never came
+    // to the close button.
+    auto* buttons = new QHBoxLayout;
+    m_merge = new QPushButton("Объединить", this);
+    // Enter merges the group shown, the window's main work.
+    m_merge->setDefault(true);
+    m_skip = new QPushButton("Пропустить", this);
+    m_mergeIdentical = new QPushButton("Объединить все одинаковые", this);
+    auto* close = new QPushButton("Закрыть", this);
+    for (QPushButton* button : {m_merge, m_skip, m_mergeIdentical}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_merge, &QPushButton::clicked, this, [this] { OnMerge(); });
     connect(m_skip, &QPushButton::clicked, this, [this] { OnSkip(); });
     connect(m_mergeIdentical, &QPushButton::clicked, this, [this] { OnMergeIdentical(); });
@@ -88,7 +98,7 @@ void CDuplicatesDialog::Search() {
     std::optional<DuplicateGroups> found;
     // The box holds the user's input back while the search reads the table.
     RunWithProgressBox(this, "Поиск двойников...", [&](const WorkProgress& progress) {
-        found = FindDuplicates(table, lane, [&](double done) {
+        found = m_find(table, lane, [&](double done) {
             return progress(static_cast<std::size_t>(done * 1000), 1000);
         });
     });

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class CQuendoDoc;
@@ -19,7 +20,10 @@ class QTableWidget;
 // closed at any time.
 class CDuplicatesDialog : public QDialog {
 public:
-    CDuplicatesDialog(QWidget* parent, CQuendoDoc& document);
+    // How a lane is searched, on the progress box's thread; a test may hold the search up.
+    using Finder = std::function<std::optional<DuplicateGroups>(const ClientTable&, DuplicateLane,
+                                                                const DuplicateProgress&)>;
+    CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Finder finder = FindDuplicates);
 
 private:
     // Searches the whole table by the chosen lane, with a progress box, and shows the first group.
@@ -31,13 +35,14 @@ private:
     void OnMergeIdentical();
 
     CQuendoDoc& m_document;
+    Finder m_find;
     QComboBox* m_lane;
     QLabel* m_count;
     QTableWidget* m_rows;
     std::array<QComboBox*, ClientTable::kCellCount> m_values{};
-    QPushButton* m_merge;
-    QPushButton* m_skip;
-    QPushButton* m_mergeIdentical;
+    QPushButton* m_merge = nullptr;
+    QPushButton* m_skip = nullptr;
+    QPushButton* m_mergeIdentical = nullptr;
     std::optional<DuplicateGroups> m_groups; // empty when the search was cancelled
     int m_group = 0;
 };

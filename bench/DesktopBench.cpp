@@ -316,6 +316,12 @@ int main(int argc, char** argv) {
     user.document = app.GetDocument();
     user.clock.start();
     app.GetMainFrame()->Action(ID_EDIT_FIND_DUPLICATES)->trigger();
+    // Menu commands run from the event loop; run this one now, not inside the next measurement.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (user.duplicateLanes.empty()) {
+        std::fprintf(stderr, "desktop_bench: окно двойников не открылось\n");
+        return 1;
+    }
     for (const auto& [lane, ms] : user.duplicateLanes) {
         std::printf("duplicates_until_first_group_painted_ms %.1f %s\n", ms,
                     lane.toUtf8().constData());

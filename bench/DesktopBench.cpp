@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // desktop_bench FILE.qdo: the desktop program's own path on Qt's offscreen platform. Opens the
-// file through the document until the view has painted its first rows, opens the duplicates
-// window by its command and chooses each lane, each until the lane's first group has painted;
-// clicks the name heading until the sorted rows are painted, scrolls, and adds, deletes and finds a
-// client, each until the view has painted the change; then edits a client and deletes one and a
-// thousand selected ones, and undoes and redoes each step; then types a filter into the filter line
-// with key presses, each key until the narrowed list is painted; then saves the list to a new file
-// (locked, synced to disk and renamed into place); then exports every client to CSV, imports
-// that file until its preview is painted, and adds its rows until the list is painted. Prints
-// one "name value" line per figure.
+// file through the document until the view has painted its first rows, shows the print preview
+// until its first page is painted, opens the duplicates window by its command and chooses each
+// lane, each until the lane's first group has painted; clicks the name heading until the sorted
+// rows are painted, scrolls, and adds, deletes and finds a client, each until the view has
+// painted the change; then edits a client and deletes one and a thousand selected ones, and
+// undoes and redoes each step; then types a filter into the filter line with key presses, each
+// key until the narrowed list is painted; then saves the list to a new file (locked, synced to
+// disk and renamed into place); then exports every client to CSV, imports that file until its
+// preview is painted, and adds its rows until the list is painted. Prints one "name value" line
+// per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -24,7 +25,9 @@
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
+#include "view/ClientListPrinter.h"
 #include "view/FilterLine.h"
+#include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
 #include <QAction>
@@ -33,6 +36,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPrinter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
@@ -245,6 +250,24 @@ bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
     return firstShown < all && narrowed < firstShown && allBack && everyShown && pastedWhole;
 }
 
+// Print preview from the command until its first page is painted: the rows paged, one page
+// drawn and shown.
+bool MeasurePreview(CQuendoView& view) {
+    QElapsedTimer clock;
+    clock.start();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const std::unique_ptr<ClientListPrinter> pages = view.ListPrinter();
+    ListPreviewDialog preview(*pages, printer, view.window());
+    PaintWatch watch(*preview.findChild<QScrollArea*>()->widget());
+    preview.show();
+    Print("print_preview_first_page_until_painted_ms", watch.WaitForPaint(clock));
+    std::printf("print_preview_pages %d\n", preview.PageCount());
+    const bool shown = preview.PageCount() > 1 && preview.PagesDrawn() == 1;
+    preview.reject();
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -286,9 +309,19 @@ int main(int argc, char** argv) {
     }
     Print("open_until_painted_ms", open);
     std::printf("peak_after_open_kib %ld\n", PeakKib());
+    if (!MeasurePreview(view)) {
+        std::fprintf(stderr, "desktop_bench: предварительный просмотр не показал страниц\n");
+        return 1;
+    }
     user.document = app.GetDocument();
     user.clock.start();
     app.GetMainFrame()->Action(ID_EDIT_FIND_DUPLICATES)->trigger();
+    // Menu commands run from the event loop; run this one now, not inside the next measurement.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (user.duplicateLanes.empty()) {
+        std::fprintf(stderr, "desktop_bench: окно двойников не открылось\n");
+        return 1;
+    }
     for (const auto& [lane, ms] : user.duplicateLanes) {
         std::printf("duplicates_until_first_group_painted_ms %.1f %s\n", ms,
                     lane.toUtf8().constData());

@@ -336,7 +336,8 @@ if [ -n "$desktop" ]; then
 ## The desktop program
 
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
-opens the file through the document, clicks the name heading, scrolls a page at a time, and adds,
+opens the file through the document, shows the print preview until its first page is painted
+(of $(desk print_preview_pages all) pages), clicks the name heading, scrolls a page at a time, and adds,
 finds and deletes a client through the client commands, edits one, deletes 1 and 1 000 selected
 rows and undoes and redoes each of these steps, each until the view has painted the result;
 then it types a filter into the filter line with key events ("и", then "в", "а", "н",
@@ -348,6 +349,7 @@ is painted, with the real preview and progress box.
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
 $(d_row open_until_painted_ms "open the file until the first rows are painted" 150)
+$(d_row print_preview_first_page_until_painted_ms "print preview until its first page is painted" 1000)
 $(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 150)
 $(d_row page_scroll_until_painted_ms "scroll a page until it is painted" 5)
 $(d_row add_until_painted_ms "add a client until it is painted" 20)

@@ -81,16 +81,42 @@ std::int64_t ReadRoundAhead(ClientArchive& archive, std::int64_t done, std::size
 }
 
 std::string Damaged(std::int64_t promised, std::int64_t held) {
-    return "Файл клиентов повреждён: в нём обещано клиентов: " + std::to_string(promised) +
+    return std::string(kDamagedFilePrefix) + "в нём обещано клиентов: " + std::to_string(promised) +
            ", а полностью записано только " + std::to_string(held) + ".";
 }
 
-const char kShort[] =
-    "Файл клиентов повреждён: он короче четырёх байт, в которых записано число клиентов.";
+const std::string kShort =
+    std::string(kDamagedFilePrefix) + "он короче четырёх байт, в которых записано число клиентов.";
 
 std::string Negative(std::int32_t count) {
-    return "Файл клиентов повреждён: число клиентов в нём отрицательное (" + std::to_string(count) +
-           ").";
+    return std::string(kDamagedFilePrefix) + "число клиентов в нём отрицательное (" +
+           std::to_string(count) + ").";
+}
+
+// More clients than any client file holds (4.8 GB of records): the first four bytes of a text
+// or of another kind of file read as a count.
+constexpr std::int64_t kMostClients = std::int64_t{1} << 25;
+
+// A file shorter than its count is a client file cut short when the count is one a client file
+// may give and some whole records are there to keep; else it is no client file at all.
+bool IsCutShort(std::int64_t promised, std::int64_t held) {
+    return promised <= kMostClients && held > 0;
+}
+
+ClientFileError Shorter(LoadFailure* failure, std::int64_t promised, std::int64_t held) {
+    if (failure != nullptr) {
+        *failure = {IsCutShort(promised, held) ? LoadFailure::Kind::CutShort
+                                               : LoadFailure::Kind::NotClientFile,
+                    promised, held};
+    }
+    return Damaged(promised, held);
+}
+
+ClientFileError NotClientFile(LoadFailure* failure, std::string message) {
+    if (failure != nullptr) {
+        *failure = {LoadFailure::Kind::NotClientFile, 0, 0};
+    }
+    return message;
 }
 
 } // namespace
@@ -136,14 +162,19 @@ ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& wri
     return std::nullopt;
 }
 
-ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::string_view fileName) {
+ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFailure* failure,
+                            std::string_view fileName) {
+    if (failure != nullptr) {
+        *failure = {};
+    }
+
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);
     if (got < 0) {
         return kReadFailed;
     }
     if (got > 0 && got < 4) {
-        return kShort;
+        return NotClientFile(failure, kShort);
     }
     if (got == 4 && IsClientFile2Start(countBytes)) {
         return LoadClients2(archive, table, fileName);
@@ -151,13 +182,19 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::str
     ClientTable loaded;
     const std::int32_t count = GetInt32(countBytes);
     if (count < 0) {
-        return Negative(count);
+        return NotClientFile(failure, Negative(count));
     }
+    // The records read: the count, or the whole ones of a file cut short.
+    std::int64_t wanted = count;
     std::size_t expected = static_cast<std::size_t>(count);
     if (const auto remaining = archive.Remaining()) {
         const std::uint64_t held = *remaining / ClientRecord::kSize;
         if (held < expected) {
-            return Damaged(count, static_cast<std::int64_t>(held));
+            if (failure == nullptr || !IsCutShort(count, static_cast<std::int64_t>(held))) {
+                return Shorter(failure, count, static_cast<std::int64_t>(held));
+            }
+            wanted = static_cast<std::int64_t>(held);
+            expected = static_cast<std::size_t>(held);
         }
     } else {
         expected = std::min(expected, kBlockRecords); // unknown size: grow only with the data
@@ -172,9 +209,10 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::str
                                                  : std::min(expected, kReadBlockRecords);
     const auto block =
         std::make_unique_for_overwrite<unsigned char[]>(roundRecords * ClientRecord::kSize);
-    for (std::int64_t done = 0; done < count;) {
+    std::int64_t done = 0;
+    while (done < wanted) {
         const std::size_t want = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - done, static_cast<std::int64_t>(roundRecords)));
+            std::min<std::int64_t>(wanted - done, static_cast<std::int64_t>(roundRecords)));
         const std::int64_t bytes = threads > 1 && archive.CanReadAhead()
                                        ? ReadRoundAhead(archive, done, want, threads, block.get())
                                        : ReadRound(archive, want, block.get());
@@ -193,8 +231,14 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, std::str
         }
         done += static_cast<std::int64_t>(records);
         if (records < want) {
-            return Damaged(count, done);
+            break; // the file ends here, sooner than it said or than it was
         }
+    }
+    if (done < count) {
+        if (failure != nullptr && IsCutShort(count, done)) {
+            table.ReplaceWith(loaded);
+        }
+        return Shorter(failure, count, done);
     }
 
     table.ReplaceWith(loaded);

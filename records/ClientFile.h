@@ -14,6 +14,20 @@ class ClientTable;
 // Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
 using ClientFileError = std::optional<std::string>;
 
+// How the messages of a damaged file begin; what follows is the detail.
+inline constexpr std::string_view kDamagedFilePrefix = "Файл клиентов повреждён: ";
+
+// What a failed load found: a file that does not look like a client file at all (shorter than
+// its count, a negative count, or one more clients than any file holds, as the first bytes of a
+// text give), or a client file cut short, whose count promises more records than it holds.
+struct LoadFailure {
+    enum class Kind { ReadFailed, NotClientFile, CutShort };
+    Kind kind = Kind::ReadFailed;
+    // CutShort: the count the file gives, and the whole records it holds.
+    std::int64_t promised = 0;
+    std::int64_t held = 0;
+};
+
 // Takes the next bytes of a client file being stored; false when they could not be written.
 using ClientFileSink = std::function<bool(std::string_view bytes)>;
 
@@ -22,9 +36,12 @@ using ClientFileSink = std::function<bool(std::string_view bytes)>;
 // a write that failed. The table is not changed.
 ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write);
 // Either format, told by the first bytes. All or nothing: on any error the table stays exactly
-// as it was. fileName is for a message that names the file.
+// as it was. With failure given, it says what kind of error it was, and a format-1 file cut
+// short loads its whole records into table all the same (a partly written last one dropped)
+// while the error still says it is cut short; a format-2 file cut short is damaged. fileName is
+// for a message that names the file.
 ClientFileError LoadClients(ClientArchive& archive, ClientTable& table,
-                            std::string_view fileName = {});
+                            LoadFailure* failure = nullptr, std::string_view fileName = {});
 
 // Whether a client file of size bytes, whose first four promise that many clients, holds them
 // all, as LoadClients checks it: empty if so (an empty file holds none), otherwise why not.

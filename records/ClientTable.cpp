@@ -351,6 +351,20 @@ void ClientTable::SetRowSelected(int row, bool selected) {
     Notify(ChangeKind::SelectionChanged, row, row);
 }
 
+void ClientTable::SelectOnlyRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, GetRowCount() - 1);
+    const int before = NextSelectedRow(0);
+    std::fill(m_selected.begin(), m_selected.end(), 0);
+    if (first <= last) {
+        std::fill(m_selected.begin() + first, m_selected.begin() + last + 1, 1);
+    }
+    const int from = before < 0 ? first : std::min(before, first);
+    if (GetRowCount() > 0 && (before >= 0 || first <= last)) {
+        Notify(ChangeKind::SelectionChanged, std::max(from, 0), GetRowCount() - 1);
+    }
+}
+
 void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
     if (m_capture != nullptr) {
         m_capture->order = order;

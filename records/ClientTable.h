@@ -102,6 +102,8 @@ public:
     int NextSelectedRow(int from) const;
     // The user's own clicks in the list; unlike SelectRow this can also clear a mark.
     void SetRowSelected(int row, bool selected);
+    // Marks the rows first to last and no others; one SelectionChanged covers the change.
+    void SelectOnlyRows(int first, int last);
 
     // Moves rows so that new row k is old row order[k]; marks stay with their positions. The
     // rows are gathered by up to threads threads.

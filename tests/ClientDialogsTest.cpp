@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -358,6 +359,8 @@ TEST_F(ClientDialogsTest, DeleteRemovesEveryClientOfTheNumberAndStaysOpen) {
     EXPECT_EQ(RowsOf(Table()), (ClientRows{{"7", "b", "", "", ""}, {"8", "d", "", "", ""}}));
     EXPECT_TRUE(m_answerer.boxes.empty());
     EXPECT_TRUE(Document().IsModified());
+    // As delete-selected does, the status bar says how many went.
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "Удалено клиентов: 2");
 }
 
 TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
@@ -371,6 +374,7 @@ TEST_F(ClientDialogsTest, DeleteOfAnUnknownNumberReportsItAndKeepsEverything) {
         EXPECT_EQ(FocusName(), "IDC_CLIENT_NUMBER");
     });
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
     EXPECT_EQ(m_answerer.boxes[0].caption, "Ошибка");
     EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
@@ -422,6 +426,7 @@ TEST_F(ClientDialogsTest, UnsuccessfulSearchStaysOpenWithAnEmptyField) {
     });
     EXPECT_TRUE(ended);
     ASSERT_EQ(m_answerer.boxes.size(), 1u);
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
     EXPECT_EQ(m_answerer.boxes[0].text, "Запись о клиенте не найдена!!!");
     EXPECT_FALSE(m_app.GetView()->selectionModel()->isRowSelected(0));
 }

@@ -40,7 +40,7 @@ std::string Stored2(const std::vector<Cells6>& rows) {
 
 ClientFileError Load(const std::string& bytes, ClientTable& table, std::string_view name = {}) {
     MemoryReader reader(bytes);
-    return LoadClients(reader, table, name);
+    return LoadClients(reader, table, nullptr, name);
 }
 
 std::string Stored(const ClientTable& table) {

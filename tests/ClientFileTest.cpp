@@ -199,6 +199,63 @@ TEST(ClientFile, RefusalSaysHowManyClientsWerePromisedAndHeld) {
     }
 }
 
+// Asked what went wrong, a load tells a file cut short, whose whole records it then loads, from
+// a file that is no client file at all (a text's first bytes read as a count) and from a device
+// error, which change nothing.
+TEST(ClientFile, ACutShortFileLoadsItsWholeRecordsWhenAsked) {
+    const std::string one = Record(1, "x", "y", 2, 3);
+    const std::string two = Record(4, "z", "w", 5, 6);
+    const std::vector<Cells> both = {{"1", "x", "y", "2", "3"}, {"4", "z", "w", "5", "6"}};
+    const std::vector<Cells> kept = {{"1", "a", "b", "2", "3"}, {"4", "c", "d", "5", "6"}};
+    using Kind = LoadFailure::Kind;
+    struct Case {
+        const char* what;
+        std::string file;
+        Kind kind;
+        std::int64_t promised;
+        std::int64_t held;
+    };
+    const Case cases[] = {
+        {"last record partly written", Le32(9) + one + two + one.substr(0, 100), Kind::CutShort, 9,
+         2},
+        {"records missing", Le32(3) + one + two, Kind::CutShort, 3, 2},
+        {"count alone", Le32(5), Kind::NotClientFile, 5, 0},
+        {"a text", "Name;City\n" + std::string(300, 'x'), Kind::NotClientFile, 1701667150, 2},
+        {"a Cyrillic text", "Иванов Иван;Москва\n" + std::string(300, 'x'), Kind::NotClientFile, 0,
+         0},
+        {"negative count", Le32(-3) + one, Kind::NotClientFile, 0, 0},
+        {"shorter than a count", "ab", Kind::NotClientFile, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool knownSize : {true, false}) {
+            ClientTable table;
+            FillWithSomething(table);
+            MemoryReader memory(c.file);
+            StreamReader stream(c.file, 100);
+            LoadFailure failure;
+            const ClientFileError error = LoadClients(
+                knownSize ? static_cast<ClientArchive&>(memory) : stream, table, &failure);
+            ASSERT_TRUE(error.has_value()) << c.what;
+            EXPECT_EQ(error->rfind(kDamagedFilePrefix, 0), 0u) << *error;
+            EXPECT_EQ(failure.kind, c.kind) << c.what << " known size " << knownSize;
+            EXPECT_EQ(failure.promised, c.promised) << c.what;
+            EXPECT_EQ(failure.held, c.held) << c.what;
+            if (c.kind == Kind::CutShort) {
+                EXPECT_EQ(CellsOf(table), both) << c.what;
+            } else {
+                EXPECT_EQ(CellsOf(table), kept) << c.what;
+            }
+        }
+    }
+    ClientTable table;
+    FillWithSomething(table);
+    StreamReader failing(Le32(3) + one + two, 64, 200);
+    LoadFailure failure;
+    EXPECT_TRUE(LoadClients(failing, table, &failure).has_value());
+    EXPECT_EQ(failure.kind, Kind::ReadFailed);
+    EXPECT_EQ(CellsOf(table), kept);
+}
+
 TEST(ClientFile, DeviceErrorWhileReadingChangesNothing) {
     const std::string record = Record(1, "x", "y", 2, 3);
     const std::string file = Le32(3) + record + record + record;

@@ -7,6 +7,7 @@
 #include "PrintTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -64,15 +67,27 @@ protected:
                std::to_string(number);
     }
 
-    QString Print(const ClientListPrinter::Widths& widths = kColumnWidths) {
-        const QString path = m_dir.filePath(QString("list%1.pdf").arg(++m_printed));
+    QString NextPdf() { return m_dir.filePath(QString("list%1.pdf").arg(++m_printed)); }
+
+    ClientListPrinter MakePrinter(const ClientListPrinter::Widths& widths = kSeedWidths) const {
+        return ClientListPrinter(m_table, Headings(kClientHeadings), widths, kListTitle,
+                                 kDocumentTitle);
+    }
+
+    QString Print(ClientListPrinter list) {
+        const QString path = NextPdf();
         QPrinter printer(QPrinter::HighResolution);
         MakePdfPrinter(printer, path);
-        const ClientListPrinter list(m_table, Headings(kClientHeadings), widths, kListTitle,
-                                     kDocumentTitle);
         EXPECT_TRUE(list.Print(printer));
         return path;
     }
+
+    QString Print(const ClientListPrinter::Widths& widths = kSeedWidths) {
+        return Print(MakePrinter(widths));
+    }
+
+    static inline const ClientListPrinter::Widths kSeedWidths{kColumnWidths.begin(),
+                                                              kColumnWidths.end()};
 
     QTemporaryDir m_dir;
     ClientTable m_table;
@@ -145,26 +160,148 @@ TEST_F(ClientListPrinterTest, ManyClientsRunOverPagesInOrder) {
     EXPECT_EQ(pageCount, (kClients + rowsOnPage[0] - 1) / rowsOnPage[0]);
 }
 
-TEST_F(ClientListPrinterTest, OverlongNameIsElidedInsideItsColumn) {
-    std::string name;
-    while (name.size() < 99 * 2) {
-        name += "Константинопольский";
+// The words of the first page that stand between two x positions, top to bottom, left to right.
+QStringList WordsBetween(const std::vector<PdfWord>& words, double left, double right) {
+    std::vector<PdfWord> inside;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(inside),
+                 [&](const PdfWord& word) { return word.xMin >= left && word.xMin < right; });
+    std::stable_sort(inside.begin(), inside.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QStringList texts;
+    for (const PdfWord& word : inside) {
+        texts << word.text;
     }
-    name.resize(99 * 2); // two UTF-8 bytes a letter: 99 bytes once in Windows-1251
-    ASSERT_EQ(Cp(name).size(), 99U);
-    AddClient(1, name, "Самара");
+    return texts;
+}
+
+// A text too wide for its column goes on further lines of its row, every letter printed, none
+// past the column's edge; a word wider than the column is broken inside it.
+TEST_F(ClientListPrinterTest, OverlongTextsWrapInsideTheirColumns) {
+    std::string word;
+    while (word.size() < 99 * 2) {
+        word += "Константинопольский";
+    }
+    word.resize(99 * 2); // two UTF-8 bytes a letter: 99 bytes once in Windows-1251
+    ASSERT_EQ(Cp(word).size(), 99U);
+    const std::string postal = "123456, Самарская область, город Новокуйбышевск, улица "
+                               "Миронова, дом 14, квартира 77";
+    AddClient(1, word, postal);
+    AddClient(2, "Петров", "Тверь");
 
     const std::vector<PdfWord> words = PdfWords(Print());
-    const PdfWord* cell = FindWord(words, "Констант");
-    const PdfWord* next = FindWord(words, "Самара");
-    const PdfWord* nextHeading = FindWord(words, "Почтовые");
-    ASSERT_TRUE(cell && next && nextHeading);
-    EXPECT_TRUE(cell->text.endsWith(QChar(0x2026))) << cell->text.toStdString();
-    EXPECT_GT(cell->text.size(), 8);
-    EXPECT_LT(cell->text.size(), 99);
-    EXPECT_LT(cell->xMax, next->xMin);
-    EXPECT_NEAR(next->xMin, nextHeading->xMin, 1.0);
-    EXPECT_NEAR(next->yMin, cell->yMin, 1.0);
+    const PdfWord* nameHeading = FindWord(words, "ФИО");
+    const PdfWord* postalHeading = FindWord(words, "Почтовые");
+    const PdfWord* accountHeading = FindWord(words, "Расчётный");
+    const PdfWord* next = FindWord(words, "Петров");
+    ASSERT_TRUE(nameHeading && postalHeading && accountHeading && next);
+
+    const auto lines = [&](double left, double right, double below) {
+        std::vector<PdfWord> rows;
+        std::copy_if(words.begin(), words.end(), std::back_inserter(rows),
+                     [&](const PdfWord& w) { return w.yMin > below && w.yMin < next->yMin; });
+        return WordsBetween(rows, left - 1, right - 1);
+    };
+    const auto first =
+        std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "1"; });
+    ASSERT_NE(first, words.end());
+    const double rowsTop = first->yMin - 1;
+    const QStringList nameLines = lines(nameHeading->xMin, postalHeading->xMin, rowsTop);
+    EXPECT_GT(nameLines.size(), 1);
+    EXPECT_EQ(nameLines.join(""), QString::fromStdString(word));
+    const QStringList postalLines = lines(postalHeading->xMin, accountHeading->xMin, rowsTop);
+    EXPECT_GT(postalLines.size(), 3);
+    EXPECT_EQ(postalLines.join(" "), QString::fromStdString(postal));
+    for (const PdfWord& w : words) {
+        if (w.yMin > rowsTop && w.yMin < next->yMin && w.xMin < postalHeading->xMin - 1) {
+            EXPECT_LT(w.xMax, postalHeading->xMin) << w.text.toStdString();
+        }
+    }
+    for (const PdfWord& w : words) {
+        EXPECT_FALSE(w.text.contains(QChar(0x2026))) << w.text.toStdString();
+    }
+}
+
+// Rows of several lines are never split between pages; each page holds whole rows, and the
+// page count the layout gives is the number of pages printed.
+TEST_F(ClientListPrinterTest, TallRowsStayWholeOnTheirPage) {
+    constexpr int kClients = 150;
+    for (int number = 1; number <= kClients; ++number) {
+        AddClient(number,
+                  NameOf(number) + (number % 3 == 0 ? " Длинноватовская-Переименованная" : ""),
+                  number % 2 == 0 ? "Москва, проспект Мира, дом 1" : "Омск");
+    }
+    ClientListPrinter list = MakePrinter();
+    const QString pdf = NextPdf();
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, pdf);
+    std::vector<int> reported;
+    ASSERT_TRUE(list.Print(printer, [&](int done, int total) {
+        reported.push_back(done);
+        EXPECT_EQ(total, list.PageCount());
+        return true;
+    }));
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), list.PageCount());
+    ASSERT_EQ(static_cast<int>(reported.size()), list.PageCount());
+    EXPECT_EQ(reported.back(), list.PageCount());
+
+    static const QRegularExpression rowPattern(R"(^\s*(\d+)\s)");
+    std::vector<int> printed;
+    for (const QString& page : pages) {
+        const QString flat = QString(page).simplified();
+        for (const QString& line : page.split('\n')) {
+            const auto match = rowPattern.match(line);
+            if (match.hasMatch() && match.captured(1).toInt() <= kClients) {
+                const int number = match.captured(1).toInt();
+                printed.push_back(number);
+                if (number % 2 == 0) {
+                    EXPECT_TRUE(flat.contains("проспект")) << number;
+                }
+            }
+        }
+    }
+    std::vector<int> expected(kClients);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(printed, expected);
+}
+
+// A page drawn on its own, as the preview draws it, is the same page the whole print has.
+TEST_F(ClientListPrinterTest, APageDrawnAloneMatchesThePrintedPage) {
+    for (int number = 1; number <= 300; ++number) {
+        AddClient(number, NameOf(number));
+    }
+    const QStringList printed = PdfPages(Print());
+    ASSERT_GT(printed.size(), 3);
+
+    ClientListPrinter list = MakePrinter();
+    const QString single = NextPdf();
+    QPdfWriter writer(single);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(1200);
+    QPrinter reference(QPrinter::HighResolution);
+    MakePdfPrinter(reference, NextPdf());
+    ASSERT_EQ(list.Paginate(QSize(reference.width(), reference.height()), reference.resolution()),
+              printed.size());
+    writer.setPageMargins(reference.pageLayout().margins(), reference.pageLayout().units());
+    QPainter painter(&writer);
+    list.PaintPage(painter, 2);
+    painter.end();
+    EXPECT_EQ(PdfPages(single).value(0).simplified(), printed[2].simplified());
+}
+
+// Hidden columns are left out and the rest printed in the order given, sharing the page.
+TEST_F(ClientListPrinterTest, PrintsOnlyTheColumnsGivenInTheirOrder) {
+    AddClient(5, "Сидоренко Ия", "Омск");
+    ClientListPrinter list = MakePrinter();
+    list.SetColumns({1, 0, 4});
+    const QStringList pages = PdfPages(Print(std::move(list)));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("ФИО.*№.*Дата"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Сидоренко Ия +5 +20240115")));
+    for (const char* hidden : {"Почтовые", "Омск", "Расчётный", "4005"}) {
+        EXPECT_FALSE(pages[0].contains(QString::fromUtf8(hidden))) << hidden;
+    }
 }
 
 TEST_F(ClientListPrinterTest, ColumnsKeepTheListsProportions) {
@@ -210,8 +347,8 @@ TEST_F(ClientListPrinterTest, PrintingLeavesTheTableAsItWas) {
 
 TEST_F(ClientListPrinterTest, RefusesADeviceThatCannotOpen) {
     QPdfWriter writer(m_dir.filePath("no such folder/list.pdf"));
-    const ClientListPrinter list(m_table, Headings(kClientHeadings), kColumnWidths, kListTitle,
-                                 kDocumentTitle);
+    ClientListPrinter list(m_table, Headings(kClientHeadings), kSeedWidths, kListTitle,
+                           kDocumentTitle);
     EXPECT_FALSE(list.Print(writer));
 }
 

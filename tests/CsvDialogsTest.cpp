@@ -187,6 +187,34 @@ TEST_F(CsvDialogsTest, PreviewAddsWithAddOrEnterAndChangesNothingWithCancelOrEsc
 }
 
 // A spreadsheet's blank rows are skipped, and the preview says how many, under the count.
+// The preview's columns are as wide as their headings and texts, each row on one line; rows
+// that repeat a number of the list or of each other are counted.
+TEST_F(CsvDialogsTest, PreviewHeadingsAreWholeAndRepeatedNumbersCounted) {
+    AddClients(Table(), {{"7", "Ли", "Омск", "1", "2"}});
+    const std::string longName = "Константинопольская-Хвостова Аполлинария Вениаминовна";
+    CsvImport import;
+    import.SetList(Table());
+    Load(import, Cp("Номер;ФИО;Адрес;Счёт;Дата\n7;" + longName +
+                    ";Омск;1;2\n8;b;c;1;2\n8;d;e;1;2\n9;f;g;1;2\n"));
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    const QHeaderView& header = *parts.rows.horizontalHeader();
+    for (int column = 0; column < parts.rows.columnCount(); ++column) {
+        const QString heading = parts.rows.horizontalHeaderItem(column)->text();
+        EXPECT_GE(header.sectionSize(column), header.fontMetrics().horizontalAdvance(heading))
+            << heading.toStdString();
+    }
+    EXPECT_GE(header.sectionSize(1),
+              parts.rows.fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_FALSE(parts.rows.wordWrap());
+    EXPECT_EQ(parts.rows.rowHeight(0), parts.rows.rowHeight(1));
+    auto* repeats = dialog.findChild<QLabel*>("repeats");
+    ASSERT_NE(repeats, nullptr);
+    EXPECT_TRUE(repeats->isVisibleTo(&dialog));
+    EXPECT_EQ(repeats->text(),
+              "У 3 клиентов номера, которые уже есть в списке или повторяются в файле");
+}
+
 TEST_F(CsvDialogsTest, PreviewCountsTheSkippedBlankRows) {
     for (const auto& [bytes, shown] :
          {std::pair{std::string("1;a;b;2;3\r\n;;;;\r\n\"\";;;;\r\n"), true},

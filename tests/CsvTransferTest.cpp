@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "app/Quendo.h"
+#include "document/CountText.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QStatusBar>
 
 #include <sys/stat.h>
 
@@ -135,6 +137,79 @@ TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStill
     EXPECT_EQ(Table().GetCellText(2, 4), "");
     std::string saved;
     EXPECT_EQ(StoreClients(Table(), StoreInto(saved)), std::nullopt);
+}
+
+// Numbers in the window group their digits in threes from 1 000 up, with a no-break space, and
+// the words after a number agree with it.
+TEST(CountText, NumbersAreGroupedAndTheWordsAgree) {
+    const QString one = " клиента номер, который уже есть в списке или повторяется в файле";
+    const QString many = " клиентов номера, которые уже есть в списке или повторяются в файле";
+    struct Case {
+        qint64 count;
+        const char* grouped;
+        QString words;
+    };
+    const Case cases[] = {
+        {0, "0", many},
+        {1, "1", one},
+        {3, "3", many},
+        {11, "11", many},
+        {21, "21", one},
+        {999, "999", many},
+        {1000, "1\u00A0000", many},
+        {1001, "1\u00A0001", one},
+        {1000000, "1\u00A0000\u00A0000", many},
+        {2147483647, "2\u00A0147\u00A0483\u00A0647", many},
+    };
+    for (const Case& c : cases) {
+        const QString grouped = QString::fromUtf8(c.grouped);
+        EXPECT_EQ(GroupedNumber(c.count), grouped) << c.count;
+        EXPECT_EQ(RepeatedNumbersText(c.count), "У " + grouped + c.words) << c.count;
+        // The genitive is the words' own first word.
+        EXPECT_EQ(ClientsText(c.count, true), grouped + c.words.section(' ', 0, 1)) << c.count;
+    }
+}
+
+// After an import or a paste the new rows, and only they, are selected and in view, and the
+// status bar says how many came and how many repeat a number of the list or of each other; the
+// preview says so too.
+TEST_F(CsvTransferTest, AddedRowsBecomeTheSelectionAndTheStatusSaysWhatCame) {
+    ClientRows existing;
+    for (int number = 1; number <= 300; ++number) {
+        existing.push_back({std::to_string(number), "Клиент", "Омск", "1", "2000"});
+    }
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("many.qdo", existing)));
+    Table().SelectRow(0);
+    Table().SelectRow(5);
+    // 7 and 300 are in the list, 900 comes twice, 901 once.
+    m_csv.importNames.push_back(
+        CsvFile("in.csv", "7;a;b;1;2\n900;c;d;3;4\n901;e;f;5;6\n900;g;h;7;8\n300;i;j;9;10\n"));
+    m_csv.preview = [&](CsvImport& import) {
+        EXPECT_EQ(import.RepeatedNumbers(), 4u);
+        return true;
+    };
+    Trigger(ID_FILE_IMPORT_CSV);
+    ASSERT_EQ(Table().GetRowCount(), 305);
+    std::vector<int> selected;
+    for (int row = Table().NextSelectedRow(0); row >= 0; row = Table().NextSelectedRow(row + 1)) {
+        selected.push_back(row);
+    }
+    EXPECT_EQ(selected, (std::vector<int>{300, 301, 302, 303, 304}));
+    EXPECT_EQ(View().selectionModel()->selectedRows().size(), 5);
+    const QRect shown = View().viewport()->rect();
+    EXPECT_TRUE(shown.intersects(View().visualRect(View().model()->index(300, 0))));
+    EXPECT_FALSE(shown.intersects(View().visualRect(View().model()->index(0, 0))));
+    EXPECT_EQ(Frame().statusBar()->currentMessage(),
+              "Добавлено клиентов: 5. У 4 клиентов номера, которые уже есть в списке или "
+              "повторяются в файле");
+
+    View().scrollToTop();
+    QGuiApplication::clipboard()->setText("8000;Жуков Ж.Ж.;Омск;800;20080808\n");
+    Trigger(ID_EDIT_PASTE);
+    EXPECT_EQ(Table().NextSelectedRow(0), 305);
+    EXPECT_EQ(Table().NextSelectedRow(306), -1);
+    EXPECT_TRUE(shown.intersects(View().visualRect(View().model()->index(305, 0))));
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Добавлено клиентов: 1");
 }
 
 TEST_F(CsvTransferTest, ImportThatIsCancelledAnywhereChangesNothing) {

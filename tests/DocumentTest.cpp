@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,11 +44,12 @@ public:
     }
     int AskChoice(const QString& question, const QStringList& choices) override {
         questions.append(question);
-        return static_cast<int>(choices.size()) - 1;
+        return choice >= 0 ? choice : static_cast<int>(choices.size()) - 1;
     }
     void ShowError(const QString& text) override { errors.append(text); }
 
     Answer answer = Answer::Cancel;
+    int choice = -1; // the last one offered
     QString saveName;
     QStringList questions;
     QStringList errors;
@@ -153,8 +155,9 @@ TEST(Document, FilesThatCannotBeReadOrReplacedAreRefusedThroughThePrompts) {
 }
 
 // A file big enough to be read by several threads at once opens with the rows a load in order
-// gives; one cut short inside a round, in a part other than its last, is refused as that load
-// refuses it, and the rows open before stay.
+// gives; of one cut short inside a round, in a part other than its last, the user is offered the
+// whole records a load in order keeps: refused, the rows open before stay; taken, they are a new
+// list.
 TEST(Document, BigFileOpensAsALoadInOrderDoes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -178,20 +181,33 @@ TEST(Document, BigFileOpensAsALoadInOrderDoes) {
 
     CQuendoDoc document(prompts);
     ASSERT_TRUE(document.OnOpenDocument(write("whole.qdo", bytes.size())));
+    document.SetPathName(dir.filePath("whole.qdo")); // as the program does after an open
     ClientTable expected;
     ASSERT_FALSE(loadInOrder(bytes, expected));
     ASSERT_EQ(document.Table().GetRowCount(), count);
     EXPECT_EQ(CellsOf(document.Table()), CellsOf(expected));
 
     const std::size_t cut = 4 + 26000 * ClientRecord::kSize + 50;
-    ClientTable refused;
-    const ClientFileError why = loadInOrder(std::string_view(bytes).substr(0, cut), refused);
-    ASSERT_TRUE(why.has_value());
-    EXPECT_FALSE(document.OnOpenDocument(write("cut.qdo", cut)));
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(*why)))
-        << prompts.errors[0].toStdString() << " / " << *why;
+    ClientTable whole;
+    MemoryReader reader(std::string_view(bytes).substr(0, cut));
+    LoadFailure failure;
+    ASSERT_TRUE(LoadClients(reader, whole, &failure).has_value());
+    ASSERT_EQ(failure.kind, LoadFailure::Kind::CutShort);
+    ASSERT_EQ(whole.GetRowCount(), 26000);
+    const QString path = write("cut.qdo", cut);
+    EXPECT_EQ(document.OpenDocument(path), CQuendoDoc::OpenResult::Failed);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(prompts.questions.value(0),
+              QString("Файл «%1» обрезан: прочитано клиентов: 26\u00A0000 из 40\u00A0000. "
+                      "Открыть их как новый список?")
+                  .arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(document.Table().GetRowCount(), count);
+    EXPECT_EQ(document.GetPathName(), QFileInfo(dir.filePath("whole.qdo")).absoluteFilePath());
+
+    prompts.choice = 0;
+    EXPECT_EQ(document.OpenDocument(path), CQuendoDoc::OpenResult::OpenedAsNewList);
+    EXPECT_EQ(CellsOf(document.Table()), CellsOf(whole));
+    EXPECT_TRUE(document.GetPathName().isEmpty());
 }
 
 } // namespace

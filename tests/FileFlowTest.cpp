@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -48,14 +49,22 @@ std::vector<int> SectionWidths(CQuendoView& view) {
     return widths;
 }
 
-const std::vector<int> kWidths = {50, 150, 70, 70, 70};
+// Columns nobody sized are fitted, never narrower than these.
+void ExpectFittedWidths(CQuendoView& view) {
+    const std::vector<int> seed = {50, 150, 70, 70, 70};
+    const std::vector<int> widths = SectionWidths(view);
+    ASSERT_EQ(widths.size(), seed.size());
+    for (std::size_t i = 0; i < seed.size(); ++i) {
+        EXPECT_GE(widths[i], seed[i]) << "column " << i;
+    }
+}
 
 using FileFlowTest = ShellTest;
 
 TEST_F(FileFlowTest, StartsWithAnEmptyUntitledDocument) {
     EXPECT_EQ(Table().GetRowCount(), 0);
     EXPECT_EQ(Headings(View()), kHeadings);
-    EXPECT_EQ(SectionWidths(View()), kWidths);
+    ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Frame().isWindowModified());
@@ -337,12 +346,13 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         std::string bytes; // empty: no file at all
         const char* says;
     };
+    const char* const notClients = "» не похож на файл клиентов или повреждён.\n";
     const Case cases[] = {
-        {"short.qdo", std::string("\x05\x00\x00\x00", 4) + twoRecords.substr(4),
-         "обещано клиентов: 5"},
-        {"cut.qdo", twoRecords.substr(0, twoRecords.size() - 1), "полностью записано только 1"},
-        {"count.qdo", std::string("\x01\x00", 2), "короче четырёх байт"},
-        {"negative.qdo", std::string("\xff\xff\xff\xff", 4), "отрицательное"},
+        {"text.qdo", "Name;City\nIvanov;Moscow\n",
+         "В нём обещано клиентов: 1701667150, а полностью записано только 0."},
+        {"count.qdo", std::string("\x01\x00", 2), "Он короче четырёх байт"},
+        {"negative.qdo", std::string("\xff\xff\xff\xff", 4), "Число клиентов в нём отрицательное"},
+        {"empty.qdo", std::string("\x05\x00\x00\x00", 4), "обещано клиентов: 5"},
         {"absent.qdo", "", "Такого файла нет"},
     };
     const QStringList recent = App().RecentFiles();
@@ -359,6 +369,7 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         const std::string error = m_prompts.errors[0].toStdString();
         EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.find(notClients) != std::string::npos, !c.bytes.empty()) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
         EXPECT_EQ(Headings(View()), kHeadings) << c.name;
         EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;
@@ -369,22 +380,87 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
     }
 }
 
+// A file cut short offers its whole records as a new list, by Open, from the recent files and on
+// the command line; Отмена leaves the document as it was, and the file is never touched.
+TEST_F(FileFlowTest, ACutShortFileOffersItsWholeRecordsAsANewList) {
+    ClientRows nine;
+    for (int number = 1; number <= 9; ++number) {
+        nine.push_back({std::to_string(number), "Клиент " + std::to_string(number), "Омск",
+                        std::to_string(100 + number), "20240101"});
+    }
+    const ClientRows six(nine.begin(), nine.begin() + 6);
+    const QString path = m_home.Path("cut.qdo");
+    WriteBytes(path, ClientFileBytes(nine));
+    ASSERT_TRUE(App().OpenDocumentFile(path)); // now among the recent files
+    const std::string cut = ClientFileBytes(nine).substr(0, 4 + 6 * 144 + 50);
+    WriteBytes(path, cut);
+    const QString a = MakeFile("a.qdo", kFileA);
+    const QString question =
+        QString("Файл «%1» обрезан: прочитано клиентов: 6 из 9. Открыть их как новый список?")
+            .arg(QDir::toNativeSeparators(path));
+    const std::function<void()> ways[] = {
+        [&] {
+            m_prompts.openNames.push_back(path);
+            Trigger(ID_FILE_OPEN);
+        },
+        [&] { Trigger(ID_FILE_MRU_FILE1 + static_cast<int>(App().RecentFiles().indexOf(path))); },
+    };
+    for (const auto& way : ways) {
+        if (Doc().IsModified()) {
+            m_prompts.answers.push_back(Answer::No);
+        }
+        ASSERT_TRUE(App().OpenDocumentFile(a));
+        AddClients(Doc(), kAdded);
+        const QStringList recent = App().RecentFiles();
+        ASSERT_TRUE(recent.contains(path));
+
+        m_prompts.answers.push_back(Answer::No);
+        m_prompts.choices.push_back("Отмена");
+        way();
+        EXPECT_EQ(m_prompts.questions.last(), question);
+        EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded));
+        EXPECT_EQ(Doc().GetPathName(), a);
+        EXPECT_TRUE(Doc().IsModified());
+
+        m_prompts.answers.push_back(Answer::No);
+        m_prompts.choices.push_back("Открыть");
+        way();
+        EXPECT_EQ(RowsOf(Table()), six);
+        EXPECT_TRUE(Doc().GetPathName().isEmpty());
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
+        EXPECT_EQ(App().RecentFiles(), recent);
+        EXPECT_EQ(ReadBytes(path), cut);
+        EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+    }
+
+    App().ExitInstance();
+    m_prompts.choices.push_back("Отмена");
+    EXPECT_FALSE(App().InitInstance({"quendo", path}, &m_prompts));
+    App().ExitInstance();
+    m_prompts.choices.push_back("Открыть");
+    ASSERT_TRUE(App().InitInstance({"quendo", path}, &m_prompts));
+    EXPECT_EQ(m_prompts.questions.last(), question);
+    EXPECT_EQ(RowsOf(Table()), six);
+    EXPECT_TRUE(Doc().GetPathName().isEmpty());
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(ReadBytes(path), cut);
+}
+
 TEST_F(FileFlowTest, OpenShowsTheFileAndNewEmptiesIt) {
     const QString path = MakeFile("b.qdo", kFileB);
     m_prompts.openNames.push_back(path);
     Trigger(ID_FILE_OPEN);
     EXPECT_EQ(RowsOf(Table()), kFileB);
     EXPECT_EQ(Headings(View()), kHeadings);
-    EXPECT_EQ(SectionWidths(View()), kWidths);
+    ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "b.qdo[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
 
-    View().horizontalHeader()->resizeSection(0, 200);
-    View().horizontalHeader()->resizeSection(4, 10);
     Trigger(ID_FILE_NEW);
     EXPECT_EQ(Table().GetRowCount(), 0);
     EXPECT_EQ(Headings(View()), kHeadings);
-    EXPECT_EQ(SectionWidths(View()), kWidths);
+    ExpectFittedWidths(View());
     EXPECT_EQ(Caption(), "Без имени[*] - Список клиентов фирмы");
     EXPECT_FALSE(Doc().IsModified());
 }

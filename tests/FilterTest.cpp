@@ -39,7 +39,7 @@ protected:
 
     FilterLine& Line() const { return *View().GetFilterLine(); }
     ClientListModel& Model() const { return View().Model(); }
-    QString Status() const { return Frame().findChild<QLabel*>("MessagePane")->text(); }
+    QString Status() const { return Frame().findChild<QLabel*>("CountPane")->text(); }
     void Filter(const QString& text) const {
         Trigger(ID_CLIENT_FILTER);
         Line().clear();
@@ -71,7 +71,7 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_TRUE(Line().hasFocus());
     EXPECT_EQ(Line().placeholderText(), "Отбор: часть номера, ФИО, адреса, счёта или года");
     EXPECT_TRUE(Line().isClearButtonEnabled());
-    EXPECT_EQ(Status(), "Готово");
+    EXPECT_EQ(Status(), "Клиентов: 5");
 
     TypeInto(&Line(), "и");
     EXPECT_EQ(ShownNumbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -99,19 +99,53 @@ TEST_F(FilterTest, TypingShowsTheMatchingClientsAndEscShowsAllAgain) {
     EXPECT_EQ(Model().rowCount(), 5);
 
     Line().setText("омск");
-    // A message, as a menu prompt is, covers the count for a while.
+    // A message, as a menu prompt is, covers the message pane for a while, not the count.
     Frame().statusBar()->showMessage("Подсказка");
     EXPECT_FALSE(Frame().findChild<QLabel*>("MessagePane")->isVisible());
-    Frame().statusBar()->clearMessage();
+    EXPECT_TRUE(Frame().findChild<QLabel*>("CountPane")->isVisible());
     EXPECT_EQ(Status(), "Показано 2 из 5");
+    Frame().statusBar()->clearMessage();
+    EXPECT_EQ(Frame().findChild<QLabel*>("MessagePane")->text(), "Готово");
 
     QTest::keyClick(&Line(), Qt::Key_Escape);
     EXPECT_FALSE(Line().isVisible());
     EXPECT_EQ(Line().text(), "");
     EXPECT_TRUE(View().hasFocus());
     EXPECT_EQ(Model().rowCount(), 5);
-    EXPECT_EQ(Status(), "Готово");
+    EXPECT_EQ(Status(), "Клиентов: 5");
     EXPECT_FALSE(Doc().IsModified()) << "filtering is no change to save";
+}
+
+// The count stands in its own field whatever the list goes through: rows added, deleted, a
+// filter, an undo, an open and a New.
+TEST_F(FilterTest, TheCountFollowsEveryChange) {
+    EXPECT_EQ(Status(), "Клиентов: 5");
+    ClientRows more;
+    for (int number = 6; number <= 2000; ++number) {
+        more.push_back(
+            {std::to_string(number), "Клиент " + std::to_string(number), "Сочи", "1", "2020"});
+    }
+    AddClients(Doc(), more);
+    EXPECT_EQ(Status(), "Клиентов: 2\u00A0000");
+    Filter("клиент");
+    EXPECT_EQ(Status(), "Показано 1\u00A0995 из 2\u00A0000");
+    ASSERT_EQ(Doc().DeleteClient("7"), 1);
+    EXPECT_EQ(Status(), "Показано 1\u00A0994 из 1\u00A0999");
+    ASSERT_EQ(Doc().DeleteClient("1"), 1);
+    EXPECT_EQ(Status(), "Показано 1\u00A0994 из 1\u00A0998");
+    Trigger(ID_EDIT_UNDO);
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Status(), "Показано 1\u00A0995 из 2\u00A0000");
+    QTest::keyClick(&Line(), Qt::Key_Escape);
+    EXPECT_EQ(Status(), "Клиентов: 2\u00A0000");
+
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("two.qdo", {kClients[0], kClients[1]})));
+    EXPECT_EQ(Status(), "Клиентов: 2");
+    AddClients(Doc(), {kClients[2]});
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(Status(), "Клиентов: 0");
 }
 
 TEST_F(FilterTest, NarrowingShowsWhatAFreshScanFinds) {

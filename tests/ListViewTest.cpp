@@ -22,6 +22,11 @@ namespace {
 
 using ListViewTest = ShellTest;
 
+void ClickHeading(QHeaderView& header, int column) {
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(column) + 5, header.height() / 2));
+}
+
 const ClientRows kUnsorted = {{"30", "Яковлев", "Тверь", "3", "2003"},
                               {"10", "борисов", "Омск", "1", "2001"},
                               {"20", "Алексеев", "Уфа", "2", "2002"}};
@@ -81,14 +86,49 @@ TEST_F(ListViewTest, KeysMoveAsInAList) {
     EXPECT_TRUE(Table().IsRowSelected(1));
 }
 
+// The heading of the column last sorted by shows the ascending mark, click after click, until a
+// change may break the order; a delete keeps it.
+TEST_F(ListViewTest, TheSortedColumnsHeadingShowsTheAscendingMark) {
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
+    QHeaderView* header = View().horizontalHeader();
+    const auto click = [header](int column) { ClickHeading(*header, column); };
+    const auto marked = [&]() -> int {
+        if (!header->isSortIndicatorShown()) {
+            return -1;
+        }
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        return header->sortIndicatorSection();
+    };
+    EXPECT_EQ(marked(), -1);
+    click(1);
+    EXPECT_EQ(marked(), 1);
+    click(1);
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(Column(RowsOf(Table()), 1),
+              (std::vector<std::string>{"Алексеев", "борисов", "Яковлев"}));
+    ASSERT_EQ(Doc().DeleteClient("20"), 1);
+    EXPECT_EQ(marked(), 1);
+    Doc().AddClient({"40", "Аверин", "Тула", "4", "2004"});
+    EXPECT_EQ(marked(), -1);
+    click(2);
+    EXPECT_EQ(marked(), 2);
+    Doc().EditClient(0, {"40", "Аверин", "Яя", "4", "2004"});
+    EXPECT_EQ(marked(), -1);
+    click(0);
+    EXPECT_EQ(marked(), 0);
+    Doc().UndoStack().undo();
+    EXPECT_EQ(marked(), -1);
+    click(0);
+    EXPECT_EQ(marked(), 0);
+    m_prompts.answers.push_back(DocumentUser::Answer::No);
+    Trigger(ID_FILE_NEW);
+    EXPECT_EQ(marked(), -1);
+}
+
 TEST_F(ListViewTest, HeadingClickSortsByThatColumn) {
     ASSERT_TRUE(App().OpenDocumentFile(MakeFile("u.qdo", kUnsorted)));
     QHeaderView* header = View().horizontalHeader();
-    const auto click = [&](int column) {
-        QTest::mouseClick(
-            header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-    };
+    const auto click = [header](int column) { ClickHeading(*header, column); };
     click(1);
     EXPECT_EQ(Column(RowsOf(Table()), 1),
               (std::vector<std::string>{"Алексеев", "борисов", "Яковлев"}));

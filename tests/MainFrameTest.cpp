@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 using MainFrameTest = ShellTest;
@@ -49,7 +51,7 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
          {"Созд&ать", "&Открыть...", "&Сохранить", "Сохранить &как...", "&Импорт из CSV...",
           "&Экспорт в CSV...", "-", "&Печать...", "П&росмотр", "-", "Последние файлы", "-",
           "В&ыход"}},
-        {"&Вид", {"&Панель инструментов", "&Строка состояния", "-", "&Упорядочить по"}},
+        {"&Вид", {"&Панель инструментов", "&Строка состояния", "-", "&Упорядочить по", "Ст&олбцы"}},
         {"&Редактирование",
          {"&Отменить", "Пов&торить", "-", "&Ввод информации о клиенте...", "&Удаление...",
           "&Поиск...", "-", "&Изменить...", "Удалить в&ыделенные", "-", "&Копировать", "Вст&авить",
@@ -62,7 +64,12 @@ TEST_F(MainFrameTest, MenuHasTheFourPopupsInOrder) {
     }
     const QAction* placeholder = popups[0]->menu()->actions()[10];
     EXPECT_FALSE(placeholder->isEnabled());
-    const QMenu* sort = popups[1]->menu()->actions().back()->menu();
+    const QList<QAction*> viewItems = popups[1]->menu()->actions();
+    const auto sortItem = std::find_if(viewItems.begin(), viewItems.end(), [](const QAction* item) {
+        return item->text() == "&Упорядочить по";
+    });
+    ASSERT_NE(sortItem, viewItems.end());
+    const QMenu* sort = (*sortItem)->menu();
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(ShownItems(sort),
               (std::vector<std::string>{"&1 № Клиента", "&2 ФИО Клиента", "&3 Почтовые реквизиты",

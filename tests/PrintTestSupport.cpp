@@ -32,6 +32,15 @@ int PdfPageCount(const QString& pdf) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+std::optional<QSizeF> PdfPageSize(const QString& pdf) {
+    const auto match =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(Run("pdfinfo", {pdf}));
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
 QStringList PdfPages(const QString& pdf) {
     QStringList pages = Run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"}).split('\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ class QPrinter;
 
 // -1 when pdfinfo cannot read the file.
 int PdfPageCount(const QString& pdf);
+// The first page's size in points; empty when pdfinfo does not say.
+std::optional<QSizeF> PdfPageSize(const QString& pdf);
 // Each page's text with the layout kept, one printed line per text line.
 QStringList PdfPages(const QString& pdf);
 

@@ -288,13 +288,15 @@ TEST_F(QdoTest, WrongUsageIsStatusTwoAndTouchesNothing) {
 }
 
 TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
-    const std::string damaged[] = {
-        std::string("\x01\x00", 2),
-        Le32(-1),
-        Le32(3) + Record(1, "a", "", 0, 0),
-        Le32(2) + Record(1, "a", "", 0, 0) + "\x01\x02",
+    // A file cut short says how many whole records it holds; a partly written one is no record.
+    const std::pair<std::string, std::string> damaged[] = {
+        {std::string("\x01\x00", 2), "короче четырёх байт"},
+        {Le32(-1), "отрицательное (-1)"},
+        {Le32(3) + Record(1, "a", "", 0, 0), "обещано клиентов: 3, а полностью записано только 1."},
+        {Le32(2) + Record(1, "a", "", 0, 0) + "\x01\x02",
+         "обещано клиентов: 2, а полностью записано только 1."},
     };
-    for (const auto& bytes : damaged) {
+    for (const auto& [bytes, says] : damaged) {
         WriteBytes(Path("a.qdo"), bytes);
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"list", Path("a.qdo")},
@@ -309,6 +311,7 @@ TEST_F(QdoTest, DamagedOrMissingFileIsRefusedUntouched) {
             EXPECT_EQ(result.err.rfind("qdo: " + Path("a.qdo") + ": Файл клиентов повреждён", 0),
                       0u)
                 << result.err;
+            EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
             EXPECT_EQ(ReadBytes(Path("a.qdo")), bytes);
         }
     }

@@ -2,21 +2,29 @@
 #include "ClientTable.h"
 #include "PrintTestSupport.h"
 #include "ShellTestSupport.h"
+#include "app/ListPrinting.h"
 #include "app/MainFrm.h"
 #include "document/QuendoDoc.h"
+#include "view/ColumnLayout.h"
 #include "view/FilterLine.h"
+#include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +37,7 @@ protected:
         ASSERT_TRUE(m_frame.Create());
         m_frame.setCentralWidget(m_pView);
         m_frame.Serve(m_pView->CommandHandlers());
+        m_frame.Serve(ListPrintingHandlers(*m_pView));
         // A new list, as the program starts.
         ASSERT_TRUE(m_document.OnNewDocument());
         m_pView->OnInitialUpdate();
@@ -58,6 +67,7 @@ protected:
     }
 
     CQuendoApp& m_app = TestApp(); // before any widget
+    TestHome m_home;               // settings of this test's own
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
     CQuendoDoc m_document{m_prompts};
@@ -72,7 +82,9 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     AddClients(3);
     AppendMarkerRow(m_pView->Table());
     WatchDocument();
-    m_pView->horizontalHeader()->resizeSection(1, 300);
+    for (const auto& [column, width] : {std::pair{0, 60}, {1, 300}, {2, 84}}) {
+        m_pView->horizontalHeader()->resizeSection(column, width);
+    }
 
     const QString pdf = m_dir.filePath("view.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -86,9 +98,26 @@ TEST_F(ViewPrintingTest, PrintsTheListAsItLooksNow) {
     }
     const auto ratios = ColumnRatios(pdf);
     ASSERT_TRUE(ratios);
-    EXPECT_NEAR((*ratios)[0], 300.0 / 50, 0.1);
-    EXPECT_NEAR((*ratios)[1], 70.0 / 50, 0.05);
+    EXPECT_NEAR((*ratios)[0], 300.0 / 60, 0.1);
+    EXPECT_NEAR((*ratios)[1], 84.0 / 60, 0.05);
     ExpectDocumentUntouched(4);
+}
+
+// A column hidden in the list is left off the paper; the rest print in the order shown.
+TEST_F(ViewPrintingTest, HiddenColumnsAreNotPrinted) {
+    AddClients(2);
+    WatchDocument();
+    m_pView->Columns().Actions()[2]->trigger(); // Почтовые реквизиты
+    m_pView->horizontalHeader()->moveSection(m_pView->horizontalHeader()->visualIndex(1), 0);
+    const QString pdf = m_dir.filePath("hidden.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, pdf);
+    ASSERT_TRUE(m_pView->PrintList(printer));
+    const QString page = PdfPages(pdf).value(0);
+    EXPECT_TRUE(page.contains(QRegularExpression("Громов Ян 2 +2 +40817"))) << page.toStdString();
+    EXPECT_FALSE(page.contains("Омск"));
+    EXPECT_FALSE(page.contains("Почтовые"));
+    ExpectDocumentUntouched(2);
 }
 
 // With a filter on, only the shown clients reach the paper, and the header names the filter.
@@ -114,24 +143,123 @@ TEST_F(ViewPrintingTest, PrintsOnlyTheShownRows) {
     ExpectDocumentUntouched(20);
 }
 
-TEST_F(ViewPrintingTest, PreviewShowsThePages) {
-    AddClients(200);
+// The preview draws only the page it shows: the first at once, further ones as they are turned
+// to by key or button, each once.
+TEST_F(ViewPrintingTest, PreviewDrawsOnlyThePagesShown) {
+    AddClients(3000);
     WatchDocument();
     int pages = 0;
     const bool opened =
         DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT_PREVIEW)->trigger(); },
                          [&](QDialog& dialog) {
-                             ASSERT_TRUE(qobject_cast<QPrintPreviewDialog*>(&dialog));
-                             const auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+                             auto* preview = qobject_cast<ListPreviewDialog*>(&dialog);
                              ASSERT_TRUE(preview);
-                             pages = preview->pageCount();
+                             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                             pages = preview->PageCount();
+                             EXPECT_EQ(preview->CurrentPage(), 0);
+                             EXPECT_EQ(preview->PagesDrawn(), 1);
+                             QWidget* focus = dialog.focusWidget();
+                             ASSERT_TRUE(focus);
+                             QTest::keyClick(focus, Qt::Key_PageDown);
+                             QTest::keyClick(focus, Qt::Key_PageDown);
+                             EXPECT_EQ(preview->CurrentPage(), 2);
+                             QTest::keyClick(focus, Qt::Key_PageUp);
+                             EXPECT_EQ(preview->CurrentPage(), 1);
+                             QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+                             EXPECT_EQ(preview->CurrentPage(), pages - 1);
+                             QTest::keyClick(focus, Qt::Key_PageDown); // already on the last
+                             EXPECT_EQ(preview->CurrentPage(), pages - 1);
+                             QTest::keyClick(focus, Qt::Key_Home, Qt::ControlModifier);
+                             EXPECT_EQ(preview->CurrentPage(), 0);
+                             EXPECT_EQ(preview->PagesDrawn(), 6);
+
+                             auto* pageBox = dialog.findChild<QSpinBox*>();
+                             ASSERT_TRUE(pageBox);
+                             EXPECT_EQ(pageBox->maximum(), pages);
+                             pageBox->setValue(10);
+                             EXPECT_EQ(preview->CurrentPage(), 9);
+
+                             const QWidget* page = dialog.findChild<QScrollArea*>()->widget();
+                             const int width = page->width();
+                             QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+                             EXPECT_GT(preview->Zoom(), 1.0);
+                             EXPECT_GT(page->width(), width);
                              dialog.reject();
                          })
             .opened;
     EXPECT_TRUE(opened);
-    EXPECT_GT(pages, 1);
-    ExpectDocumentUntouched(200);
+    EXPECT_GT(pages, 40);
+    ExpectDocumentUntouched(3000);
     EXPECT_TRUE(m_prompts.errors.isEmpty());
+}
+
+// "Печать..." in the preview asks for the printer, and the list is printed once the preview
+// has gone; paper is portrait.
+TEST_F(ViewPrintingTest, PreviewPrintsThroughThePrintDialog) {
+    AddClients(5);
+    WatchDocument();
+    const QString path = m_dir.filePath("from preview.pdf");
+    bool printDialogShown = false;
+    const bool opened =
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT_PREVIEW)->trigger(); },
+                         [&](QDialog& preview) {
+                             ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+                             const ModalRun print = DriveModalDialog(
+                                 [&] { QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier); },
+                                 [&](QDialog& dialog) {
+                                     printDialogShown = qobject_cast<QPrintDialog*>(&dialog);
+                                     auto* fileName = dialog.findChild<QLineEdit*>("filename");
+                                     ASSERT_TRUE(fileName);
+                                     fileName->setText(path);
+                                     dialog.accept();
+                                 });
+                             EXPECT_TRUE(print.opened);
+                         })
+            .opened;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(printDialogShown);
+    EXPECT_TRUE(PdfPages(path).value(0).contains("Громов Ян 5"));
+    const auto size = PdfPageSize(path);
+    ASSERT_TRUE(size);
+    EXPECT_LT(size->width(), size->height());
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+    ExpectDocumentUntouched(5);
+}
+
+// A long print shows the progress box after half a second, while the window goes on; its Отмена
+// stops the printing without an error and takes the part printed away.
+TEST_F(ViewPrintingTest, LongPrintShowsProgressAndCancels) {
+    AddClients(200000);
+    WatchDocument();
+    const QString path = m_dir.filePath("long.pdf");
+    QString cancelText;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QProgressDialog*>(widget);
+            if (box != nullptr && box->isVisible()) {
+                poll.stop();
+                for (auto* button : box->findChildren<QPushButton*>()) {
+                    cancelText = button->text();
+                    button->click();
+                }
+            }
+        }
+    });
+    const bool opened =
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); },
+                         [&](QDialog& dialog) {
+                             dialog.findChild<QLineEdit*>("filename")->setText(path);
+                             poll.start();
+                             dialog.accept();
+                         })
+            .opened;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(cancelText, "Отмена");
+    EXPECT_FALSE(QFileInfo::exists(path)); // no file with part of the list
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+    ExpectDocumentUntouched(200000);
 }
 
 // The print dialog offers Qt's own PDF output; the file name goes into its name field.

@@ -157,7 +157,12 @@ void CMainFrame::CreateStatusBar() {
     m_messagePane->setObjectName("MessagePane");
     m_messagePane->setAccessibleName("Сообщение");
     m_statusBar->addWidget(m_messagePane, 1);
-    // The open list's file format, left of the key indicators.
+    m_countPane = new QLabel(m_statusBar);
+    m_countPane->setObjectName("CountPane");
+    m_countPane->setFrameShape(QFrame::Panel);
+    m_countPane->setFrameShadow(QFrame::Sunken);
+    m_statusBar->addPermanentWidget(m_countPane);
+    // The open list's file format, between the count and the key indicators.
     m_formatPane = new QLabel(m_statusBar);
     m_formatPane->setObjectName("FormatPane");
     m_formatPane->setFrameShape(QFrame::Panel);
@@ -216,8 +221,17 @@ QLabel* CMainFrame::IndicatorPane(int id) const {
     return nullptr;
 }
 
-void CMainFrame::SetIdleMessage(const QString& text) {
-    m_messagePane->setText(text.isEmpty() ? QString(kReady) : text);
+QMenu* CMainFrame::TopMenu(const QString& title) const {
+    for (QAction* entry : menuBar()->actions()) {
+        if (entry->menu() != nullptr && entry->text() == title) {
+            return entry->menu();
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::SetCountText(const QString& text) {
+    m_countPane->setText(text);
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -44,12 +44,14 @@ public:
     void RestoreWindowState();
 
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The menu bar's menu with this title; nullptr when there is none.
+    QMenu* TopMenu(const QString& title) const;
     QLabel* IndicatorPane(int id) const;
+    // The count of clients, in its own field that no message covers.
+    void SetCountText(const QString& text);
     // The permanent pane left of the key indicators: "Формат 1" or "Формат 2".
     QLabel* FormatPane() const { return m_formatPane; }
     void SetListFormat(ClientFormat format);
-    // What the message pane shows when no message covers it; empty: "Готово".
-    void SetIdleMessage(const QString& text);
     void UpdateIndicators();
 
 protected:
@@ -69,6 +71,7 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     std::array<QAction*, kRecentFileLimit> m_recentActions{};
     QLabel* m_messagePane = nullptr;
+    QLabel* m_countPane = nullptr;
     std::array<QLabel*, 3> m_indicators{};
     QLabel* m_formatPane = nullptr;
     std::function<bool()> m_canClose;

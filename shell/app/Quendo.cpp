@@ -4,6 +4,7 @@
 #include "Resource.h"
 #include "app/CommandLine.h"
 #include "app/ListCommands.h"
+#include "app/ListPrinting.h"
 #include "app/MainFrm.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRegistration.h"
@@ -14,6 +15,7 @@
 #include "document/FileErrors.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
+#include "view/ColumnLayout.h"
 #include "view/DiskChangeBar.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -86,6 +89,18 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     m_pCsv = std::make_unique<CsvTransfer>(*m_pDocument);
     m_pListCommands = std::make_unique<ListCommands>(*m_pView, *m_pDocument, *m_pCsv);
     frame.Serve(m_pListCommands->CommandHandlers());
+    frame.Serve(ListPrintingHandlers(*m_pView));
+    // The same items as the headings' context menu, for the keyboard.
+    if (QMenu* view = frame.TopMenu("&Вид")) {
+        QMenu* columns = view->addMenu("Ст&олбцы");
+        columns->setObjectName("ColumnsMenu");
+        const auto fill = [this, columns] {
+            columns->clear();
+            columns->addActions(m_pView->Columns().Actions());
+        };
+        fill();
+        connect(&m_pView->Columns(), &ColumnLayout::ActionsChanged, columns, fill);
+    }
     connect(m_pDocument.get(), &CQuendoDoc::TitleChanged, &frame,
             [this] { m_pMainFrame->SetDocumentTitle(m_pDocument->GetTitle()); });
     connect(m_pDocument.get(), &CQuendoDoc::ModifiedChanged, &frame, &QWidget::setWindowModified);
@@ -97,7 +112,8 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
                 }
             });
     connect(m_pDocument.get(), &CQuendoDoc::FileUsed, this, &CQuendoApp::AddToRecentFileList);
-    connect(m_pView, &CQuendoView::FilterStatusChanged, &frame, &CMainFrame::SetIdleMessage);
+    connect(m_pView, &CQuendoView::CountChanged, &frame, &CMainFrame::SetCountText);
+    frame.SetCountText(m_pView->CountStatus());
     // The filter applies again after an undo or redo, and the selection commands act on the
     // shown rows only.
     connect(m_pDocument.get(), &CQuendoDoc::HistoryStepped, &m_pView->Model(),
@@ -196,12 +212,17 @@ bool CQuendoApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CQuendoApp::LoadDocumentFile(const QString& path) {
-    if (!m_pDocument->OnOpenDocument(path)) {
+    const CQuendoDoc::OpenResult result = m_pDocument->OpenDocument(path);
+    if (result == CQuendoDoc::OpenResult::Failed) {
         return false;
     }
-    m_pDocument->SetPathName(path);
+    const bool whole = result == CQuendoDoc::OpenResult::Opened;
+    if (whole) {
+        m_pDocument->SetPathName(path);
+    }
     m_pView->OnInitialUpdate();
-    m_pDocument->SetModifiedFlag(false);
+    // The whole records of a file cut short are a new list, not yet saved anywhere.
+    m_pDocument->SetModifiedFlag(!whole);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/CsvPreviewDialog.h"
 
-#include "ClientCount.h"
 #include "RussianPlural.h"
+#include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
 
@@ -35,7 +35,7 @@ void Choose(QComboBox& box, int value) {
 
 QString CountText(int count) {
     const char* verb = PluralForm(count, {"добавлен", "добавлено", "добавлено"}).data();
-    return QString("Будет %1 %2").arg(verb).arg(QString::fromStdString(ClientCount(count)));
+    return QString("Будет %1 %2").arg(verb, ClientsText(count));
 }
 
 } // namespace
@@ -70,6 +70,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
+    // One line a row; the columns as wide as their headings and texts.
+    m_rows->setWordWrap(false);
+    m_rows->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_count = new QLabel(this);
     m_count->setObjectName("count");
     m_blankRows = new QLabel(this);
@@ -79,6 +82,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_note = new QLabel(this);
     m_note->setObjectName("note");
     m_note->setWordWrap(true);
+    m_repeats = new QLabel(this);
+    m_repeats->setObjectName("repeats");
+    m_repeats->setWordWrap(true);
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
     m_badRows->setAccessibleName("Неверные строки");
@@ -97,6 +103,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     layout->addWidget(m_blankRows);
     layout->addWidget(m_error);
     layout->addWidget(m_note);
+    layout->addWidget(m_repeats);
     layout->addWidget(m_badRows, 1);
     layout->addWidget(buttons);
     resize(720, 520);
@@ -131,7 +138,12 @@ void CsvPreviewDialog::ShowReading() {
                             new QTableWidgetItem(FromCp1251(rows.CellView(row, column))));
         }
     }
+    m_rows->resizeColumnsToContents();
     m_count->setText(CountText(rows.GetRowCount()));
+    const std::size_t repeated = m_import.RepeatedNumbers();
+    m_repeats->setText(repeated > 0 ? RepeatedNumbersText(static_cast<qint64>(repeated))
+                                    : QString());
+    m_repeats->setVisible(repeated > 0);
     m_blankRows->setText(QString("Пропущено пустых строк: %1").arg(report.blankRowCount));
     m_blankRows->setVisible(report.blankRowCount > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));

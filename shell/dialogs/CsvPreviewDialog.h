@@ -38,6 +38,7 @@ private:
     QLabel* m_count;
     QLabel* m_blankRows;
     QLabel* m_note;
+    QLabel* m_repeats;
     QLabel* m_error;
     QListWidget* m_badRows;
     QPushButton* m_add;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/CsvImport.h"
 
+#include "RepeatedNumbers.h"
 #include "document/CsvDialogs.h"
 #include "document/FileErrors.h"
 
@@ -42,6 +43,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     // while this one runs.
     auto rows = std::make_unique<ClientTable>();
     CsvReport report;
+    std::size_t repeated = 0;
     const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
     dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
         // Read once, into memory, and kept for every reading again: a file that changes on disk
@@ -68,11 +70,15 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
         options.format = m_format;
         options.progress = progress;
         report = ReadCsv(m_bytes, options, *rows);
+        if (!report.cancelled && m_pList != nullptr) {
+            repeated = CountRepeatedNumbers(*m_pList, *rows);
+        }
     });
     if (report.cancelled) {
         return false;
     }
     m_report = std::move(report);
     m_rows = std::move(rows);
+    m_repeated = repeated;
     return true;
 }

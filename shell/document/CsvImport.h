@@ -40,6 +40,10 @@ public:
 
     const CsvReport& Report() const { return m_report; }
     const ClientTable& Rows() const { return *m_rows; }
+    // The list the rows are for: each reading then counts the rows whose number the list holds
+    // or another row has too. The list must outlive the import.
+    void SetList(const ClientTable& list) { m_pList = &list; }
+    std::size_t RepeatedNumbers() const { return m_repeated; }
 
 private:
     QFile m_file;
@@ -50,4 +54,6 @@ private:
     ClientFormat m_format = ClientFormat::One;
     CsvReport m_report;
     std::unique_ptr<ClientTable> m_rows;
+    const ClientTable* m_pList = nullptr;
+    std::size_t m_repeated = 0;
 };

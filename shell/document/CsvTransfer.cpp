@@ -2,8 +2,8 @@
 #include "document/CsvTransfer.h"
 
 #include "AtomicFile.h"
-#include "ClientCount.h"
 #include "CsvWriter.h"
+#include "document/CountText.h"
 #include "document/CsvImport.h"
 #include "document/DocumentUser.h"
 #include "document/FileErrors.h"
@@ -26,6 +26,7 @@ void CsvTransfer::Import() {
     }
     CsvImport import;
     import.SetFormat(m_document.Table().Format());
+    import.SetList(m_document.Table());
     if (const QString error = import.OpenFile(path); !error.isEmpty()) {
         m_document.User().ShowError(error);
         return;
@@ -43,6 +44,7 @@ void CsvTransfer::Paste(std::string utf8) {
     const char separator = utf8.find('\t') != std::string::npos ? '\t' : 0;
     CsvImport import;
     import.SetFormat(m_document.Table().Format());
+    import.SetList(m_document.Table());
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, separator, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
@@ -54,10 +56,11 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
     if (askFirst && !m_document.User().RunImportPreview(import)) {
         return;
     }
-    if (!import.Report().error) {
+    if (!import.Report().error && import.Rows().GetRowCount() > 0) {
         const int count = import.Rows().GetRowCount();
-        m_document.AppendClients(import.Rows(), QString(stepName).arg(QString::fromStdString(
-                                                    ClientCountGenitive(count))));
+        const int first = m_document.Table().GetRowCount();
+        m_document.AppendClients(import.Rows(), QString(stepName).arg(ClientsText(count, true)));
+        m_document.ShowAddedClients(first, count, import.RepeatedNumbers());
     }
 }
 

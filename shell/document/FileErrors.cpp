@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
+#include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "SystemReason.h"
 
@@ -13,6 +14,17 @@
 
 QString OpenErrorText(const QString& path, const QString& reason) {
     return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
+}
+
+QString NotClientFileText(const QString& path, const QString& reason) {
+    QString detail = reason;
+    const QString prefix = QString::fromUtf8(kDamagedFilePrefix.data(),
+                                             static_cast<qsizetype>(kDamagedFilePrefix.size()));
+    if (detail.startsWith(prefix)) {
+        detail = detail.mid(prefix.size());
+        detail[0] = detail[0].toUpper();
+    }
+    return QString("Файл «%1» не похож на файл клиентов или повреждён.\n%2").arg(path, detail);
 }
 
 QString SaveErrorText(const QString& path, const QString& reason) {

@@ -3,13 +3,14 @@
 
 #include "AtomicFile.h"
 #include "ClientCommands.h"
-#include "ClientCount.h"
+#include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "ClientRecord.h"
 #include "ClientSort.h"
 #include "FileReader.h"
 #include "Resource.h"
 #include "document/ClientSteps.h"
+#include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
@@ -28,6 +29,11 @@ constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
+
+// What the status bar says after a delete, by number or of the selected rows.
+QString DeletedText(qint64 count) {
+    return QString("Удалено клиентов: %1").arg(GroupedNumber(count));
+}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -88,7 +94,19 @@ void CQuendoDoc::OnTableChange(const ClientTable::Change& change) {
     if (m_bOpening && change.kind == ClientTable::ChangeKind::Reset) {
         m_undoStack.clear();
     }
+    // Rows removed or marks set keep the order; anything else may break it.
+    if (change.kind != ClientTable::ChangeKind::RowsRemoved &&
+        change.kind != ClientTable::ChangeKind::SelectionChanged) {
+        SetSortedColumn(-1);
+    }
     emit TableChanged(change);
+}
+
+void CQuendoDoc::SetSortedColumn(int column) {
+    if (column != m_sortedColumn) {
+        m_sortedColumn = column;
+        emit SortedColumnChanged(column);
+    }
 }
 
 void CQuendoDoc::Push(ClientStep* step) {
@@ -112,7 +130,7 @@ void CQuendoDoc::Push(ClientStep* step) {
 void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     const int count = capture.removed.Count();
     if (count > 0) {
-        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientCountGenitive(count).c_str()),
+        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientsText(count, true)),
                           std::move(capture.removed)));
     }
 }
@@ -153,6 +171,16 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
     Push(new RowsStep(m_table, stepName, std::move(positions)));
 }
 
+void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
+    m_table.SelectOnlyRows(first, first + count - 1);
+    QString text = QString("Добавлено клиентов: %1").arg(GroupedNumber(count));
+    if (repeated > 0) {
+        text += ". " + RepeatedNumbersText(static_cast<qint64>(repeated));
+    }
+    emit StatusMessage(text, kNoticeMilliseconds);
+    emit ClientsArrived(first, first + count - 1);
+}
+
 records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
     const records::EntryOutcome added = records::AddClient(m_table, entries);
     if (added.changed) {
@@ -167,6 +195,9 @@ int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
     capture.removed = records::DeleteClient(m_table, number);
     const int removed = capture.removed.Count();
+    if (removed > 0) {
+        emit StatusMessage(DeletedText(removed), kNoticeMilliseconds);
+    }
     PushRemoved(capture);
     return removed;
 }
@@ -200,7 +231,7 @@ int CQuendoDoc::DeleteSelectedClients() {
         m_table.DeleteRows(rows);
     }
     // Before the step, so that a notice about the history stays on top of it.
-    emit StatusMessage(QString("Удалено клиентов: %1").arg(rows.size()), kNoticeMilliseconds);
+    emit StatusMessage(DeletedText(static_cast<qint64>(rows.size())), kNoticeMilliseconds);
     PushRemoved(capture);
     return static_cast<int>(rows.size());
 }
@@ -217,7 +248,7 @@ void CQuendoDoc::MergeClients(std::span<const int> rows, const std::array<std::s
     StoredRows after;
     after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
     Push(new RowsReplacedStep(
-        m_table, QString("объединение %1").arg(ClientCountGenitive(rows.size()).c_str()),
+        m_table, QString("объединение %1").arg(ClientsText(static_cast<qint64>(rows.size()), true)),
         std::move(capture.replaced), std::move(after), std::move(capture.removed)));
     // The merged client may keep a number another client has, as an edit may.
     NoticeDuplicateNumber(rows[0]);
@@ -242,6 +273,7 @@ void CQuendoDoc::SortClients(int column) {
         ClientTable::Capturing capturing(m_table, capture);
         SortByColumn(m_table, column);
     }
+    SetSortedColumn(column);
     if (capture.order.empty()) {
         return;
     }
@@ -267,38 +299,67 @@ bool CQuendoDoc::OnNewDocument() {
 }
 
 bool CQuendoDoc::OnOpenDocument(const QString& path) {
+    return OpenDocument(path) != OpenResult::Failed;
+}
+
+CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
     FileReader reader;
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     ClientFileLock lock;
     std::optional<FileIdentity> identity;
+    // Read beside the list, which stays as it is until the file is known good or the user takes
+    // the whole records of a file cut short.
+    ClientTable loaded;
+    LoadFailure failure;
     QString reason;
     if (const QString notAFile = NotAFileReason(info); !notAFile.isEmpty()) {
         reason = notAFile;
-    } else if (const LockOutcome failure =
-                   lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
-        reason = LockFailureReason(shown, *failure, FileUse::Open);
+    } else if (const LockOutcome failed = lock.Lock(LocalPath(path), LockMode::Shared, kLockWait)) {
+        reason = LockFailureReason(shown, *failed, FileUse::Open);
     } else if (const int openError = reader.Open(LocalPath(path)); openError != 0) {
         reason = SystemErrorText(openError);
     } else {
         identity = IdentityOfDescriptor(reader.Descriptor());
-        m_bOpening = true;
-        const ClientFileError error = LoadClients(reader, m_table, shown.toStdString());
-        m_bOpening = false;
-        if (error) {
+        if (const ClientFileError error =
+                LoadClients(reader, loaded, &failure, shown.toStdString())) {
             reason = QString::fromStdString(*error);
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
         }
     }
-    if (!reason.isEmpty()) {
-        m_user.ShowError(OpenErrorText(shown, reason));
-        return false;
+    if (reason.isEmpty()) {
+        TakeRows(loaded);
+        Remember(path, identity);
+        return OpenResult::Opened;
     }
-    Remember(path, identity);
+    if (failure.kind == LoadFailure::Kind::CutShort) {
+        // Nobody waits on the lock while the user thinks; the file is not read again.
+        lock.Unlock();
+        const QString question =
+            QString("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый "
+                    "список?")
+                .arg(shown, GroupedNumber(failure.held), GroupedNumber(failure.promised));
+        if (m_user.AskChoice(question, {"Открыть", "Отмена"}) != 0) {
+            return OpenResult::Failed;
+        }
+        TakeRows(loaded);
+        SetPathName(QString());
+        Remember(QString(), std::nullopt);
+        return OpenResult::OpenedAsNewList;
+    }
+    m_user.ShowError(failure.kind == LoadFailure::Kind::NotClientFile
+                         ? NotClientFileText(shown, reason)
+                         : OpenErrorText(shown, reason));
+    return OpenResult::Failed;
+}
+
+void CQuendoDoc::TakeRows(ClientTable& loaded) {
+    m_bOpening = true;
+    m_table.ReplaceWith(loaded);
+    m_bOpening = false;
     m_pHeadings = &kClientHeadings;
-    return true;
 }
 
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {

@@ -67,6 +67,10 @@ public:
     // The input dialog's add, the delete dialog's delete by number (how many went), the edit
     // dialog's save of the row: the records commands run on the table, each change that came
     // of it one step. Entries are UTF-8.
+    // After an import or a paste of count rows appended from first on: they become the
+    // selection, the list shows them, and the status bar says how many came and how many of them
+    // repeat a number.
+    void ShowAddedClients(int first, int count, std::size_t repeated);
     records::EntryOutcome AddClient(const ClientEntries& entries);
     int DeleteClient(std::string_view number);
     records::EntryOutcome EditClient(int row, const ClientEntries& entries);
@@ -74,6 +78,9 @@ public:
     int DeleteSelectedClients();
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
     void SortClients(int column);
+    // The column the rows are in ascending order of since the last sort; -1 once a change may
+    // have broken that order (rows added or changed, an undo, a new list).
+    int SortedColumn() const { return m_sortedColumn; }
     // The rows (ascending, two or more) become one client with these Windows-1251 cells at the
     // first row's place, as one step ("объединение 3 клиентов").
     void MergeClients(std::span<const int> rows, const std::array<std::string, 5>& cells);
@@ -83,8 +90,12 @@ public:
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
+    enum class OpenResult { Failed, Opened, OpenedAsNewList };
     // All or nothing, under a shared lock: on failure the error is shown and the document stays
-    // as it was.
+    // as it was. Of a file cut short the user may take the whole records as a new list, with no
+    // file name; the file itself is left as it is.
+    OpenResult OpenDocument(const QString& path);
+    // True when the list now holds the file's clients, whole or as a new list.
     bool OnOpenDocument(const QString& path);
 
     // Asks whether to save a modified document; false when the user chose to stay.
@@ -107,12 +118,15 @@ public:
 signals:
     // After the table has changed; the view's model follows it.
     void TableChanged(const ClientTable::Change& change);
+    // Rows an import or a paste brought, for the list to show.
+    void ClientsArrived(int first, int last);
     void TitleChanged();
     void ModifiedChanged(bool modified);
     // A file was opened or saved under this path.
     void FileUsed(const QString& path);
     // After an undo or a redo, which may bring back rows the filter would hide.
     void HistoryStepped();
+    void SortedColumnChanged(int column);
     // A notice for the status bar, shown for that many milliseconds.
     void StatusMessage(const QString& text, int milliseconds);
     // True when another program has changed the file since this document last read or wrote
@@ -137,6 +151,10 @@ private:
     void ShowSaveError(const QString& path, const QString& reason);
     // The file the document is in step with from now on: watched, and compared before a save.
     void Remember(const QString& path, const std::optional<FileIdentity>& identity);
+    // A file's rows in place of the list's, with the loaded file's headings; no undo step of the
+    // old list stays.
+    void TakeRows(ClientTable& loaded);
+    void SetSortedColumn(int column);
     void CheckDisk();
 
     ClientTable m_table;
@@ -145,6 +163,7 @@ private:
     QString m_pathName;
     QUndoStack m_undoStack;
     bool m_bOpening = false;
+    int m_sortedColumn = -1;
     QString m_diskPath;
     std::optional<FileIdentity> m_diskIdentity;  // at this document's last open or save
     std::optional<FileIdentity> m_noticedChange; // the outside change last told of

@@ -3,10 +3,12 @@
 
 #include "ClientColumns.h"
 #include "Resource.h"
+#include "document/CountText.h"
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
 #include "view/ClientListModel.h"
 #include "view/ClientListPrinter.h"
+#include "view/ColumnLayout.h"
 #include "view/FilterLine.h"
 #include "view/ListItemDelegate.h"
 
@@ -14,8 +16,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 
@@ -39,9 +39,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ApplyRowHeight();
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
@@ -50,9 +48,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
             OnTableSelectionChanged(change.first, change.last);
         }
     });
-    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CQuendoView::ApplyColumnWidths);
-    connect(m_pModel, &QAbstractItemModel::headerDataChanged, this,
-            &CQuendoView::ApplyColumnWidths);
+    m_pColumns = new ColumnLayout(*this, "1");
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);
@@ -66,8 +62,15 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     });
     connect(m_pModel, &ClientListModel::ShownRowsChanged, this, [this] {
         SelectMarkedRows();
-        emit FilterStatusChanged(FilterStatus());
+        emit CountChanged(CountStatus());
     });
+    // Every way the count of clients, or of those shown, may change.
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_pModel, rowsChanged, this, [this] { emit CountChanged(CountStatus()); });
+    }
+    connect(m_pModel, &QAbstractItemModel::modelReset, this,
+            [this] { emit CountChanged(CountStatus()); });
     connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_pModel->SetFilterText(text.toStdString());
         scrollToTop();
@@ -77,6 +80,9 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::SelectionMarksChanged);
     connect(this, &QAbstractItemView::doubleClicked, &document, &CQuendoDoc::OnClientEdit);
+    connect(&document, &CQuendoDoc::ClientsArrived, this, &CQuendoView::ShowRows);
+    connect(&document, &CQuendoDoc::SortedColumnChanged, this, &CQuendoView::ShowSortIndicator);
+    ShowSortIndicator(-1);
 }
 
 void CQuendoView::keyPressEvent(QKeyEvent* event) {
@@ -138,6 +144,13 @@ void CQuendoView::OnInitialUpdate() {
 
 void CQuendoView::OnColumnClick(int column) {
     m_document.SortClients(column);
+    // The header turns its mark over on a click; every click sorts ascending.
+    ShowSortIndicator(m_document.SortedColumn());
+}
+
+void CQuendoView::ShowSortIndicator(int column) {
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 int CQuendoView::EditRow() const {
@@ -151,9 +164,7 @@ int CQuendoView::EditRow() const {
 }
 
 std::vector<CommandHandler> CQuendoView::CommandHandlers() {
-    return {{ID_FILE_PRINT, [this] { OnFilePrint(); }},
-            {ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); }},
-            {ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
+    return {{ID_CLIENT_FILTER, [this] { OnClientFilter(); }},
             {ID_VIEW_SORT_NUMBER, [this] { OnColumnClick(0); }},
             {ID_VIEW_SORT_NAME, [this] { OnColumnClick(1); }},
             {ID_VIEW_SORT_POSTAL, [this] { OnColumnClick(2); }},
@@ -176,11 +187,24 @@ void CQuendoView::OnFilterDismissed() {
     setFocus();
 }
 
-QString CQuendoView::FilterStatus() const {
-    if (!m_pModel->IsFiltered()) {
-        return QString();
+void CQuendoView::ShowRows(int first, int last) {
+    // The first of them the filter shows; the rest follow it.
+    for (int row = first; row <= last; ++row) {
+        if (const int shown = m_pModel->ModelRow(row); shown >= 0) {
+            // The scroll range takes in the new rows only at the next layout, which is now.
+            updateGeometries();
+            scrollTo(m_pModel->index(shown, 0), QAbstractItemView::PositionAtTop);
+            return;
+        }
     }
-    return QString("Показано %1 из %2").arg(m_pModel->rowCount()).arg(Table().GetRowCount());
+}
+
+QString CQuendoView::CountStatus() const {
+    const QString all = GroupedNumber(Table().GetRowCount());
+    if (!m_pModel->IsFiltered()) {
+        return QString("Клиентов: %1").arg(all);
+    }
+    return QString("Показано %1 из %2").arg(GroupedNumber(m_pModel->rowCount()), all);
 }
 
 std::vector<int> CQuendoView::ShownRows() const {
@@ -198,58 +222,37 @@ std::vector<int> CQuendoView::SelectedShownRows() const {
     return rows;
 }
 
-bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+std::unique_ptr<ClientListPrinter> CQuendoView::ListPrinter() const {
     QStringList headings;
-    ClientListPrinter::Widths widths{};
-    for (int column = 0; column < ClientListPrinter::kColumnCount; ++column) {
+    ClientListPrinter::Widths widths;
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
         headings << m_pModel->headerData(column, Qt::Horizontal).toString();
-        widths[column] = horizontalHeader()->sectionSize(column);
+        widths.push_back(horizontalHeader()->sectionSize(column));
     }
     QString title = m_document.GetTitle();
     if (m_pModel->IsFiltered()) {
         title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
     }
-    ClientListPrinter printer(Table(), headings, widths, kWindowTitle, title);
+    auto printer =
+        std::make_unique<ClientListPrinter>(Table(), headings, widths, kWindowTitle, title);
     if (m_pModel->IsFiltered()) {
-        printer.SetRows(ShownRows());
+        printer->SetRows(ShownRows());
     }
-    return printer.Print(device);
+    printer->SetColumns(m_pColumns->ShownColumns());
+    return printer;
 }
 
-void CQuendoView::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, window());
-    if (dialog.exec() == QDialog::Accepted) {
-        PrintOrReport(printer);
-    }
+bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
+    return ListPrinter()->Print(device);
 }
 
-void CQuendoView::OnFilePrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, window());
-    // Paints the preview's pages, and the real ones when its print button is pressed.
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* pages) { PrintOrReport(*pages); });
-    preview.exec();
-}
-
-void CQuendoView::PrintOrReport(QPrinter& printer) const {
-    if (PrintList(printer)) {
-        return;
-    }
+void CQuendoView::ReportPrintFailure(const QPrinter& printer) const {
     const QString file = printer.outputFileName();
     m_document.User().ShowError(
         file.isEmpty() ? QString("Не удалось напечатать список клиентов на принтере «%1».")
                              .arg(printer.printerName())
                        : QString("Не удалось напечатать список клиентов в файл\n%1")
                              .arg(QDir::toNativeSeparators(file)));
-}
-
-void CQuendoView::ApplyColumnWidths() {
-    // Each reset of the list (a New, an open) brings the usual widths back.
-    for (int column = 0; column < m_pModel->columnCount(); ++column) {
-        horizontalHeader()->resizeSection(column, kColumnWidths[column]);
-    }
 }
 
 void CQuendoView::ApplyRowHeight() {

@@ -6,9 +6,12 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <memory>
 #include <vector>
 
 class CQuendoDoc;
+class ClientListPrinter;
+class ColumnLayout;
 class ClientListModel;
 class ClientTable;
 class FilterLine;
@@ -34,6 +37,8 @@ public:
     // The document's table, which the list shows.
     ClientTable& Table() const;
     ClientListModel& Model() const { return *m_pModel; }
+    // The columns' widths, order and shown or hidden, as the user left them.
+    ColumnLayout& Columns() const { return *m_pColumns; }
 
     // After every New and every Open: the list takes the document's headings (a new list's, or
     // the opened file's) and the usual widths.
@@ -43,7 +48,7 @@ public:
     // one; -1 when no row is selected.
     int EditRow() const;
 
-    // Print, print preview and the filter.
+    // The filter.
     std::vector<CommandHandler> CommandHandlers();
 
     // The line the filter is typed in; hidden until asked for. Whoever lays out the window puts
@@ -51,20 +56,25 @@ public:
     FilterLine* GetFilterLine() const;
     // Shows the filter line and gives it the keyboard.
     void OnClientFilter();
-    // "Показано N из M" while a filter is on; empty otherwise.
-    QString FilterStatus() const;
+    // "Клиентов: M", or "Показано N из M" while a filter is on, digits grouped as Russian writes
+    // them.
+    QString CountStatus() const;
+    // Scrolls the list to table rows first to last, as far as the filter shows them.
+    void ShowRows(int first, int last);
     // The table positions of the rows shown, in order, and of those of them that are selected:
     // what copying, exporting the shown rows, editing and deleting the selected ones act on.
     std::vector<int> ShownRows() const;
     std::vector<int> SelectedShownRows() const;
-    // The list as it looks now (headings, order, column widths) onto the device's pages; false
-    // when the device cannot be painted on.
+    // The list as it looks now (headings, shown rows, column widths) ready to be put on paper.
+    std::unique_ptr<ClientListPrinter> ListPrinter() const;
+    // The same onto the device's pages; false when the device cannot be painted on.
     bool PrintList(QPagedPaintDevice& device) const;
-    void OnFilePrint();
-    void OnFilePrintPreview();
+    // Tells the user that printing to the printer's printer or file failed.
+    void ReportPrintFailure(const QPrinter& printer) const;
 
 signals:
-    void FilterStatusChanged(const QString& status);
+    // The count of clients, or of those shown, may have changed.
+    void CountChanged(const QString& status);
     // Rows became selected or not; whether any is may have changed.
     void SelectionMarksChanged();
 
@@ -76,8 +86,8 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
 private:
-    void PrintOrReport(QPrinter& printer) const;
-    void ApplyColumnWidths();
+    // Qt's ascending mark on the heading of the column the rows are sorted by; none for -1.
+    void ShowSortIndicator(int column);
     void ApplyRowHeight();
     void OnTableSelectionChanged(int first, int last);
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -87,6 +97,7 @@ private:
 
     CQuendoDoc& m_document;
     ClientListModel* m_pModel;
+    ColumnLayout* m_pColumns;
     QPointer<FilterLine> m_pFilterLine;
     bool m_bSyncingSelection = false;
 };

@@ -144,7 +144,7 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
         FileError(path, "Не удалось открыть файл клиентов: " + SystemReason(error) + ".");
         return false;
     }
-    if (const ClientFileError error = LoadClients(reader, table, path)) {
+    if (const ClientFileError error = LoadClients(reader, table, nullptr, path)) {
         FileError(path, reader.ReadError() ? "Не удалось прочитать файл клиентов: " +
                                                  SystemReason(reader.ReadError()) + "."
                                            : *error);

@@ -406,10 +406,10 @@ DuplicateGroups FindIdenticalRows(const ClientTable& table) {
     return groups.Groups();
 }
 
-std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& table,
-                                                             std::span<const int> rows) {
-    std::array<std::string, ClientTable::kCellCount> cells;
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+std::array<std::string, ClientTable::kMaxCellCount> MergedCells(const ClientTable& table,
+                                                                std::span<const int> rows) {
+    std::array<std::string, ClientTable::kMaxCellCount> cells;
+    for (int column = 0; column < table.CellCount(); ++column) {
         std::unordered_map<std::string_view, int> counts;
         for (const int row : rows) {
             ++counts[table.CellView(row, column)];
@@ -430,12 +430,12 @@ std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& 
 }
 
 int MergeRows(ClientTable& table, std::span<const int> rows,
-              const std::array<std::string, ClientTable::kCellCount>& cells) {
+              const std::array<std::string, ClientTable::kMaxCellCount>& cells) {
     if (rows.size() < 2) {
         return 0;
     }
     ClientTable::Batch batch(table);
-    table.ReplaceRow(rows[0], {cells[0], cells[1], cells[2], cells[3], cells[4]});
+    table.ReplaceRow(rows[0], {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
     return table.DeleteRows(std::vector<int>(rows.begin() + 1, rows.end()));
 }
 

@@ -57,13 +57,14 @@ bool AllIdentical(const ClientTable& table, std::span<const int> rows);
 
 // The cells a client merged from these rows starts with: for each column the text most of the
 // rows hold; among texts as frequent, the longest; among those, the one of the earliest row.
-std::array<std::string, ClientTable::kCellCount> MergedCells(const ClientTable& table,
-                                                             std::span<const int> rows);
+// Cells past the table's CellCount() stay empty.
+std::array<std::string, ClientTable::kMaxCellCount> MergedCells(const ClientTable& table,
+                                                                std::span<const int> rows);
 
 // Replaces the rows (ascending, two or more) by one client with these cells, at the first row's
 // place; its mark stays, the other rows go as a delete takes them. Returns how many went.
 int MergeRows(ClientTable& table, std::span<const int> rows,
-              const std::array<std::string, ClientTable::kCellCount>& cells);
+              const std::array<std::string, ClientTable::kMaxCellCount>& cells);
 // Replaces each of the groups whose rows are identical in every cell by its first row; returns
 // how many rows went.
 int MergeIdenticalGroups(ClientTable& table, const DuplicateGroups& groups);

@@ -373,7 +373,7 @@ TEST(ClientDuplicates, MergedCellsTakeTheCommonestThenLongestThenEarliest) {
                        {"2", "Иванов", "Тверь", "66", "2002"},
                        {"3", "Иванова", "", "66", "2003"}});
     const std::vector<int> all = {0, 1, 2, 3};
-    using Merged = std::array<std::string, ClientTable::kCellCount>;
+    using Merged = std::array<std::string, ClientTable::kMaxCellCount>;
     // Number: "2" twice. Name: "Иванов" twice. Postal: "Тверь" twice. Account: "5" and "66"
     // twice each: the longer. Date: each once and as long: the earliest row's.
     EXPECT_EQ(MergedCells(table, all), (Merged{"2", "Иванов", "Тверь", "66", "2000"}));
@@ -412,6 +412,21 @@ TEST(ClientDuplicates, AMergeLeavesOneClientAtTheFirstRowsPlace) {
               (std::vector<Cells>{
                   {"1", "a", "", "", ""}, {"9", "m", "p", "7", "2000"}, {"3", "c", "", "", ""}}));
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, true, false}));
+}
+
+// A format-2 list's sixth cell, the БИК, is chosen and kept like the others.
+TEST(ClientDuplicates, AMergeInAFormat2ListKeepsTheBik) {
+    ClientTable table;
+    table.SetFormat(ClientFormat::Two);
+    table.AppendRow({"1", "a", "", "", "", "049805746"});
+    table.AppendRow({"1", "a", "", "", "", ""});
+    table.AppendRow({"1", "a", "", "", "", "049805746"});
+    const std::vector<int> group = {0, 1, 2};
+    const auto cells = MergedCells(table, group);
+    EXPECT_EQ(cells[5], "049805746");
+    EXPECT_EQ(MergeRows(table, group, cells), 2);
+    ASSERT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetCellText(0, 5), "049805746");
 }
 
 // Only the groups whose rows are identical in every cell lose rows.

@@ -42,10 +42,14 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Find
     choice->addRow("Двойники - клиенты, у которых:", m_lane);
     layout->addLayout(choice);
     layout->addWidget(m_count);
-    m_rows->setColumnCount(ClientTable::kCellCount);
+    const int cellCount = m_document.Table().CellCount();
+    m_rows->setColumnCount(cellCount);
     QStringList headings;
     for (const std::string_view heading : kClientHeadings) {
         headings << QString::fromUtf8(heading.data(), static_cast<int>(heading.size()));
+    }
+    if (cellCount > ClientTable::kCellCount) {
+        headings << QString::fromUtf8(kBikHeading.data(), static_cast<int>(kBikHeading.size()));
     }
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,7 +63,7 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Find
     }
     layout->addWidget(m_rows);
     auto* values = new QFormLayout;
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    for (int column = 0; column < cellCount; ++column) {
         m_values[column] = new QComboBox(this);
         values->addRow(headings[column] + ":", m_values[column]);
     }
@@ -118,6 +122,9 @@ void CDuplicatesDialog::ShowGroup() {
     m_mergeIdentical->setEnabled(groups > 0);
     m_rows->setRowCount(0);
     for (QComboBox* values : m_values) {
+        if (values == nullptr) {
+            continue;
+        }
         values->clear();
         values->setEnabled(any);
     }
@@ -128,13 +135,13 @@ void CDuplicatesDialog::ShowGroup() {
     const auto rows = m_groups->Group(m_group);
     m_rows->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < table.CellCount(); ++column) {
             m_rows->setItem(static_cast<int>(i), column,
                             new QTableWidgetItem(FromCp1251(table.CellView(rows[i], column))));
         }
     }
     const auto preset = MergedCells(table, rows);
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    for (int column = 0; column < table.CellCount(); ++column) {
         std::set<std::string_view> seen;
         for (const int row : rows) {
             const std::string_view text = table.CellView(row, column);
@@ -152,8 +159,8 @@ void CDuplicatesDialog::OnMerge() {
     if (!m_groups || m_group >= m_groups->GroupCount()) {
         return;
     }
-    std::array<std::string, ClientTable::kCellCount> cells;
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    std::array<std::string, ClientTable::kMaxCellCount> cells;
+    for (int column = 0; column < m_document.Table().CellCount(); ++column) {
         cells[column] = m_values[column]->currentData().toByteArray().toStdString();
     }
     const auto rows = m_groups->Group(m_group);

@@ -39,7 +39,7 @@ private:
     QComboBox* m_lane;
     QLabel* m_count;
     QTableWidget* m_rows;
-    std::array<QComboBox*, ClientTable::kCellCount> m_values{};
+    std::array<QComboBox*, ClientTable::kMaxCellCount> m_values{};
     QPushButton* m_merge = nullptr;
     QPushButton* m_skip = nullptr;
     QPushButton* m_mergeIdentical = nullptr;

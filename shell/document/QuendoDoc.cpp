@@ -236,7 +236,8 @@ int CQuendoDoc::DeleteSelectedClients() {
     return static_cast<int>(rows.size());
 }
 
-void CQuendoDoc::MergeClients(std::span<const int> rows, const std::array<std::string, 5>& cells) {
+void CQuendoDoc::MergeClients(std::span<const int> rows,
+                              const std::array<std::string, ClientTable::kMaxCellCount>& cells) {
     if (rows.size() < 2) {
         return;
     }

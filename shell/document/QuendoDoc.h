@@ -83,7 +83,8 @@ public:
     int SortedColumn() const { return m_sortedColumn; }
     // The rows (ascending, two or more) become one client with these Windows-1251 cells at the
     // first row's place, as one step ("объединение 3 клиентов").
-    void MergeClients(std::span<const int> rows, const std::array<std::string, 5>& cells);
+    void MergeClients(std::span<const int> rows,
+                      const std::array<std::string, ClientTable::kMaxCellCount>& cells);
     // Each of the groups whose rows are identical in every field becomes its first row, as one
     // step ("объединение одинаковых клиентов"); how many rows went.
     int MergeIdenticalClients(const DuplicateGroups& groups);

@@ -2,6 +2,9 @@
 // The list's columns in the running program: fitted, sized by the user, moved and hidden, and
 // kept across New, Open and a restart.
 #include "view/ColumnLayout.h"
+#include "ClientFile.h"
+#include "ClientTable.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -107,6 +110,31 @@ TEST_F(ColumnLayoutTest, AWidthTheUserSetIsKept) {
     EXPECT_GT(Width(1), TextWidth(kLongName));
     Restart();
     EXPECT_FALSE(View().Columns().IsUserSized(1));
+}
+
+// A format-2 list shows its sixth column, the БИК, and keeps its own widths: a width set in a
+// format-1 list does not carry over, and comes back with the next format-1 list.
+TEST_F(ColumnLayoutTest, AFormat2ListShowsTheBikAndKeepsItsOwnWidths) {
+    DragDivider(1, 60);
+    const int dragged = Width(1);
+    ClientTable file;
+    file.SetFormat(ClientFormat::Two);
+    file.AppendRow({"7", "Ли", "Омск", "40602810700000000025", "05.06.2016", "049805746"});
+    std::string bytes;
+    ASSERT_EQ(StoreClients(file, StoreInto(bytes)), std::nullopt);
+    const QString path = MakeFile("c2.qdo", {});
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(App().OpenDocumentFile(path));
+    ASSERT_EQ(View().model()->columnCount(), 6);
+    EXPECT_EQ(View().model()->headerData(5, Qt::Horizontal).toString(), "БИК");
+    EXPECT_EQ(View().model()->index(0, 5).data().toString(), "049805746");
+    EXPECT_FALSE(View().Columns().IsUserSized(1));
+    EXPECT_NE(Width(1), dragged);
+
+    OpenWith(kLongName);
+    ASSERT_EQ(View().model()->columnCount(), 5);
+    EXPECT_EQ(Width(1), dragged);
+    EXPECT_TRUE(View().Columns().IsUserSized(1));
 }
 
 // The headings' context menu and "Ст&олбцы" hold the same items: one check item per heading and

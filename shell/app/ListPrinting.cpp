@@ -13,6 +13,11 @@
 
 namespace {
 
+// Six columns of a format-2 list need the width of a landscape page; five fit a portrait one.
+QPageLayout::Orientation PageOrientation(const CQuendoView& view) {
+    return view.model()->columnCount() > 5 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 void PrintAndReport(CQuendoView& view, QPrinter& printer) {
     const std::unique_ptr<ClientListPrinter> pages = view.ListPrinter();
     if (PrintWithProgress(view.window(), *pages, printer) == PrintResult::Failed) {
@@ -22,7 +27,7 @@ void PrintAndReport(CQuendoView& view, QPrinter& printer) {
 
 void OnFilePrint(CQuendoView& view) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(PageOrientation(view));
     QPrintDialog dialog(&printer, view.window());
     if (dialog.exec() == QDialog::Accepted) {
         PrintAndReport(view, printer);
@@ -31,7 +36,7 @@ void OnFilePrint(CQuendoView& view) {
 
 void OnFilePrintPreview(CQuendoView& view) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(PageOrientation(view));
     const std::unique_ptr<ClientListPrinter> pages = view.ListPrinter();
     ListPreviewDialog preview(*pages, printer, view.window());
     if (preview.exec() == QDialog::Accepted) {

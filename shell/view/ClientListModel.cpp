@@ -65,7 +65,8 @@ QVariant ClientListModel::headerData(int section, Qt::Orientation orientation, i
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromUtf8((*m_pHeadings)[section]);
+        return section < ClientTable::kCellCount ? QString::fromUtf8((*m_pHeadings)[section])
+                                                 : QString::fromUtf8(kBikHeading);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

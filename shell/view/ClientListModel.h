@@ -76,7 +76,8 @@ private:
     void RemoveShown(int first, int last);
     int ShownCount() const { return m_match ? static_cast<int>(m_shown.size()) : m_rowCount; }
     // The columns the headings give.
-    int ColumnCount() const { return m_pHeadings != nullptr ? ClientTable::kCellCount : 0; }
+    // Every cell of the list's format: a format-2 list also shows its БИК.
+    int ColumnCount() const { return m_pHeadings != nullptr ? m_table.CellCount() : 0; }
 
     ClientTable& m_table;
     const ClientHeadings* m_pHeadings = nullptr;

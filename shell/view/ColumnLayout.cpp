@@ -44,8 +44,8 @@ QVariantList FromInts(const QList<int>& ints) {
 
 } // namespace
 
-ColumnLayout::ColumnLayout(QTableView& view, const QString& format)
-    : QObject(&view), m_view(view), m_header(*view.horizontalHeader()), m_format(format) {
+ColumnLayout::ColumnLayout(QTableView& view)
+    : QObject(&view), m_view(view), m_header(*view.horizontalHeader()) {
     m_header.setSectionsMovable(true);
     m_header.setStretchLastSection(true);
     m_header.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -88,7 +88,9 @@ bool ColumnLayout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString ColumnLayout::Key(const char* name) const {
-    return QString("Столбцы/%1/%2").arg(m_format, name);
+    // A format-1 list has five columns, a format-2 list six.
+    const int format = m_view.model()->columnCount() > 5 ? 2 : 1;
+    return QString("Столбцы/%1/%2").arg(format).arg(name);
 }
 
 bool ColumnLayout::IsUserSized(int column) const {

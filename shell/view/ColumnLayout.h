@@ -21,8 +21,8 @@ class ColumnLayout : public QObject {
     Q_OBJECT
 
 public:
-    // format names the settings the columns are kept under.
-    ColumnLayout(QTableView& view, const QString& format);
+    // The columns are kept under the format of the list shown, told by its number of columns.
+    explicit ColumnLayout(QTableView& view);
 
     // Fits the columns the user never sized; with growOnly, none gets narrower (rows arrived).
     void Fit(bool growOnly);
@@ -49,7 +49,6 @@ private:
 
     QTableView& m_view;
     QHeaderView& m_header;
-    QString m_format;
     std::vector<bool> m_userSized;
     QList<QAction*> m_actions;
     QAction* m_pFitAction = nullptr;

@@ -48,7 +48,7 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
             OnTableSelectionChanged(change.first, change.last);
         }
     });
-    m_pColumns = new ColumnLayout(*this, "1");
+    m_pColumns = new ColumnLayout(*this);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CQuendoView::OnColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CQuendoView::OnUserSelectionChanged);

@@ -58,7 +58,8 @@ struct Node {
     std::function<void(const std::string&)> make;
 };
 
-const std::vector<Node>& Nodes() {
+// The nodes this user can make: devices only as root.
+std::vector<Node> Nodes() {
     static const std::vector<Node> nodes = {
         {"канал", false, [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
         {"каталог", false, [](const std::string& path) { fs::create_directory(path); }},
@@ -76,7 +77,13 @@ const std::vector<Node>& Nodes() {
              ASSERT_EQ(mknod(path.c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
          }},
     };
-    return nodes;
+    std::vector<Node> made;
+    for (const Node& node : nodes) {
+        if (!node.needsRoot || geteuid() == 0) {
+            made.push_back(node);
+        }
+    }
+    return made;
 }
 
 class HostileTargetTest : public QdoTest {
@@ -136,9 +143,6 @@ TEST_F(HostileTargetTest, AClientFileThatIsNotARegularFileIsRefusedAtOnce) {
     WriteBytes(Path("a.qdo"), kOneClient);
     WriteBytes(Path("in.csv"), kCsvOfOneClient);
     for (const Node& node : Nodes()) {
-        if (node.needsRoot && geteuid() != 0) {
-            continue;
-        }
         SCOPED_TRACE(node.kind);
         const std::string path = Path("node");
         node.make(path);
@@ -175,9 +179,6 @@ TEST_F(HostileTargetTest, AClientFileThatIsNotARegularFileIsRefusedAtOnce) {
 TEST_F(HostileTargetTest, ExportWritesThroughStreamsAndRefusesWhatItWouldReplace) {
     WriteBytes(Path("a.qdo"), kOneClient);
     for (const Node& node : Nodes()) {
-        if (node.needsRoot && geteuid() != 0) {
-            continue;
-        }
         SCOPED_TRACE(node.kind);
         const std::string path = Path("node");
         node.make(path);

@@ -21,6 +21,20 @@
 
 namespace fs = std::filesystem;
 
+// qdo's command line for exec: the binary, then args, then the closing null; the pointers point
+// into words, which must outlive them.
+inline std::vector<char*> QdoArgv(std::vector<std::string>& words,
+                                  const std::vector<std::string>& args) {
+    words = {QDO_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 inline std::string ClientFile(const std::vector<std::string>& records) {
     std::string bytes = Le32(static_cast<std::int32_t>(records.size()));
     for (const auto& record : records) {
@@ -90,13 +104,8 @@ protected:
     pid_t Start(const std::vector<std::string>& args, const std::string& outPath,
                 const std::string& errPath, rlim_t fileSizeLimit = RLIM_INFINITY,
                 const std::string& stdinPath = "") const {
-        std::vector<std::string> words = {QDO_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<std::string> words;
+        std::vector<char*> argv = QdoArgv(words, args);
         const pid_t child = fork();
         if (child == 0) {
             const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -158,13 +158,8 @@ protected:
     // qdo run as the user, with the user's groups.
     Result RunAs(const std::string& name, const std::vector<std::string>& args) const {
         const passwd& user = User(name);
-        std::vector<std::string> words = {QDO_PATH};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<std::string> words;
+        std::vector<char*> argv = QdoArgv(words, args);
         const std::string errPath = (m_root / "io" / "err").string();
         const std::string login = user.pw_name;
         const pid_t child = fork();

@@ -3,13 +3,14 @@
 // file through the document until the view has painted its first rows, shows the print preview
 // until its first page is painted, opens the duplicates window by its command and chooses each
 // lane, each until the lane's first group has painted; clicks the name heading until the sorted
-// rows are painted, scrolls, and adds, deletes and finds a client, each until the view has
-// painted the change; then edits a client and deletes one and a thousand selected ones, and
-// undoes and redoes each step; then types a filter into the filter line with key presses, each
-// key until the narrowed list is painted; then saves the list to a new file (locked, synced to
-// disk and renamed into place); then exports every client to CSV, imports that file until its
-// preview is painted, and adds its rows until the list is painted. Prints one "name value" line
-// per figure.
+// rows are painted, scrolls, and adds, finds and deletes a client, each until the view has
+// painted the change; edits a client and deletes one and a thousand selected ones; types a
+// filter into the filter line with key presses, each key until the narrowed list is painted.
+// Each of these steps but the open, the find and the scroll (a median of 40) is taken five
+// times, with its undo and its redo where it has them, and their medians printed. Then it saves
+// the list to a new file (locked, synced to disk and renamed into place), exports every client
+// to CSV, imports that file until its preview is painted, and adds its rows until the list is
+// painted. Prints one "name value" line per figure.
 #include "ClientCommands.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
@@ -185,6 +186,32 @@ template <class Work> double UntilPainted(PaintWatch& watch, Work work) {
     return watch.WaitForPaint(timer);
 }
 
+// Each step is taken this many times and the median printed, so that one run's figure says
+// less about what else the machine was doing at that moment.
+constexpr int kRepeats = 5;
+
+// The milliseconds of one kind of step, of its undo and of its redo, each until painted.
+struct Steps {
+    std::vector<double> done;
+    std::vector<double> undone;
+    std::vector<double> redone;
+
+    template <class Work> void Take(PaintWatch& watch, Work work) {
+        done.push_back(UntilPainted(watch, work));
+    }
+    template <class Work> void TakeUndo(PaintWatch& watch, Work work) {
+        undone.push_back(UntilPainted(watch, work));
+    }
+    template <class Work> void TakeRedo(PaintWatch& watch, Work work) {
+        redone.push_back(UntilPainted(watch, work));
+    }
+    void Report(const char* step, const char* undo, const char* redo) const {
+        Print(step, Median(done));
+        Print(undo, Median(undone));
+        Print(redo, Median(redone));
+    }
+};
+
 long PeakKib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -218,24 +245,36 @@ bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
     const auto escape = [&] {
         return UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_Escape); });
     };
-    const long residentBefore = ResidentKib();
-    view.OnClientFilter();
-    Print("filter_first_letter_until_painted_ms", type("и"));
-    const int firstShown = model.rowCount();
-    std::printf("filter_added_bytes_per_client %.1f\n",
-                static_cast<double>(ResidentKib() - residentBefore) * 1024 / all);
+    std::vector<double> first;
     std::vector<double> further;
-    for (const char* letter : {"в", "а", "н"}) {
-        further.push_back(type(letter));
+    std::vector<double> escapes;
+    std::vector<double> every;
+    bool shownRight = true;
+    for (int round = 0; round < kRepeats; ++round) {
+        const long residentBefore = ResidentKib();
+        view.OnClientFilter();
+        first.push_back(type("и"));
+        const int firstShown = model.rowCount();
+        if (round == 0) {
+            std::printf("filter_added_bytes_per_client %.1f\n",
+                        static_cast<double>(ResidentKib() - residentBefore) * 1024 / all);
+        }
+        for (const char* letter : {"в", "а", "н"}) {
+            further.push_back(type(letter));
+        }
+        const int narrowed = model.rowCount();
+        escapes.push_back(escape());
+        shownRight =
+            shownRight && firstShown < all && narrowed < firstShown && model.rowCount() == all;
+        view.OnClientFilter();
+        every.push_back(type(","));
+        shownRight = shownRight && model.rowCount() == all;
+        escape();
     }
+    Print("filter_first_letter_until_painted_ms", Median(first));
     Print("filter_further_letter_until_painted_ms", Median(further));
-    const int narrowed = model.rowCount();
-    Print("filter_escape_until_painted_ms", escape());
-    const bool allBack = model.rowCount() == all;
-    view.OnClientFilter();
-    Print("filter_every_client_until_painted_ms", type(","));
-    const bool everyShown = model.rowCount() == all;
-    escape();
+    Print("filter_escape_until_painted_ms", Median(escapes));
+    Print("filter_every_client_until_painted_ms", Median(every));
     // A long paste: 10 000 characters of words and spaces, by Ctrl+V.
     QString pasted;
     while (pasted.size() < 10000) {
@@ -247,7 +286,7 @@ bool MeasureFilter(CQuendoView& view, PaintWatch& watch) {
           UntilPainted(watch, [&] { QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier); }));
     const bool pastedWhole = line.text().size() == 10000 && model.rowCount() < all;
     escape();
-    return firstShown < all && narrowed < firstShown && allBack && everyShown && pastedWhole;
+    return shownRight && pastedWhole;
 }
 
 // Print preview from the command until its first page is painted: the rows paged, one page
@@ -330,17 +369,30 @@ int main(int argc, char** argv) {
     QHeaderView& header = *view.horizontalHeader();
     const QPoint nameHeading(header.sectionViewportPosition(1) + header.sectionSize(1) / 2,
                              header.height() / 2);
-    Print("name_click_until_painted_ms", UntilPainted(watch, [&] {
-              QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, nameHeading);
-          }));
     CQuendoDoc& document = *app.GetDocument();
     QUndoStack& history = document.UndoStack();
-    std::printf("sort_history_kib %zu\n",
-                static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
-    // Undone and made again, so that the rest runs on the sorted rows.
-    Print("undo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.undo(); }));
-    std::printf("peak_after_sort_undone_kib %ld\n", PeakKib());
-    Print("redo_name_sort_until_painted_ms", UntilPainted(watch, [&] { history.redo(); }));
+    // The click, its undo and its redo, each round from the rows as the file had them; the
+    // rounds end on the sorted rows, which the rest runs on.
+    Steps nameSort;
+    for (int round = 0; round < kRepeats; ++round) {
+        if (round > 0) {
+            history.undo();
+        }
+        nameSort.Take(
+            watch, [&] { QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, nameHeading); });
+        if (round == 0) {
+            std::printf("sort_history_kib %zu\n",
+                        static_cast<const ClientStep*>(history.command(0))->MemoryBytes() / 1024);
+        }
+        nameSort.TakeUndo(watch, [&] { history.undo(); });
+        if (round == 0) {
+            std::printf("peak_after_sort_undone_kib %ld\n", PeakKib());
+        }
+        nameSort.TakeRedo(watch, [&] { history.redo(); });
+    }
+    Print("name_click_first_until_painted_ms", nameSort.done.front());
+    nameSort.Report("name_click_until_painted_ms", "undo_name_sort_until_painted_ms",
+                    "redo_name_sort_until_painted_ms");
 
     QScrollBar& scroll = *view.verticalScrollBar();
     std::vector<double> scrolls;
@@ -352,10 +404,17 @@ int main(int argc, char** argv) {
 
     const std::array<std::string, 5> entries = {"123", "Новиков Павел Сергеевич",
                                                 "101000, Москва, Мира 1-1", "1000001", "2024"};
-    Print("add_until_painted_ms", UntilPainted(watch, [&] {
-              document.AddClient({entries[0], entries[1], entries[2], entries[3], entries[4]});
-          }));
-    const std::string middle = Cp1251ToUtf8(table.CellView(table.GetRowCount() / 2, 0));
+    Steps add;
+    for (int round = 0; round < kRepeats; ++round) {
+        add.Take(watch, [&] {
+            document.AddClient({entries[0], entries[1], entries[2], entries[3], entries[4]});
+        });
+        add.TakeUndo(watch, [&] { history.undo(); });
+        add.TakeRedo(watch, [&] { history.redo(); });
+    }
+    add.Report("add_until_painted_ms", "undo_add_until_painted_ms", "redo_add_until_painted_ms");
+    const auto numberAt = [&](int row) { return Cp1251ToUtf8(table.CellView(row, 0)); };
+    const std::string middle = numberAt(table.GetRowCount() / 2);
     std::size_t found = 0;
     // What the search dialog does with what it finds: each row selected.
     Print("search_until_painted_ms", UntilPainted(watch, [&] {
@@ -365,42 +424,62 @@ int main(int argc, char** argv) {
               }
               found = clients.size();
           }));
-    const int before = table.GetRowCount();
-    Print("delete_until_painted_ms", UntilPainted(watch, [&] { document.DeleteClient(middle); }));
-    if (found == 0 || table.GetRowCount() != before - static_cast<int>(found)) {
-        std::fprintf(stderr, "desktop_bench: поиск или удаление клиента %s не удались\n",
-                     middle.c_str());
+    if (found == 0) {
+        std::fprintf(stderr, "desktop_bench: клиент %s не найден\n", middle.c_str());
         return 1;
     }
+    // The client found first, then others from the middle of the list on.
+    Steps deleteByNumber;
+    for (int round = 0; round < kRepeats; ++round) {
+        const std::string number =
+            round == 0 ? middle : numberAt(table.GetRowCount() / 2 + 1000 * round);
+        const int before = table.GetRowCount();
+        int deleted = 0;
+        deleteByNumber.Take(watch, [&] { deleted = document.DeleteClient(number); });
+        if (deleted == 0 || table.GetRowCount() != before - deleted) {
+            std::fprintf(stderr, "desktop_bench: клиент %s не удалён\n", number.c_str());
+            return 1;
+        }
+        deleteByNumber.TakeUndo(watch, [&] { history.undo(); });
+        deleteByNumber.TakeRedo(watch, [&] { history.redo(); });
+    }
+    deleteByNumber.Report("delete_until_painted_ms", "undo_delete_until_painted_ms",
+                          "redo_delete_until_painted_ms");
 
     // Each step, its undo and its redo; the rows shown are the top ones, the changed ones
     // lie in the middle of the list and below.
-    const auto undoAndRedo = [&](const char* step) {
-        Print((std::string("undo_") + step + "_until_painted_ms").c_str(),
-              UntilPainted(watch, [&] { history.undo(); }));
-        Print((std::string("redo_") + step + "_until_painted_ms").c_str(),
-              UntilPainted(watch, [&] { history.redo(); }));
-    };
-    int count = table.GetRowCount();
-    Print("edit_until_painted_ms", UntilPainted(watch, [&] {
-              document.EditClient(
-                  count / 2, {"77", "Сидорова Анна Павловна", entries[2], entries[3], entries[4]});
-          }));
-    undoAndRedo("edit");
+    Steps edit;
+    for (int round = 0; round < kRepeats; ++round) {
+        const int row = table.GetRowCount() / 2 + round;
+        edit.Take(watch, [&] {
+            document.EditClient(
+                row, {"77", "Сидорова Анна Павловна", entries[2], entries[3], entries[4]});
+        });
+        edit.TakeUndo(watch, [&] { history.undo(); });
+        edit.TakeRedo(watch, [&] { history.redo(); });
+    }
+    edit.Report("edit_until_painted_ms", "undo_edit_until_painted_ms",
+                "redo_edit_until_painted_ms");
     for (const int selected : {1, 1000}) {
-        count = table.GetRowCount();
-        view.clearSelection();
-        for (int i = 0; i < selected; ++i) {
-            table.SelectRow(count / 2 + i * (count / 2 / selected));
+        Steps deleteSelected;
+        for (int round = 0; round < kRepeats; ++round) {
+            const int count = table.GetRowCount();
+            view.clearSelection();
+            for (int i = 0; i < selected; ++i) {
+                table.SelectRow(count / 2 + round + i * (count / 2 / selected));
+            }
+            deleteSelected.Take(watch, [&] { document.DeleteSelectedClients(); });
+            if (table.GetRowCount() != count - selected) {
+                std::fprintf(stderr, "desktop_bench: удалено не %d клиентов\n", selected);
+                return 1;
+            }
+            deleteSelected.TakeUndo(watch, [&] { history.undo(); });
+            deleteSelected.TakeRedo(watch, [&] { history.redo(); });
         }
         const std::string step = "delete_" + std::to_string(selected) + "_selected";
-        Print((step + "_until_painted_ms").c_str(),
-              UntilPainted(watch, [&] { document.DeleteSelectedClients(); }));
-        if (table.GetRowCount() != count - selected) {
-            std::fprintf(stderr, "desktop_bench: удалено не %d клиентов\n", selected);
-            return 1;
-        }
-        undoAndRedo(step.c_str());
+        deleteSelected.Report((step + "_until_painted_ms").c_str(),
+                              ("undo_" + step + "_until_painted_ms").c_str(),
+                              ("redo_" + step + "_until_painted_ms").c_str());
     }
     if (!MeasureFilter(view, watch)) {
         std::fprintf(stderr, "desktop_bench: отбор показал не те строки\n");

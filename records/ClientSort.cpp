@@ -7,6 +7,7 @@
 #include "ClientWorkers.h"
 #include "RequisiteSort.h"
 #include "RussianCollation.h"
+#include "UnsetAllocator.h"
 
 #include <algorithm>
 #include <array>
@@ -152,6 +153,8 @@ struct TextKey {
     std::string_view Text() const { return {text, size}; }
 };
 
+using TextKeys = std::vector<TextKey, UnsetAllocator<TextKey>>;
+
 constexpr std::size_t kChunkWeights = 16;
 constexpr std::uint64_t kGoesOn = kChunkWeights + 1;
 constexpr std::size_t kFetchAhead = 8;
@@ -195,7 +198,7 @@ struct Range {
     std::size_t end;
 };
 
-bool AllTheSameText(const std::vector<TextKey>& keys, Range range) {
+bool AllTheSameText(const TextKeys& keys, Range range) {
     for (std::size_t i = range.begin + 1; i < range.end; ++i) {
         if (keys[i].Text() != keys[range.begin].Text()) {
             return false;
@@ -207,7 +210,7 @@ bool AllTheSameText(const std::vector<TextKey>& keys, Range range) {
 // After a range is sorted by a chunk: the runs of keys that tie on it and all go on past it
 // go to tied; a run whose level-1 weights have all tied is put in order by the levels beyond,
 // then by row, at once.
-void SettleTies(std::vector<TextKey>& keys, Range range, std::vector<Range>& tied) {
+void SettleTies(TextKeys& keys, Range range, std::vector<Range>& tied) {
     for (std::size_t begin = range.begin; begin < range.end;) {
         std::size_t end = begin + 1;
         while (end < range.end && keys[end].high == keys[begin].high &&
@@ -232,7 +235,7 @@ void SettleTies(std::vector<TextKey>& keys, Range range, std::vector<Range>& tie
 }
 
 // Level by level: every range of keys that tied so far gets its next chunk, then is sorted.
-void SortTiedTexts(std::vector<TextKey>& keys, std::vector<Range> ranges) {
+void SortTiedTexts(TextKeys& keys, std::vector<Range> ranges) {
     while (!ranges.empty()) {
         for (const Range& range : ranges) {
             for (std::size_t i = range.begin; i < range.end; ++i) {
@@ -298,7 +301,7 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
         }
     }
     bucketStart[buckets] = sum;
-    std::vector<TextKey> keys(size);
+    TextKeys keys(size);
     ForEachPart(size, threads, [&](int part, std::size_t begin, std::size_t end) {
         BucketCounts& counts = next[static_cast<std::size_t>(part)];
         for (std::size_t row = begin; row < end; ++row) {
@@ -371,12 +374,20 @@ void NormaliseNumbers(ClientTable& table, int row) {
     }
 }
 
-// How many threads SortByColumn uses for a table of that many rows.
+} // namespace
+
 int SortThreads(int rows) {
     return std::clamp(rows / kRowsPerThread, 1, WorkerCount());
 }
 
-} // namespace
+void RedoSort(ClientTable& table, const std::vector<int>& order,
+              const std::vector<int>& rewritten) {
+    ClientTable::Batch batch(table);
+    for (const int row : rewritten) {
+        NormaliseNumbers(table, row);
+    }
+    table.ReorderRows(order, SortThreads(table.GetRowCount()));
+}
 
 void SortByColumn(ClientTable& table, int column) {
     SortByColumn(table, column, SortThreads(table.GetRowCount()));

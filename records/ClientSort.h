@@ -17,5 +17,13 @@ void SortByColumn(ClientTable& table, int column);
 // The same on up to threads threads; the result does not depend on how many.
 void SortByColumn(ClientTable& table, int column, int threads);
 
+// How many threads SortByColumn uses for a table of that many rows; moving them by an order
+// pays for as many.
+int SortThreads(int rows);
+// Makes a sort again from what it did, on the rows as they were before it: the rows at the
+// positions rewritten have their numbers rewritten as the sort rewrote them, then row k becomes
+// old row order[k]. The sort's very result, without comparing a key.
+void RedoSort(ClientTable& table, const std::vector<int>& order, const std::vector<int>& rewritten);
+
 // Sorts the keys stably by their upper 32 bits, as unsigned numbers, on up to threads threads.
 void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads);

@@ -293,6 +293,7 @@ void ClientTable::DeleteAllRows() {
         CaptureRemoved(row);
     }
     m_rows.clear();
+    m_spareRows = Rows();
     m_selected.clear();
     m_blocks.clear();
     m_free = nullptr;
@@ -369,15 +370,14 @@ void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
     if (m_capture != nullptr) {
         m_capture->order = order;
     }
-    std::vector<Row> rows;
-    rows.reserve(m_rows.capacity()); // keeps the room for clients added later
-    rows.resize(order.size());
+    m_spareRows.reserve(m_rows.capacity()); // keeps the room for clients added later
+    m_spareRows.resize(order.size());
     ForEachPart(order.size(), threads, [&](int, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            rows[i] = m_rows[order[i]];
+            m_spareRows[i] = m_rows[order[i]];
         }
     });
-    m_rows = std::move(rows);
+    m_rows.swap(m_spareRows);
     if (!m_rows.empty()) {
         Notify(ChangeKind::CellsChanged, 0, GetRowCount() - 1);
     }
@@ -385,6 +385,7 @@ void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
 
 void ClientTable::ReplaceWith(ClientTable& other) {
     m_rows = std::exchange(other.m_rows, {});
+    m_spareRows = Rows();
     m_selected = std::exchange(other.m_selected, {});
     m_blocks = std::exchange(other.m_blocks, {});
     m_lastBlockSize = std::exchange(other.m_lastBlockSize, 0);

@@ -3,6 +3,7 @@
 
 #include "ClientFormat.h"
 #include "StoredRows.h"
+#include "UnsetAllocator.h"
 
 #include <algorithm>
 #include <array>
@@ -151,11 +152,12 @@ public:
 
 private:
     // 32 bytes, as a format-1 row took before there were six cells: a million rows are 32 MB.
+    // Left unset when made: every way a row comes into the table sets each field.
     struct Row {
-        char* data = nullptr; // the texts back to back, in m_blocks
-        std::array<std::uint32_t, kCellCount> end{};
-        std::uint32_t head : 24 = 0;    // NumberHead of the number
-        std::uint32_t lastSize : 8 = 0; // the sixth cell's length
+        char* data; // the texts back to back, in m_blocks
+        std::array<std::uint32_t, kCellCount> end;
+        std::uint32_t head : 24;    // NumberHead of the number
+        std::uint32_t lastSize : 8; // the sixth cell's length
         std::uint32_t End(int column) const {
             return column < kCellCount ? end[column] : end[kCellCount - 1] + lastSize;
         }
@@ -184,7 +186,11 @@ private:
     // Notifies each run of consecutive positions; descending runs for removed rows.
     void NotifyRuns(ChangeKind kind, const std::vector<int>& positions);
 
-    std::vector<Row> m_rows;
+    using Rows = std::vector<Row, UnsetAllocator<Row>>;
+    Rows m_rows;
+    // The entries the rows had before the last reordering, kept for the next one: a million
+    // entries gathered into fresh memory waited longer for its pages than for the gathering.
+    Rows m_spareRows;
     // Rows' texts are packed into large blocks instead of one allocation per row, so that a
     // million rows load, sort and go away in a fraction of the time and memory.
     std::vector<std::unique_ptr<char[]>> m_blocks;

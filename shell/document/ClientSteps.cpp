@@ -91,9 +91,8 @@ std::size_t RowsReplacedStep::MemoryBytes() const {
            m_removedPositions.capacity() * sizeof(int) + m_removed.MemoryBytes();
 }
 
-SortStep::SortStep(ClientTable& table, const QString& name, int column,
-                   ClientTable::Capture capture)
-    : ClientStep(table, name), m_column(column), m_order(std::move(capture.order)),
+SortStep::SortStep(ClientTable& table, const QString& name, ClientTable::Capture capture)
+    : ClientStep(table, name), m_order(std::move(capture.order)),
       m_rewritten(std::move(capture.replaced)) {}
 
 void SortStep::undo() {
@@ -103,12 +102,12 @@ void SortStep::undo() {
         back[m_order[k]] = static_cast<int>(k);
     }
     ClientTable::Batch batch(m_table);
-    m_table.ReorderRows(back);
+    m_table.ReorderRows(back, SortThreads(m_table.GetRowCount()));
     ReplaceRows(m_table, m_rewritten);
 }
 
 void SortStep::Redo() {
-    SortByColumn(m_table, m_column);
+    RedoSort(m_table, m_order, m_rewritten.Positions());
 }
 
 std::size_t SortStep::MemoryBytes() const {

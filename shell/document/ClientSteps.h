@@ -71,11 +71,11 @@ private:
     StoredRows m_removed;
 };
 
-// A heading sort: the order it made and the rows it rewrote, as they were before it. Redo sorts
-// again, which from the same rows gives the same result.
+// A heading sort: the order it made and the rows it rewrote, as they were before it. Undo and
+// redo move the rows by that order, with no sort of their own.
 class SortStep : public ClientStep {
 public:
-    SortStep(ClientTable& table, const QString& name, int column, ClientTable::Capture capture);
+    SortStep(ClientTable& table, const QString& name, ClientTable::Capture capture);
 
     void undo() override;
     std::size_t MemoryBytes() const override;
@@ -84,7 +84,6 @@ protected:
     void Redo() override;
 
 private:
-    int m_column;
     std::vector<int> m_order;
     StoredRows m_rewritten;
 };

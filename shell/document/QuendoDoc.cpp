@@ -282,8 +282,7 @@ void CQuendoDoc::SortClients(int column) {
         m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
             ? QString::fromUtf8((*m_pHeadings)[column])
             : QString();
-    Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
-                      std::move(capture)));
+    Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), std::move(capture)));
 }
 
 bool CQuendoDoc::OnNewDocument() {

@@ -89,6 +89,16 @@ int ClientListModel::ModelRow(int tableRow) const {
     return at != m_shown.end() && *at == tableRow ? static_cast<int>(at - m_shown.begin()) : -1;
 }
 
+std::pair<int, int> ClientListModel::ModelRowsBetween(int first, int last) const {
+    if (!m_match) {
+        return {std::max(first, 0), std::min(last, m_rowCount - 1)};
+    }
+    const auto top = std::lower_bound(m_shown.begin(), m_shown.end(), first);
+    const auto bottom = std::upper_bound(top, m_shown.end(), last);
+    return {static_cast<int>(top - m_shown.begin()),
+            static_cast<int>(bottom - m_shown.begin()) - 1};
+}
+
 std::vector<int> ClientListModel::ShownRows() const {
     if (m_match) {
         return m_shown;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The client table as Qt's views see it. The table tells of a change after it has happened, so
@@ -51,6 +52,8 @@ public:
     int TableRow(int row) const;
     // The model row showing that table row; -1 when it is hidden.
     int ModelRow(int tableRow) const;
+    // The model rows showing table rows first to last: [top, bottom], empty when bottom < top.
+    std::pair<int, int> ModelRowsBetween(int first, int last) const;
     // The table positions of the rows shown, in order: every row when no filter is on.
     std::vector<int> ShownRows() const;
     // Matches the whole table again: after the rows have changed in a way the model cannot follow

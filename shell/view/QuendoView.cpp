@@ -71,6 +71,15 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     }
     connect(m_pModel, &QAbstractItemModel::modelReset, this,
             [this] { emit CountChanged(CountStatus()); });
+    // Qt lays the rows out again from a timer after a change, after the change has been painted,
+    // and so paints every change twice; laid out at once, it is painted once.
+    const auto layOut = [this] { executeDelayedItemsLayout(); };
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_pModel, rowsChanged, this, layOut);
+    }
+    connect(m_pModel, &QAbstractItemModel::layoutChanged, this, layOut);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, layOut);
     connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_pModel->SetFilterText(text.toStdString());
         scrollToTop();
@@ -265,60 +274,74 @@ void CQuendoView::ApplyRowHeight() {
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }
 
-namespace {
-
-// Whether every range of selection lies between the first and the last row of rows.
-bool WithinRows(const QItemSelection& selection, const QItemSelection& rows) {
-    if (rows.isEmpty()) {
-        return selection.isEmpty();
+QItemSelection CQuendoView::MarkedRuns(int first, int last) const {
+    const ClientTable& table = Table();
+    const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
+    QItemSelection runs;
+    int runFirst = -1;
+    int runLast = -1;
+    const auto endRun = [&] {
+        if (runFirst >= 0) {
+            runs.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, lastColumn));
+        }
+    };
+    for (int row = table.NextSelectedRow(first); row >= 0 && row <= last;
+         row = table.NextSelectedRow(row + 1)) {
+        const int shown = m_pModel->ModelRow(row);
+        if (shown < 0) {
+            continue; // hidden by the filter: its mark waits until it is shown again
+        }
+        if (runFirst < 0 || shown != runLast + 1) {
+            endRun();
+            runFirst = shown;
+        }
+        runLast = shown;
     }
-    const int top = rows.constFirst().top();
-    const int bottom = rows.constLast().bottom();
-    return std::all_of(selection.cbegin(), selection.cend(), [&](const QItemSelectionRange& range) {
-        return range.top() >= top && range.bottom() <= bottom;
-    });
+    endRun();
+    return runs;
 }
-
-} // namespace
 
 void CQuendoView::OnTableSelectionChanged(int first, int last) {
     if (m_bSyncingSelection) {
         return; // the user's own change coming back
     }
-    // One selection call for each kind of run: a call per row would repaint row by row. Rows
-    // next to each other in the table are next to each other in the list, less the hidden ones.
+    // One selection call for each kind of run: a call per row would repaint row by row. The
+    // runs span every column already; Qt's own widening of runs to rows compares each run with
+    // every other, which for a thousand runs took longer than the rest of an undo.
     const ClientTable& table = Table();
     const int lastColumn = std::max(m_pModel->columnCount() - 1, 0);
-    QItemSelection marked;
+    const auto [top, bottom] = m_pModel->ModelRowsBetween(first, last);
+    const QItemSelection marked = MarkedRuns(first, last);
+    // The rows the list shows selected there whose marks have gone, looked for among the
+    // selected rows rather than among every row between first and last.
     QItemSelection unmarked;
-    for (int row = first; row <= last;) {
-        const int shown = m_pModel->ModelRow(row);
-        if (shown < 0) {
-            ++row; // hidden by the filter: its mark waits until it is shown again
-            continue;
+    bool allWithin = true;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        allWithin = allWithin && range.top() >= top && range.bottom() <= bottom;
+        const int to = std::min(range.bottom(), bottom);
+        for (int row = std::max(range.top(), top); row <= to; ++row) {
+            if (table.IsRowSelected(m_pModel->TableRow(row))) {
+                continue;
+            }
+            int end = row;
+            while (end < to && !table.IsRowSelected(m_pModel->TableRow(end + 1))) {
+                ++end;
+            }
+            unmarked.select(m_pModel->index(row, 0), m_pModel->index(end, lastColumn));
+            row = end;
         }
-        const bool selected = table.IsRowSelected(row);
-        int end = row;
-        while (end < last && table.IsRowSelected(end + 1) == selected &&
-               m_pModel->ModelRow(end + 1) == shown + (end + 1 - row)) {
-            ++end;
-        }
-        (selected ? marked : unmarked)
-            .select(m_pModel->index(shown, 0), m_pModel->index(shown + end - row, lastColumn));
-        row = end + 1;
     }
     m_bSyncingSelection = true;
-    if (marked.isEmpty() && WithinRows(selectionModel()->selection(), unmarked)) {
+    if (marked.isEmpty() && allWithin) {
         // Taking a selection apart range by range costs the square of its ranges.
         selectionModel()->clearSelection();
     } else {
-        // Nothing selected has nothing to take apart: a deselection would still be merged range
-        // by range with the selection that follows it.
-        if (selectionModel()->hasSelection()) {
-            selectionModel()->select(unmarked,
-                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        if (!unmarked.isEmpty()) {
+            selectionModel()->select(unmarked, QItemSelectionModel::Deselect);
         }
-        selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!marked.isEmpty()) {
+            selectionModel()->select(marked, QItemSelectionModel::Select);
+        }
     }
     m_bSyncingSelection = false;
 }
@@ -342,32 +365,11 @@ void CQuendoView::OnUserSelectionChanged(const QItemSelection& selected,
 }
 
 void CQuendoView::SelectMarkedRows() {
-    const ClientTable& table = Table();
-    // Runs of marked rows that are shown next to each other, found mark by mark.
-    QItemSelection marked;
-    int runFirst = -1;
-    int runLast = -1;
-    const auto endRun = [&] {
-        if (runFirst >= 0) {
-            marked.select(m_pModel->index(runFirst, 0), m_pModel->index(runLast, 0));
-        }
-    };
-    for (int row = table.NextSelectedRow(0); row >= 0; row = table.NextSelectedRow(row + 1)) {
-        const int shown = m_pModel->ModelRow(row);
-        if (shown < 0) {
-            continue;
-        }
-        if (shown != runLast + 1 || runFirst < 0) {
-            endRun();
-            runFirst = shown;
-        }
-        runLast = shown;
-    }
-    endRun();
+    const QItemSelection marked = MarkedRuns(0, Table().GetRowCount() - 1);
     if (marked.isEmpty()) {
         return;
     }
     m_bSyncingSelection = true;
-    selectionModel()->select(marked, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->select(marked, QItemSelectionModel::Select);
     m_bSyncingSelection = false;
 }

@@ -93,6 +93,9 @@ private:
     void OnUserSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     // The list's selection made again from the shown rows' marks.
     void SelectMarkedRows();
+    // The marked rows among table rows first to last that the list shows, as runs of rows shown
+    // next to each other, each run whole rows.
+    QItemSelection MarkedRuns(int first, int last) const;
     void OnFilterDismissed();
 
     CQuendoDoc& m_document;

@@ -184,13 +184,13 @@ void ClientListModel::OnFilteredChange(const ClientTable::Change& change) {
     } else if (change.kind == Kind::CellsChanged) {
         Refilter(); // a sort, or many rows rewritten
     } else if (change.kind == Kind::RowsInserted) {
-        InsertShown(change.first, change.last);
+        InsertShown(change.first, change.last, change.more);
     } else if (change.kind == Kind::RowsRemoved) {
-        RemoveShown(change.first, change.last);
+        RemoveShown(change.first, change.last, change.more);
     }
 }
 
-void ClientListModel::InsertShown(int first, int last) {
+void ClientListModel::InsertShown(int first, int last, bool more) {
     const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), first);
     const int modelFirst = static_cast<int>(at - m_shown.begin());
     const int count = last - first + 1;
@@ -209,10 +209,13 @@ void ClientListModel::InsertShown(int first, int last) {
         m_shown.insert(m_shown.begin() + modelFirst, added.begin(), added.end());
         endInsertRows();
     }
-    emit ShownRowsChanged();
+    // Until the last run is in, the shown rows name table rows the runs still to come move.
+    if (!more) {
+        emit ShownRowsChanged();
+    }
 }
 
-void ClientListModel::RemoveShown(int first, int last) {
+void ClientListModel::RemoveShown(int first, int last, bool more) {
     const auto gone = std::lower_bound(m_shown.begin(), m_shown.end(), first);
     const auto kept = std::upper_bound(gone, m_shown.end(), last);
     const int count = last - first + 1;
@@ -229,7 +232,9 @@ void ClientListModel::RemoveShown(int first, int last) {
         m_shown.erase(m_shown.begin() + modelFirst, m_shown.begin() + modelLast + 1);
         endRemoveRows();
     }
-    emit ShownRowsChanged();
+    if (!more) {
+        emit ShownRowsChanged();
+    }
 }
 
 void ClientListModel::OnTableChange(const ClientTable::Change& change) {

@@ -74,9 +74,10 @@ private:
     // The runs of one insertion or removal gathered so far, as one layout change.
     void AnnounceRuns(ClientTable::ChangeKind kind);
     // Rows inserted into or removed from the table while a filter is on: the shown rows move
-    // with them, the new ones shown when they match, without a scan of the rest.
-    void InsertShown(int first, int last);
-    void RemoveShown(int first, int last);
+    // with them, the new ones shown when they match, without a scan of the rest. More: another
+    // run of the same change follows.
+    void InsertShown(int first, int last, bool more);
+    void RemoveShown(int first, int last, bool more);
     int ShownCount() const { return m_match ? static_cast<int>(m_shown.size()) : m_rowCount; }
     // The columns the headings give.
     // Every cell of the list's format: a format-2 list also shows its БИК.

@@ -43,6 +43,21 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 
 } // namespace
 
+QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
+    QString text = QString("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
+                       .arg(static_cast<int>(to))
+                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason));
+    if (refusal.others > 0) {
+        const std::string_view form =
+            PluralForm(static_cast<std::uint64_t>(refusal.others),
+                       {"клиент не помещается", "клиента не помещаются", "клиентов не помещаются"});
+        text += QString(" Ещё %1 %2.")
+                    .arg(GroupedNumber(refusal.others),
+                         QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size())));
+    }
+    return text;
+}
+
 CQuendoDoc::CQuendoDoc(DocumentUser& user, QObject* parent)
     : QObject(parent), m_user(user), m_pWatcher(new FileChangeWatcher(this)) {
     m_table.SetObserver([this](const ClientTable::Change& change) { OnTableChange(change); });
@@ -278,12 +293,28 @@ void CQuendoDoc::SortClients(int column) {
     if (capture.order.empty()) {
         return;
     }
-    const QString heading =
-        m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
-            ? QString::fromUtf8((*m_pHeadings)[column])
-            : QString();
+    QString heading = QString::fromUtf8(kBikHeading);
+    if (column < ClientTable::kCellCount) {
+        heading = m_pHeadings != nullptr && column >= 0 ? QString::fromUtf8((*m_pHeadings)[column])
+                                                        : QString();
+    }
     Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
                       std::move(capture)));
+}
+
+std::optional<ConversionRefusal> CQuendoDoc::ConvertFormat(ClientFormat to) {
+    const ClientFormat from = m_table.Format();
+    ClientTable::Capture capture;
+    std::optional<ConversionRefusal> refusal;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        refusal = ConvertClients(m_table, to);
+    }
+    if (!refusal && from != to) {
+        Push(new ConversionStep(m_table, QString("перевод в формат %1").arg(static_cast<int>(to)),
+                                from, to, std::move(capture.replaced)));
+    }
+    return refusal;
 }
 
 bool CQuendoDoc::OnNewDocument() {

@@ -3,6 +3,7 @@
 
 #include "ClientColumns.h"
 #include "ClientCommands.h"
+#include "ClientConvert.h"
 #include "ClientDuplicates.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
@@ -24,6 +25,10 @@
 
 class ClientStep;
 class FileChangeWatcher;
+
+// What the user is told of a refused conversion: the first client that does not fit, by its row,
+// and how many others do not.
+QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to);
 
 // The open client list: the one table, where it is kept on disk and whether it has changed since.
 class CQuendoDoc : public QObject {
@@ -88,6 +93,11 @@ public:
     // Each of the groups whose rows are identical in every field becomes its first row, as one
     // step ("объединение одинаковых клиентов"); how many rows went.
     int MergeIdenticalClients(const DuplicateGroups& groups);
+
+    // The list in the other format as one step, "перевод в формат 2" or "перевод в формат 1";
+    // undo gives back every row as it was. Nothing to do when the list is in that format
+    // already. Refused with nothing changed when a client does not fit: the first such client.
+    std::optional<ConversionRefusal> ConvertFormat(ClientFormat to);
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
@@ -150,21 +149,6 @@ void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     }
 }
 
-void CQuendoDoc::NoticeDuplicateNumber(int row) {
-    const std::string_view number = m_table.CellView(row, 0);
-    // The scan reads only the rows whose numbers begin alike: after a sort the rows' texts lie
-    // anywhere in memory.
-    const std::vector<int> same =
-        m_table.FindRows([&](std::string_view other) { return other == number; }, number);
-    const auto other = std::find_if(same.begin(), same.end(), [&](int at) { return at != row; });
-    if (other != same.end()) {
-        emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
-                               .arg(FromCp1251(number))
-                               .arg(*other + 1),
-                           kNoticeMilliseconds);
-    }
-}
-
 void CQuendoDoc::AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                                const QString& stepName) {
     ClientTable table;
@@ -196,16 +180,6 @@ void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
     emit ClientsArrived(first, first + count - 1);
 }
 
-records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
-    const records::EntryOutcome added = records::AddClient(m_table, entries);
-    if (added.changed) {
-        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
-                          {added.row}));
-        NoticeDuplicateNumber(added.row);
-    }
-    return added;
-}
-
 int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
     capture.removed = records::DeleteClient(m_table, number);
@@ -215,24 +189,6 @@ int CQuendoDoc::DeleteClient(std::string_view number) {
     }
     PushRemoved(capture);
     return removed;
-}
-
-records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entries) {
-    ClientTable::Capture capture;
-    records::EntryOutcome edited;
-    {
-        ClientTable::Capturing capturing(m_table, capture);
-        edited = records::EditClient(m_table, row, entries);
-    }
-    if (!edited.changed) {
-        return edited;
-    }
-    StoredRows after;
-    after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
-    Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
-                              std::move(capture.replaced), std::move(after)));
-    NoticeDuplicateNumber(row);
-    return edited;
 }
 
 int CQuendoDoc::DeleteSelectedClients() {

@@ -161,21 +161,18 @@ TEST_F(Format2DialogsTest, AnAccountWarningAsksAndTakesEitherAnswer) {
 // "Отмена" keeps the dialog as a refusal does; "Перевести" makes two steps, the conversion and
 // then the client, and undoing both gives back the very file.
 TEST_F(Format2DialogsTest, AClientFormat1CannotHoldAsksToConvertAndUndoesInTwoSteps) {
+    // The command, the field (by its column) and its text, and why format 1 cannot hold it.
     struct Case {
         int command;
-        const char* field;
         int column;
         QString text;
         QString reason;
-        QString step;
     };
     const Case cases[] = {
-        {ID_CLIENT_INPUT, "IDC_CLIENT_ACCOUNT", 3, "40602810700000000025",
-         "расчётный счёт больше 2147483647", "ввод клиента 8"},
-        {ID_CLIENT_INPUT, "IDC_CLIENT_POSTAL", 2, "644043, г. Омск, ул. Фрунзе, д. 1, оф. 305",
-         "почтовые реквизиты длиннее 31 знака", "ввод клиента 8"},
-        {ID_CLIENT_EDIT, "IDC_CLIENT_DATE", 4, "05.06.2016",
-         "дата заключения договора с днём и месяцем", "изменение клиента 9"},
+        {ID_CLIENT_INPUT, 3, "40602810700000000025", "расчётный счёт больше 2147483647"},
+        {ID_CLIENT_INPUT, 2, "644043, г. Омск, ул. Фрунзе, д. 1, оф. 305",
+         "почтовые реквизиты длиннее 31 знака"},
+        {ID_CLIENT_EDIT, 4, "05.06.2016", "дата заключения договора с днём и месяцем"},
     };
     const QString file = m_home.Path("f1.qdo");
     WriteBytes(file, ClientFileBytes(
@@ -186,16 +183,17 @@ TEST_F(Format2DialogsTest, AClientFormat1CannotHoldAsksToConvertAndUndoesInTwoSt
         Table().SelectRow(1);
         m_answerer.boxes.clear();
         const bool input = c.command == ID_CLIENT_INPUT;
+        const char* const field = kInputFields[c.column];
         RunDialog(c.command, [&](QDialog& dialog) {
             m_answerer.clicks = {"Отмена"};
             if (input) {
                 TypeInto(nullptr, "8");
             }
-            Field(dialog, c.field)->setText(c.text);
+            Field(dialog, field)->setText(c.text);
             Press(Qt::Key_Return);
             EXPECT_TRUE(dialog.isVisible());
-            EXPECT_EQ(Field(dialog, c.field)->text(), c.text);
-            EXPECT_EQ(FocusName(), c.field);
+            EXPECT_EQ(Field(dialog, field)->text(), c.text);
+            EXPECT_EQ(FocusName(), field);
             EXPECT_EQ(Table().Format(), ClientFormat::One);
             EXPECT_FALSE(Document().UndoStack().canUndo());
 
@@ -204,7 +202,7 @@ TEST_F(Format2DialogsTest, AClientFormat1CannotHoldAsksToConvertAndUndoesInTwoSt
             if (input) {
                 // Ready for the next client, now with the БИК field.
                 EXPECT_TRUE(dialog.isVisible());
-                EXPECT_EQ(Field(dialog, c.field)->text(), "");
+                EXPECT_EQ(Field(dialog, field)->text(), "");
                 EXPECT_TRUE(Field(dialog, "IDC_CLIENT_BIK")->isVisible());
                 Press(Qt::Key_Escape);
             }
@@ -218,7 +216,7 @@ TEST_F(Format2DialogsTest, AClientFormat1CannotHoldAsksToConvertAndUndoesInTwoSt
         EXPECT_EQ(Table().Format(), ClientFormat::Two);
         ASSERT_EQ(Table().GetRowCount(), input ? 3 : 2);
         EXPECT_EQ(RowsOf(Table())[input ? 2 : 1][c.column], c.text.toStdString());
-        EXPECT_EQ(UndoText(), "&Отменить " + c.step);
+        EXPECT_EQ(UndoText(), input ? "&Отменить ввод клиента 8" : "&Отменить изменение клиента 9");
         Undo();
         EXPECT_EQ(Table().GetRowCount(), 2);
         EXPECT_EQ(Table().Format(), ClientFormat::Two);

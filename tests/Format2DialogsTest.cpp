@@ -156,6 +156,15 @@ TEST_F(Format2DialogsTest, AnAccountWarningAsksAndTakesEitherAnswer) {
         ASSERT_EQ(Table().GetRowCount(), rows + 1);
         EXPECT_EQ(Table().GetCellText(rows, 3), c.stored);
     }
+    // Once kept, the account is not warned of again by an edit that leaves it as it is.
+    m_answerer.boxes.clear();
+    Table().SelectRow(1);
+    RunDialog(ID_CLIENT_EDIT, [](QDialog& dialog) {
+        Field(dialog, "IDC_CLIENT_NAME")->setText("ООО «Лютик»");
+        Press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(m_answerer.boxes.empty());
+    EXPECT_EQ(RowsOf(Table())[1][1], "ООО «Лютик»");
 }
 
 // "Отмена" keeps the dialog as a refusal does; "Перевести" makes two steps, the conversion and

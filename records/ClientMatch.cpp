@@ -22,6 +22,11 @@ using Word = ClientMatch::Word;
 constexpr std::size_t kNone = std::string_view::npos;
 // Below this many rows per thread, starting a thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = 1 << 16;
+// A table big enough for every worker is scanned in chunks of at least this many rows, several
+// for each worker, which take them as they come free: a worker the system holds back for a
+// while then delays the whole scan by a small chunk, not by its share of the table.
+constexpr std::size_t kRowsPerChunk = 1 << 14;
+constexpr std::size_t kChunksPerWorker = 4;
 // Up to this many words, a word inside another one is dropped.
 constexpr std::size_t kWordsToCompare = 64;
 // How many rows ahead a scan asks for the texts it is about to read.
@@ -161,10 +166,15 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 // nothing it writes can overtake what it has yet to read when both are one vector.
 template <typename Scan>
 void ScanInChunks(std::size_t rows, int threads, std::vector<int>& out, Scan scan) {
-    std::size_t chunks =
-        threads > 0 ? static_cast<std::size_t>(threads) : static_cast<std::size_t>(WorkerCount());
-    chunks = std::clamp<std::size_t>(std::min(chunks, threads > 0 ? rows : rows / kRowsPerThread),
-                                     1, std::max<std::size_t>(rows, 1));
+    std::size_t chunks = static_cast<std::size_t>(threads);
+    if (threads <= 0) {
+        const auto workers = static_cast<std::size_t>(WorkerCount());
+        chunks = std::min(workers, rows / kRowsPerThread);
+        if (chunks == workers) {
+            chunks = std::max(chunks, std::min(workers * kChunksPerWorker, rows / kRowsPerChunk));
+        }
+    }
+    chunks = std::clamp<std::size_t>(std::min(chunks, rows), 1, std::max<std::size_t>(rows, 1));
     std::vector<std::size_t> kept(chunks);
     // The same split as ForEachPart's, which the packing below relies on.
     ForEachPart(rows, static_cast<int>(chunks), [&](int chunk, std::size_t begin, std::size_t end) {

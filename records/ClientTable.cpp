@@ -19,6 +19,8 @@ constexpr std::size_t kFirstBlockSize = std::size_t{1} << 12;
 constexpr int kScanAhead = 16;
 // A table smaller than this is scanned faster by one thread than by several.
 constexpr std::size_t kParallelScanRows = std::size_t{1} << 16;
+constexpr int kPartsPerWorker = 4;
+constexpr std::size_t kRowsPerPart = std::size_t{1} << 14;
 // Rows each thread copies when one table's rows are appended to another.
 constexpr int kRowsPerAppendThread = 1 << 16;
 
@@ -185,8 +187,11 @@ std::vector<int> ClientTable::FindRows(const NumberTest& test,
                                        std::optional<std::string_view> key) const {
     const auto count = static_cast<std::size_t>(GetRowCount());
     // After a sort the texts lie all over memory: a scan waits on memory, not on the processor,
-    // and threads waiting side by side finish sooner.
-    const int parts = count < kParallelScanRows ? 1 : WorkerCount();
+    // and threads waiting side by side finish sooner. Several parts a worker, taken as workers
+    // come free: one that the system holds back delays the scan by a small part only.
+    const int parts = count < kParallelScanRows ? 1
+                                                : std::clamp(static_cast<int>(count / kRowsPerPart),
+                                                             1, kPartsPerWorker * WorkerCount());
     const std::uint32_t keyHead = key ? NumberHead(*key) : 0;
     std::vector<std::vector<int>> found(static_cast<std::size_t>(parts));
     ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {

@@ -15,6 +15,22 @@ QPointF LinePosition(const QStyleOptionViewItem& cell, const QRect& area, const 
 
 } // namespace
 
+const QTextLayout& ListItemDelegate::LaidOut(const QString& text, const QFont& font) const {
+    if (font != m_laidOutFont) {
+        m_laidOut.clear();
+        m_laidOutFont = font;
+    }
+    if (const QTextLayout* kept = m_laidOut.object(text)) {
+        return *kept;
+    }
+    auto* layout = new QTextLayout(text, font);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    m_laidOut.insert(text, layout);
+    return *layout;
+}
+
 void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     QStyleOptionViewItem cell = option;
@@ -45,10 +61,8 @@ void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool plainlyTooWide =
         static_cast<qint64>(text.size()) * cell.fontMetrics.averageCharWidth() > 2 * area.width();
     if (!plainlyTooWide) {
-        QTextLayout layout(text, cell.font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
+        const QTextLayout& layout = LaidOut(text, cell.font);
+        const QTextLine line = layout.lineCount() > 0 ? layout.lineAt(0) : QTextLine();
         if (line.isValid() && line.naturalTextWidth() <= area.width()) {
             layout.draw(painter, LinePosition(cell, area, line));
             painter->restore();

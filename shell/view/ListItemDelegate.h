@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCache>
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 // Paints a cell of the list as the style does (its panel, selection and focus), with one line of
 // text cut with "…" where the column is too narrow. The style lays every cell's text out three
@@ -13,4 +16,16 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    // Enough for the cells of a few pages of the list.
+    static constexpr int kLaidOutTexts = 2048;
+
+    // The text laid out in one line in that font, kept: the rows on screen are painted again
+    // after every change elsewhere in the list, every undo and most filter keys, and laying their
+    // texts out was most of a paint. Valid until the next call.
+    const QTextLayout& LaidOut(const QString& text, const QFont& font) const;
+
+    mutable QCache<QString, QTextLayout> m_laidOut{kLaidOutTexts};
+    mutable QFont m_laidOutFont;
 };

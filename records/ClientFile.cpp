@@ -221,9 +221,12 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFail
         }
         const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
         if (threads > 1) {
-            loaded.AppendRows(records, threads, [&](std::size_t i, ClientTable::CellScratch& s) {
-                return ImageCells(block.get() + i * ClientRecord::kSize, s);
-            });
+            loaded.AppendRows(
+                records, threads,
+                [&](std::size_t i, ClientTable::CellScratch& s) {
+                    return ImageCells(block.get() + i * ClientRecord::kSize, s);
+                },
+                true);
         } else {
             for (std::size_t i = 0; i < records; ++i) {
                 AppendImageRow(loaded, block.get() + i * ClientRecord::kSize);

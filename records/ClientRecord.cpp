@@ -99,6 +99,23 @@ void EncodeRow(const ClientTable& table, int row, unsigned char* image) {
     PutInt32(image + ClientRecord::kDateOffset, TextToNumber(table.CellView(row, 4)));
 }
 
+bool IsRenderedNumber(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 10) {
+        return false;
+    }
+    if (digits[0] == '0') {
+        return text.size() == 1;
+    }
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return digits.size() < 10 || digits <= (negative ? "2147483648" : "2147483647");
+}
+
 ClientTable::Cells ImageCells(const unsigned char* image, ClientTable::CellScratch& scratch) {
     static_assert(sizeof(ClientTable::CellScratch) >= 3 * sizeof(NumberBuffer));
     char* free = scratch.data();

@@ -39,6 +39,8 @@ std::int32_t TextToNumber(std::string_view text);
 // "%d" into buffer, without allocating; the text lives in buffer.
 using NumberBuffer = std::array<char, 12>;
 std::string_view FormatNumber(std::int32_t value, NumberBuffer& buffer);
+// Whether FormatNumber of the text's value gives the text back; far cheaper than rendering it.
+bool IsRenderedNumber(std::string_view text);
 
 // A text field's content: up to its first zero byte, or its whole width when it has none.
 std::string_view FieldText(const char* field, std::size_t width);

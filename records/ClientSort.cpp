@@ -127,8 +127,10 @@ std::vector<int> SortNumbers(const ClientTable& table, int column, std::vector<c
         }
     });
     // A row travels down exactly when a strictly smaller value lies somewhere below it.
-    MarkTravellers(count, threads, movesDown,
-                   [&](int a, int b) { return (keys[a] >> 32) < (keys[b] >> 32); });
+    if (!movesDown.empty()) {
+        MarkTravellers(count, threads, movesDown,
+                       [&](int a, int b) { return (keys[a] >> 32) < (keys[b] >> 32); });
+    }
     RadixSortByValue(keys, threads);
     std::vector<int> order(count);
     ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
@@ -277,10 +279,12 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
     const auto cellOf = [&](std::size_t row) {
         return table.CellView(static_cast<int>(row), column);
     };
-    MarkTravellers(count, threads, movesDown, [&](int a, int b) {
-        return CompareRussian(cellOf(static_cast<std::size_t>(a)),
-                              cellOf(static_cast<std::size_t>(b))) < 0;
-    });
+    if (!movesDown.empty()) {
+        MarkTravellers(count, threads, movesDown, [&](int a, int b) {
+            return CompareRussian(cellOf(static_cast<std::size_t>(a)),
+                                  cellOf(static_cast<std::size_t>(b))) < 0;
+        });
+    }
 
     // One thread has one bucket; more share the buckets out, each sorting whole buckets.
     const std::size_t buckets = threads > 1 ? std::size_t{1} << kBucketBits : 1;
@@ -337,24 +341,6 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
     return order;
 }
 
-// Whether "%d" of the text's value gives the text back; far cheaper than rendering it.
-bool IsRenderedNumber(std::string_view text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 10) {
-        return false;
-    }
-    if (digits[0] == '0') {
-        return text.size() == 1;
-    }
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return digits.size() < 10 || digits <= (negative ? "2147483648" : "2147483647");
-}
-
 bool HasRenderedNumbers(const ClientTable& table, int row) {
     for (const int column : {0, 3, 4}) {
         if (!IsRenderedNumber(table.CellView(row, column))) {
@@ -370,6 +356,24 @@ void NormaliseNumbers(ClientTable& table, int row) {
         if (!IsRenderedNumber(cell)) {
             NumberBuffer buffer;
             table.SetCellText(row, column, FormatNumber(TextToNumber(cell), buffer));
+        }
+    }
+}
+
+// Finding the few rows whose numbers need rewriting reads every travelling row; only the
+// rewriting itself changes the table, one row after another.
+void RewriteTravellers(ClientTable& table, const std::vector<char>& movesDown, int threads) {
+    const int count = table.GetRowCount();
+    std::vector<char> rewrite(count, 0);
+    ForEachPart(
+        static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                rewrite[row] = movesDown[row] && !HasRenderedNumbers(table, static_cast<int>(row));
+            }
+        });
+    for (int row = 0; row < count; ++row) {
+        if (rewrite[row]) {
+            NormaliseNumbers(table, row);
         }
     }
 }
@@ -399,7 +403,11 @@ void SortByColumn(ClientTable& table, int column, int threads) {
         return; // a column that does not exist reads as empty everywhere: nothing moves
     }
     threads = std::clamp(threads, 1, count);
-    std::vector<char> movesDown(count, 0);
+    // Which rows travel down matters only for rewriting their numbers. A format-2 list keeps its
+    // cells as they were entered; a table whose numbers are all "%d" texts already, as a loaded
+    // file's are, has none to rewrite.
+    const bool rewrites = table.Format() != ClientFormat::Two && !table.NumbersRendered();
+    std::vector<char> movesDown(rewrites ? count : 0, 0);
     const std::vector<int> order =
         IsRequisiteColumn(table, column) ? SortRequisites(table, column, threads)
         : IsNumberColumn(column)         ? SortNumbers(table, column, movesDown, threads)
@@ -411,24 +419,9 @@ void SortByColumn(ClientTable& table, int column, int threads) {
     if (!moved) {
         return;
     }
-    // Finding the few rows whose numbers need rewriting reads every travelling row; only the
-    // rewriting itself changes the table, one row after another. A format-2 list keeps its
-    // cells as they were entered.
-    if (table.Format() == ClientFormat::Two) {
-        std::fill(movesDown.begin(), movesDown.end(), 0);
-    }
-    std::vector<char> rewrite(count, 0);
-    ForEachPart(
-        static_cast<std::size_t>(count), threads, [&](int, std::size_t begin, std::size_t end) {
-            for (std::size_t row = begin; row < end; ++row) {
-                rewrite[row] = movesDown[row] && !HasRenderedNumbers(table, static_cast<int>(row));
-            }
-        });
     ClientTable::Batch batch(table);
-    for (int row = 0; row < count; ++row) {
-        if (rewrite[row]) {
-            NormaliseNumbers(table, row);
-        }
+    if (rewrites) {
+        RewriteTravellers(table, movesDown, threads);
     }
     table.ReorderRows(order, threads);
 }

@@ -3,6 +3,7 @@
 
 #include "ClientCompare.h"
 #include "ClientPrefetch.h"
+#include "ClientRecord.h"
 #include "ClientWorkers.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ void ClientTable::FillRow(Row& row, const Cells& cells) {
 }
 
 ClientTable::Row ClientTable::MakeRow(const Cells& cells) {
+    m_numbersRendered = m_numbersRendered && IsRenderedNumber(cells[0]) &&
+                        IsRenderedNumber(cells[3]) && IsRenderedNumber(cells[4]);
     Row row;
     row.data = Allocate(RowSize(cells));
     FillRow(row, cells);
@@ -124,10 +127,12 @@ void ClientTable::AppendRow(const Cells& cells) {
 }
 
 void ClientTable::AppendRows(std::size_t count, int threads,
-                             const std::function<Cells(std::size_t, CellScratch&)>& cellsOf) {
+                             const std::function<Cells(std::size_t, CellScratch&)>& cellsOf,
+                             bool numbersRendered) {
     if (count == 0) {
         return;
     }
+    m_numbersRendered = m_numbersRendered && numbersRendered;
     const std::size_t first = m_rows.size();
     m_rows.resize(first + count);
     m_selected.resize(first + count, 0);
@@ -157,7 +162,8 @@ void ClientTable::AppendTable(const ClientTable& other) {
     const int count = other.GetRowCount();
     AppendRows(
         static_cast<std::size_t>(count), std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
-        [&](std::size_t row, CellScratch&) { return other.RowCells(static_cast<int>(row)); });
+        [&](std::size_t row, CellScratch&) { return other.RowCells(static_cast<int>(row)); },
+        other.m_numbersRendered);
 }
 
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {
@@ -300,6 +306,7 @@ void ClientTable::DeleteAllRows() {
     m_rows.clear();
     m_spareRows = Rows();
     m_selected.clear();
+    m_numbersRendered = true;
     m_blocks.clear();
     m_free = nullptr;
     m_freeSize = 0;
@@ -399,6 +406,7 @@ void ClientTable::ReplaceWith(ClientTable& other) {
     m_usedBytes = std::exchange(other.m_usedBytes, 0);
     m_unusedBytes = std::exchange(other.m_unusedBytes, 0);
     m_format = std::exchange(other.m_format, ClientFormat::One);
+    m_numbersRendered = std::exchange(other.m_numbersRendered, true);
     Notify(ChangeKind::Reset, 0, GetRowCount() - 1);
 }
 

@@ -55,6 +55,9 @@ public:
     // sixth of a format-1 row stays empty.
     ClientFormat Format() const { return m_format; }
     int CellCount() const { return m_format == ClientFormat::Two ? kMaxCellCount : kCellCount; }
+    // True when every row's numbers (cells 0, 3 and 4) are known to be "%d" texts of their
+    // values, as a loaded file's are: a sort then has none to rewrite. False means not known.
+    bool NumbersRendered() const { return m_numbersRendered; }
     // Changing the format keeps every row as it is; a conversion sees to the cells first.
     void SetFormat(ClientFormat format);
     using Cells = std::array<std::string_view, kMaxCellCount>;
@@ -64,9 +67,11 @@ public:
     using CellScratch = std::array<char, 48>;
     // Appends count rows at once, row i holding cellsOf(i, scratch). cellsOf is called twice for
     // each row (to measure, then to copy), from up to threads threads at once, and must give the
-    // same cells each time.
+    // same cells each time. numbersRendered: the caller vouches that every row's numbers are
+    // "%d" texts, as a file's records give them; else the table no longer knows its are.
     void AppendRows(std::size_t count, int threads,
-                    const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
+                    const std::function<Cells(std::size_t, CellScratch&)>& cellsOf,
+                    bool numbersRendered = false);
     // Appends a copy of every row of other, in order; a big table is copied on several threads.
     void AppendTable(const ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
@@ -200,6 +205,7 @@ private:
     std::size_t m_usedBytes = 0;
     std::size_t m_unusedBytes = 0;
     std::vector<char> m_selected;
+    bool m_numbersRendered = true;
     ClientFormat m_format = ClientFormat::One;
     Observer m_observer;
     Capture* m_capture = nullptr;

@@ -3,12 +3,14 @@
 #include "ClientTable.h"
 #include "RecordsTestSupport.h"
 #include "RussianCollation.h"
+#include "StoredRows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,6 +247,72 @@ TEST(ClientSort, OnlyARowThatTravelsDownIsRenormalisedAndLongTextsStayWhole) {
     EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"3", "a", "b", "08", "+4"},
                                                   {"7", longName, longPostal, "12", "0"},
                                                   {"9", "c", "d", "", "abc"}}));
+}
+
+// A table whose numbers are all "%d" texts, as a loaded file's are, is sorted without looking
+// for numbers to rewrite; every other way a row comes in leaves that to be looked at again.
+TEST(ClientSort, ARowThatComesInWithAnUnrenderedNumberIsStillRewritten) {
+    const std::vector<Cells> loaded = {{"5", "b", "", "1", "2"}, {"2", "a", "", "3", "4"}};
+    const auto vouched = [&](ClientTable& table) {
+        table.AppendRows(
+            loaded.size(), 1,
+            [&](std::size_t i, ClientTable::CellScratch&) {
+                const Cells& c = loaded[i];
+                return ClientTable::Cells{c[0], c[1], c[2], c[3], c[4], ""};
+            },
+            true);
+    };
+    // Each puts "007" first in the table with name "c", so that it travels down in a sort by
+    // name.
+    const struct {
+        const char* way;
+        std::function<void(ClientTable&)> bring;
+    } ways[] = {{"appended",
+                 [](ClientTable& t) {
+                     AppendRows(t, {{"007", "c", "", "1", "1"}});
+                 }},
+                {"cell changed",
+                 [](ClientTable& t) {
+                     t.SetCellText(0, 0, "007");
+                     t.SetCellText(0, 1, "c");
+                 }},
+                {"row replaced",
+                 [](ClientTable& t) {
+                     t.ReplaceRow(0, {"007", "c", "", "1", "1", ""});
+                 }},
+                {"put back by an undo",
+                 [](ClientTable& t) {
+                     StoredRows rows;
+                     rows.Add(0, {"007", "c", "", "1", "1", ""}, false);
+                     t.InsertRows(rows);
+                 }},
+                {"copied from another table",
+                 [](ClientTable& t) {
+                     ClientTable other;
+                     AppendRows(other, {{"007", "c", "", "1", "1"}});
+                     t.AppendTable(other);
+                 }},
+                {"appended unvouched", [](ClientTable& t) {
+                     t.AppendRows(1, 1, [](std::size_t, ClientTable::CellScratch&) {
+                         return ClientTable::Cells{"007", "c", "", "1", "1", ""};
+                     });
+                 }}};
+    for (const auto& way : ways) {
+        ClientTable table;
+        vouched(table);
+        EXPECT_TRUE(table.NumbersRendered()) << way.way;
+        way.bring(table);
+        // An appended row lies last: move it first, where it travels.
+        if (table.GetCellText(0, 1) != "c") {
+            table.ReorderRows({2, 0, 1});
+        }
+        SortByColumn(table, 1);
+        std::vector<std::string> numbers;
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            numbers.push_back(table.GetCellText(row, 0));
+        }
+        EXPECT_EQ(numbers.back(), "7") << way.way;
+    }
 }
 
 } // namespace

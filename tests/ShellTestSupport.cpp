@@ -70,14 +70,19 @@ QString ScriptedPrompts::GetOpenFileName() {
     return name;
 }
 
-QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
+SaveFileChoice ScriptedPrompts::GetSaveFileName(const QString& suggested, ClientFormat offered) {
     suggestions.append(suggested);
+    offeredFormats.push_back(offered);
     if (saveNames.empty()) {
-        return Unexpected("save dialog");
+        return {Unexpected("save dialog"), offered};
     }
-    const QString name = saveNames.front();
+    SaveFileChoice choice{saveNames.front(), offered};
     saveNames.pop_front();
-    return name;
+    if (!saveFormats.empty()) {
+        choice.format = saveFormats.front();
+        saveFormats.pop_front();
+    }
+    return choice;
 }
 
 DocumentUser::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {

@@ -447,12 +447,19 @@ bool CQuendoDoc::DoSave(const QString& path) {
     QString name = path;
     if (name.isEmpty()) {
         const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        name = m_user.GetSaveFileName(suggested);
+        const SaveFileChoice choice = m_user.GetSaveFileName(suggested, m_table.Format());
+        name = choice.path;
         if (name.isEmpty()) {
             return false;
         }
         if (!name.endsWith(kFileExtension, Qt::CaseInsensitive)) {
             name += kFileExtension;
+        }
+        // The other format is the list converted first, as a step of its own; a list that does
+        // not fit is refused whole, and nothing is cut to make it fit.
+        if (const auto refusal = ConvertFormat(choice.format)) {
+            ShowSaveError(name, ConversionRefusalText(*refusal, choice.format));
+            return false;
         }
     }
     switch (WriteFile(name)) {

@@ -124,7 +124,9 @@ public:
 
     // Asks whether to save a modified document; false when the user chose to stay.
     bool SaveModified();
-    // Saves to path, or to a name asked for when path is empty; true when the file was written.
+    // Saves to path in the list's format, or to a name asked for when path is empty, in the
+    // format chosen with it (a list in the other format is converted first); true when the file
+    // was written.
     bool DoSave(const QString& path);
     bool OnFileSave();
     bool OnFileSaveAs();

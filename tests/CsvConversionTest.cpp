@@ -29,13 +29,8 @@ std::string StoredBytes(const ClientTable& table) {
     return bytes;
 }
 
-class CsvConversionTest : public ShellTest {
+class CsvConversionTest : public CsvShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        m_prompts.csv = &m_csv;
-    }
-
     // The real preview, with the conversion box ticked or not, then "Добавить".
     void PreviewAndAdd(bool convert) {
         m_csv.preview = [this, convert](CsvImport& import) {
@@ -49,8 +44,6 @@ protected:
             return true;
         };
     }
-
-    ScriptedCsvDialogs m_csv;
 };
 
 TEST_F(CsvConversionTest, RowsThatNeedFormat2AreAddedAfterTheConversionAsTwoStepsOrNotAtAll) {

@@ -60,7 +60,9 @@ struct PreviewParts {
           header(*dialog.findChild<QComboBox*>("header")),
           rows(*dialog.findChild<QTableWidget*>("rows")),
           count(*dialog.findChild<QLabel*>("count")), note(*dialog.findChild<QLabel*>("note")),
-          badRows(*dialog.findChild<QListWidget*>("badRows")) {}
+          badRows(*dialog.findChild<QListWidget*>("badRows")),
+          format2(*dialog.findChild<QLabel*>("format2")),
+          convert(*dialog.findChild<QCheckBox*>("convert")) {}
 
     QPushButton* Button(QDialog& dialog, const QString& text) const {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -78,6 +80,8 @@ struct PreviewParts {
     QLabel& count;
     QLabel& note;
     QListWidget& badRows;
+    QLabel& format2;
+    QCheckBox& convert;
 };
 
 class CsvDialogsTest : public ShellTest {
@@ -151,10 +155,8 @@ TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheFormat2RowsAndHowManyBad
     EXPECT_EQ(parts.rows.item(19, 0)->text(), "19");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 25 клиентов");
     EXPECT_FALSE(parts.note.isVisibleTo(&dialog));
-    auto* format2 = dialog.findChild<QLabel*>("format2");
-    ASSERT_NE(format2, nullptr);
-    EXPECT_TRUE(format2->isVisibleTo(&dialog));
-    EXPECT_EQ(format2->text(), "Для 1 строки нужен формат 2.");
+    EXPECT_TRUE(parts.format2.isVisibleTo(&dialog));
+    EXPECT_EQ(parts.format2.text(), "Для 1 строки нужен формат 2.");
     const QStringList bad = Items(parts.badRows);
     ASSERT_EQ(bad.size(), 1001);
     EXPECT_EQ(bad[0], "строка 26: расчётный счёт больше 2147483647, нужен формат 2");
@@ -179,16 +181,12 @@ TEST_F(CsvDialogsTest, PreviewOffersTheConversionForTheRowsOnlyFormat2Holds) {
     Load(import, RequisitesCsv());
     CsvPreviewDialog dialog(import, m_csv, kHeadings);
     PreviewParts parts(dialog);
-    auto* format2 = dialog.findChild<QLabel*>("format2");
-    auto* convert = dialog.findChild<QCheckBox*>("convert");
-    ASSERT_NE(format2, nullptr);
-    ASSERT_NE(convert, nullptr);
-    EXPECT_EQ(convert->text(), "&Перевести список в формат 2");
-    EXPECT_EQ(convert->accessibleName(), "Перевести список в формат 2");
-    EXPECT_TRUE(convert->isVisibleTo(&dialog));
-    EXPECT_TRUE(convert->isEnabled());
-    EXPECT_FALSE(convert->isChecked());
-    EXPECT_EQ(format2->text(), "Для 2 строк нужен формат 2.");
+    EXPECT_EQ(parts.convert.text(), "&Перевести список в формат 2");
+    EXPECT_EQ(parts.convert.accessibleName(), "Перевести список в формат 2");
+    EXPECT_TRUE(parts.convert.isVisibleTo(&dialog));
+    EXPECT_TRUE(parts.convert.isEnabled());
+    EXPECT_FALSE(parts.convert.isChecked());
+    EXPECT_EQ(parts.format2.text(), "Для 2 строк нужен формат 2.");
     // Without the conversion those rows are bad rows that say they need format 2.
     EXPECT_EQ(parts.count.text(), "Будет добавлен 1 клиент");
     EXPECT_EQ(parts.rows.columnCount(), 5);
@@ -197,14 +195,14 @@ TEST_F(CsvDialogsTest, PreviewOffersTheConversionForTheRowsOnlyFormat2Holds) {
     EXPECT_TRUE(bad[1].startsWith("строка 4: ") && bad[1].endsWith("нужен формат 2"))
         << bad[1].toStdString();
 
-    convert->click();
+    parts.convert.click();
     EXPECT_TRUE(import.Converts());
     EXPECT_EQ(parts.count.text(), "Будет добавлено 3 клиента");
     ASSERT_EQ(parts.rows.columnCount(), 6);
     EXPECT_EQ(parts.rows.horizontalHeaderItem(5)->text(), "БИК");
     EXPECT_EQ(parts.rows.item(1, 5)->text(), "049805746");
     EXPECT_EQ(parts.rows.item(1, 4)->text(), "05.06.2016");
-    EXPECT_EQ(format2->text(), "Для 2 строк нужен формат 2.");
+    EXPECT_EQ(parts.format2.text(), "Для 2 строк нужен формат 2.");
     // Warned rows are good rows, listed in file order among the bad ones.
     EXPECT_EQ(Items(parts.badRows),
               QStringList({"строка 2: предупреждение: В расчётном счёте 3 цифры, а не 20.",
@@ -212,7 +210,7 @@ TEST_F(CsvDialogsTest, PreviewOffersTheConversionForTheRowsOnlyFormat2Holds) {
                            "строка 5: предупреждение: Контрольный ключ расчётного счёта не "
                            "сходится с БИК 049805746."}));
 
-    convert->click();
+    parts.convert.click();
     EXPECT_FALSE(import.Converts());
     EXPECT_EQ(parts.count.text(), "Будет добавлен 1 клиент");
 }
@@ -228,16 +226,14 @@ TEST_F(CsvDialogsTest, ACancelledReadingLeavesTheConversionBoxAsTheRowsWereRead)
     Load(import, bytes);
     CsvPreviewDialog dialog(import, m_csv, kHeadings);
     PreviewParts parts(dialog);
-    auto* convert = dialog.findChild<QCheckBox*>("convert");
-    ASSERT_NE(convert, nullptr);
-    convert->click();
+    parts.convert.click();
     ASSERT_TRUE(import.Converts());
     EXPECT_EQ(import.WarningCount(), 20002u);
     EXPECT_EQ(Items(parts.badRows).last(), "и ещё 19\u00A0002 строки с предупреждениями");
 
     m_csv.cancelAtCall = m_csv.progressCalls + 1;
-    convert->click();
-    EXPECT_TRUE(convert->isChecked());
+    parts.convert.click();
+    EXPECT_TRUE(parts.convert.isChecked());
     EXPECT_TRUE(import.Converts());
     EXPECT_EQ(parts.rows.columnCount(), 6);
 }
@@ -248,10 +244,9 @@ TEST_F(CsvDialogsTest, PreviewSaysWhyAListThatCannotBeConvertedIsNotOffered) {
     import.SetList(Table());
     Load(import, RequisitesCsv());
     CsvPreviewDialog dialog(import, m_csv, kHeadings);
-    auto* convert = dialog.findChild<QCheckBox*>("convert");
-    ASSERT_NE(convert, nullptr);
-    EXPECT_FALSE(convert->isEnabled());
-    EXPECT_EQ(dialog.findChild<QLabel*>("format2")->text(),
+    PreviewParts parts(dialog);
+    EXPECT_FALSE(parts.convert.isEnabled());
+    EXPECT_EQ(parts.format2.text(),
               "Для 2 строк нужен формат 2. Список нельзя перевести в формат 2: клиент в строке 2: "
               "дата заключения договора 12345 не год от 1 до 9999.");
 }
@@ -265,8 +260,8 @@ TEST_F(CsvDialogsTest, PreviewIntoAFormat2ListShowsTheBikAndTheWarnings) {
     Load(import, RequisitesCsv());
     CsvPreviewDialog dialog(import, m_csv, kHeadings);
     PreviewParts parts(dialog);
-    EXPECT_FALSE(dialog.findChild<QCheckBox*>("convert")->isVisibleTo(&dialog));
-    EXPECT_FALSE(dialog.findChild<QLabel*>("format2")->isVisibleTo(&dialog));
+    EXPECT_FALSE(parts.convert.isVisibleTo(&dialog));
+    EXPECT_FALSE(parts.format2.isVisibleTo(&dialog));
     EXPECT_EQ(parts.rows.columnCount(), 6);
     EXPECT_EQ(parts.count.text(), "Будет добавлено 3 клиента");
     EXPECT_EQ(Items(parts.badRows).size(), 3);

@@ -11,6 +11,9 @@
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
+#include <functional>
+
+#include <QAction>
 #include <QFileDialog>
 #include <QUndoStack>
 
@@ -133,6 +136,41 @@ TEST_F(SaveFormatTest, AFormat2ListThatFitsSavesAsFormat1ByteForByte) {
                                                           {"2", "Жуков", "", "0", "1999"}}));
     EXPECT_EQ(Stack().undoText(), "перевод в формат 1");
     EXPECT_EQ(Table().Format(), ClientFormat::One);
+}
+
+// A save that fails, or that the user stops at the question of a file changed on disk, leaves the
+// list in its format, with no step to undo or redo.
+TEST_F(SaveFormatTest, ASaveAsThatDoesNotHappenTakesBackItsConversion) {
+    const QString opened = MakeFile("f1.qdo", {{"5", "Борисов", "Уфа", "-1", "0"}});
+    struct Case {
+        const char* name;
+        QString target;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"missing folder", m_home.Path("nowhere/f2.qdo"), [] {}},
+        {"changed on disk, cancelled", opened,
+         [&] {
+             // Longer, so that it differs whatever the clock's grain.
+             WriteBytes(opened,
+                        ClientFileBytes({{"6", "Ли", "", "0", "0"}, {"7", "Ян", "", "0", "0"}}));
+             m_prompts.choices.push_back("Отмена");
+         }},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(opened, ClientFileBytes({{"5", "Борисов", "Уфа", "-1", "0"}}));
+        ASSERT_TRUE(App().OpenDocumentFile(opened)) << c.name;
+        const std::string bytes = StoredBytes(Table());
+        c.before();
+        m_prompts.saveNames.push_back(c.target);
+        m_prompts.saveFormats.push_back(ClientFormat::Two);
+        EXPECT_FALSE(Doc().OnFileSaveAs()) << c.name;
+        EXPECT_EQ(Table().Format(), ClientFormat::One) << c.name;
+        EXPECT_EQ(StoredBytes(Table()), bytes) << c.name;
+        EXPECT_EQ(Stack().count(), 0) << c.name;
+        EXPECT_FALSE(Frame().Action(ID_EDIT_REDO)->isEnabled()) << c.name;
+        EXPECT_FALSE(Doc().IsModified()) << c.name;
+    }
 }
 
 // A list the chosen format cannot hold is not saved, converted or cut: the first client that

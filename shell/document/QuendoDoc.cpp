@@ -427,62 +427,6 @@ void CQuendoDoc::CheckDisk() {
     emit DiskFileChanged(true);
 }
 
-bool CQuendoDoc::SaveModified() {
-    if (!IsModified()) {
-        return true;
-    }
-    const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
-    switch (m_user.AskYesNoCancel(question)) {
-    case DocumentUser::Answer::Yes:
-        return OnFileSave();
-    case DocumentUser::Answer::No:
-        return true;
-    case DocumentUser::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool CQuendoDoc::DoSave(const QString& path) {
-    QString name = path;
-    if (name.isEmpty()) {
-        const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        const SaveFileChoice choice = m_user.GetSaveFileName(suggested, m_table.Format());
-        name = choice.path;
-        if (name.isEmpty()) {
-            return false;
-        }
-        if (!name.endsWith(kFileExtension, Qt::CaseInsensitive)) {
-            name += kFileExtension;
-        }
-        // The other format is the list converted first, as a step of its own; a list that does
-        // not fit is refused whole, and nothing is cut to make it fit.
-        if (const auto refusal = ConvertFormat(choice.format)) {
-            ShowSaveError(name, ConversionRefusalText(*refusal, choice.format));
-            return false;
-        }
-    }
-    switch (WriteFile(name)) {
-    case SaveResult::Saved:
-        break;
-    case SaveResult::SaveAsInstead:
-        return DoSave(QString());
-    case SaveResult::NotSaved:
-        return false;
-    }
-    SetPathName(name);
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CQuendoDoc::OnFileSave() {
-    return DoSave(m_pathName);
-}
-
-bool CQuendoDoc::OnFileSaveAs() {
-    return DoSave(QString());
-}
-
 void CQuendoDoc::OnFindDuplicates() {
     m_user.RunClientDialog(DocumentUser::ClientDialog::Duplicates);
 }

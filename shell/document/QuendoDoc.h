@@ -180,6 +180,9 @@ private:
     // when another program has changed it since.
     SaveResult WriteFile(const QString& path);
     void ShowSaveError(const QString& path, const QString& reason);
+    // After a save that did not happen: the conversion made for it is taken back, and leaves no
+    // step to redo.
+    void DropConversion();
     // The file the document is in step with from now on: watched, and compared before a save.
     void Remember(const QString& path, const std::optional<FileIdentity>& identity);
     // A file's rows in place of the list's, with the loaded file's headings; no undo step of the

@@ -59,7 +59,7 @@ struct PreviewParts {
           separator(*dialog.findChild<QComboBox*>("separator")),
           header(*dialog.findChild<QComboBox*>("header")),
           rows(*dialog.findChild<QTableWidget*>("rows")),
-          count(*dialog.findChild<QLabel*>("count")), note(*dialog.findChild<QLabel*>("note")),
+          count(*dialog.findChild<QLabel*>("count")),
           badRows(*dialog.findChild<QListWidget*>("badRows")),
           format2(*dialog.findChild<QLabel*>("format2")),
           convert(*dialog.findChild<QCheckBox*>("convert")) {}
@@ -78,7 +78,6 @@ struct PreviewParts {
     QComboBox& header;
     QTableWidget& rows;
     QLabel& count;
-    QLabel& note;
     QListWidget& badRows;
     QLabel& format2;
     QCheckBox& convert;
@@ -111,7 +110,6 @@ TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceCha
     EXPECT_EQ(parts.rows.item(1, 1)->text(), "Борисов Б.Б.");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 2 клиента");
     EXPECT_EQ(Items(parts.badRows), QStringList{"строка 3: 5 полей ожидалось, найдено 3"});
-    EXPECT_FALSE(parts.note.isVisibleTo(&dialog));
     QPushButton* add = parts.Button(dialog, "Добавить");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isEnabled());
@@ -136,8 +134,7 @@ TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceCha
     EXPECT_EQ(m_csv.labels.size(), 4);
 }
 
-// The 20-digit account needs format 2, and the offer of the conversion says so in place of the
-// note that the list cannot keep it.
+// The 20-digit account needs format 2, and the offer of the conversion counts it.
 TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheFormat2RowsAndHowManyBadRowsAreLeftOut) {
     std::string bytes;
     for (int i = 0; i < 25; ++i) {
@@ -154,7 +151,6 @@ TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheFormat2RowsAndHowManyBad
     EXPECT_EQ(parts.rows.rowCount(), CsvPreviewDialog::kShownRows);
     EXPECT_EQ(parts.rows.item(19, 0)->text(), "19");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 25 клиентов");
-    EXPECT_FALSE(parts.note.isVisibleTo(&dialog));
     EXPECT_TRUE(parts.format2.isVisibleTo(&dialog));
     EXPECT_EQ(parts.format2.text(), "Для 1 строки нужен формат 2.");
     const QStringList bad = Items(parts.badRows);

@@ -88,9 +88,6 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_blankRows->setObjectName("blankRows");
     m_error = new QLabel(this);
     m_error->setObjectName("error");
-    m_note = new QLabel(this);
-    m_note->setObjectName("note");
-    m_note->setWordWrap(true);
     m_repeats = new QLabel(this);
     m_repeats->setObjectName("repeats");
     m_repeats->setWordWrap(true);
@@ -117,7 +114,6 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     layout->addWidget(m_count);
     layout->addWidget(m_blankRows);
     layout->addWidget(m_error);
-    layout->addWidget(m_note);
     layout->addWidget(m_repeats);
     layout->addWidget(m_format2);
     layout->addWidget(m_convert);
@@ -178,22 +174,20 @@ void CsvPreviewDialog::ShowReading() {
     m_blankRows->setVisible(report.blankRowCount > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
     m_error->setVisible(report.error.has_value());
-    m_note->setText(QString::fromStdString(report.note.value_or(std::string())));
-    // The offer says better what the note says of 20-digit accounts.
-    const bool offered = ShowConversion();
-    m_note->setVisible(report.note.has_value() && !offered);
+    // The rows that need format 2 (20-digit accounts among them) are counted with the offer.
+    ShowConversion();
     ShowProblems();
     m_add->setEnabled(rows.GetRowCount() > 0 && !report.error);
 }
 
-bool CsvPreviewDialog::ShowConversion() {
+void CsvPreviewDialog::ShowConversion() {
     const std::uint64_t needing = m_import.Format2Rows();
     const bool offered =
         m_import.Format() == ClientFormat::One && (needing > 0 || m_import.Converts());
     m_format2->setVisible(offered);
     m_convert->setVisible(offered);
     if (!offered) {
-        return false;
+        return;
     }
     QString text;
     if (needing > 0) {
@@ -208,7 +202,6 @@ bool CsvPreviewDialog::ShowConversion() {
     const QSignalBlocker quiet(m_convert);
     m_convert->setChecked(m_import.Converts());
     m_convert->setEnabled(!refusal);
-    return true;
 }
 
 void CsvPreviewDialog::ShowProblems() {

@@ -15,7 +15,7 @@ class QTableWidget;
 
 // What an import or paste would add: the reading's encoding, separator and header (detected,
 // and the user may change them, which reads again), the first rows under the list's headings,
-// the count, a note, the bad rows and the warned ones. Into a format-1 list, the rows only format
+// the count, the bad rows and the warned ones. Into a format-1 list, the rows only format
 // 2 can hold are counted, and the list's conversion is offered to take them. "Добавить" accepts,
 // "Отмена" rejects.
 class CsvPreviewDialog : public QDialog {
@@ -32,8 +32,7 @@ public:
 private:
     void Reread();
     void ShowReading();
-    // True when the conversion is offered.
-    bool ShowConversion();
+    void ShowConversion();
     void ShowProblems();
 
     CsvImport& m_import;
@@ -45,7 +44,6 @@ private:
     QTableWidget* m_rows;
     QLabel* m_count;
     QLabel* m_blankRows;
-    QLabel* m_note;
     QLabel* m_repeats;
     QLabel* m_error;
     QLabel* m_format2;

@@ -246,6 +246,7 @@ void ShellTest::TearDown() {
     App().ExitInstance();
     EXPECT_TRUE(m_prompts.openNames.empty()) << "an open dialog that never came";
     EXPECT_TRUE(m_prompts.saveNames.empty()) << "a save dialog that never came";
+    EXPECT_TRUE(m_prompts.saveFormats.empty()) << "a file type that was never chosen";
     EXPECT_TRUE(m_prompts.answers.empty()) << "a question that was never asked";
     EXPECT_TRUE(m_prompts.choices.empty()) << "a choice that was never offered";
 }

@@ -11,9 +11,11 @@
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QUndoStack>
 
 namespace {
@@ -31,17 +33,30 @@ std::string StoredBytes(const ClientTable& table) {
 
 class CsvConversionTest : public CsvShellTest {
 protected:
-    // The real preview, with the conversion box ticked or not, then "Добавить".
+    // The real preview, by keys: Alt+П ticks the conversion box, or not, and Enter adds.
     void PreviewAndAdd(bool convert) {
         m_csv.preview = [this, convert](CsvImport& import) {
-            CsvPreviewDialog dialog(import, m_csv, {"0", "1", "2", "3", "4"});
-            auto* box = dialog.findChild<QCheckBox*>("convert");
-            EXPECT_TRUE(box != nullptr && box->isVisibleTo(&dialog));
             EXPECT_EQ(import.Format2Rows(), 1u);
-            if (convert && box != nullptr) {
-                box->click();
-            }
-            return true;
+            CsvPreviewDialog preview(import, m_csv, {"0", "1", "2", "3", "4"});
+            bool added = false;
+            DriveModalDialog(
+                [&] { added = preview.exec() == QDialog::Accepted; },
+                [&](QDialog& dialog) {
+                    auto* box = dialog.findChild<QCheckBox*>("convert");
+                    ASSERT_TRUE(box != nullptr && box->isVisible());
+                    if (convert) {
+                        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                            Qt::Key(u'П'), QString(u'П'), Qt::AltModifier);
+                    }
+                    // A mnemonic clicks its button a moment later, as a press
+                    // and a release.
+                    if (convert) {
+                        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked(); }, 5000));
+                    }
+                    EXPECT_EQ(box->isChecked(), convert);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+            return added;
         };
     }
 };

@@ -44,13 +44,12 @@ protected:
                 [&](QDialog& dialog) {
                     auto* box = dialog.findChild<QCheckBox*>("convert");
                     ASSERT_TRUE(box != nullptr && box->isVisible());
+                    // Keys and mnemonics go to the active window only.
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
                     if (convert) {
                         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
                                             Qt::Key(u'П'), QString(u'П'), Qt::AltModifier);
-                    }
-                    // A mnemonic clicks its button a moment later, as a press
-                    // and a release.
-                    if (convert) {
+                        // A mnemonic clicks its button a moment later, a press and a release.
                         EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked(); }, 5000));
                     }
                     EXPECT_EQ(box->isChecked(), convert);

@@ -72,14 +72,29 @@ CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::modelReset, this,
             [this] { emit CountChanged(CountStatus()); });
     // Qt lays the rows out again from a timer after a change, after the change has been painted,
-    // and so paints every change twice; laid out at once, it is painted once.
-    const auto layOut = [this] { executeDelayedItemsLayout(); };
+    // and so paints every change twice. The rows a filter shows are laid out at once; rows added
+    // or removed, which may come one by one by the thousand, and a new list from a queued call,
+    // which comes before the paint (Qt posts that at a lower priority) and lays them out
+    // together.
+    connect(m_pModel, &QAbstractItemModel::layoutChanged, this,
+            [this] { executeDelayedItemsLayout(); });
+    const auto layOutSoon = [this] {
+        if (!m_bLayoutQueued) {
+            m_bLayoutQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_bLayoutQueued = false;
+                    executeDelayedItemsLayout();
+                },
+                Qt::QueuedConnection);
+        }
+    };
     for (const auto rowsChanged :
          {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(m_pModel, rowsChanged, this, layOut);
+        connect(m_pModel, rowsChanged, this, layOutSoon);
     }
-    connect(m_pModel, &QAbstractItemModel::layoutChanged, this, layOut);
-    connect(m_pModel, &QAbstractItemModel::modelReset, this, layOut);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, layOutSoon);
     connect(m_pFilterLine, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_pModel->SetFilterText(text.toStdString());
         scrollToTop();

@@ -103,4 +103,5 @@ private:
     ColumnLayout* m_pColumns;
     QPointer<FilterLine> m_pFilterLine;
     bool m_bSyncingSelection = false;
+    bool m_bLayoutQueued = false;
 };

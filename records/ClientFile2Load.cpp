@@ -77,34 +77,35 @@ struct PartFailure {
     std::size_t row = 0;    // BadRow
 };
 
-// The entries, whole. A stream of unknown length is taken in growing steps, so that a header's
-// promise alone allocates nothing; a file known to hold them is read a part per thread.
-ClientFileError ReadEntries(ClientArchive& archive, Body& body, std::size_t size, Entries& entries,
+// Exactly size bytes at offset, read a part per thread.
+ClientFileError ReadByParts(Body& body, std::uint64_t offset, unsigned char* data, std::size_t size,
+                            std::uint64_t bodySize) {
+    const int parts = std::clamp(static_cast<int>(size / kReadPiece), 1, WorkerCount());
+    std::vector<std::int64_t> got(static_cast<std::size_t>(parts), 0);
+    std::vector<std::size_t> asked(static_cast<std::size_t>(parts), 0);
+    ForEachPart(size, parts, [&](int part, std::size_t begin, std::size_t end) {
+        asked[part] = end - begin;
+        got[part] = body.Read(offset + begin, data + begin, end - begin);
+    });
+    std::uint64_t held = offset;
+    for (int part = 0; part < parts; ++part) {
+        if (got[part] < 0) {
+            return kReadFailed;
+        }
+        held += static_cast<std::uint64_t>(got[part]);
+        if (static_cast<std::size_t>(got[part]) < asked[part]) {
+            return WrongSize(bodySize, held);
+        }
+    }
+    return std::nullopt;
+}
+
+// Every entry, for a stream read once and in order. One of unknown length is taken in growing
+// steps, so that a header's promise alone allocates nothing.
+ClientFileError HoldEntries(ClientArchive& archive, Body& body, std::size_t size, Entries& entries,
                             std::uint64_t bodySize) {
     const bool known = archive.Remaining().has_value();
-    if (body.ByPosition()) {
-        entries.resize(size);
-        const int parts = std::clamp(static_cast<int>(size >> 20), 1, WorkerCount());
-        std::vector<std::int64_t> got(static_cast<std::size_t>(parts), 0);
-        std::vector<std::size_t> asked(static_cast<std::size_t>(parts), 0);
-        ForEachPart(size, parts, [&](int part, std::size_t begin, std::size_t end) {
-            asked[part] = end - begin;
-            got[part] = body.Read(begin, entries.data() + begin, end - begin);
-        });
-        std::uint64_t held = 0;
-        for (int part = 0; part < parts; ++part) {
-            if (got[part] < 0) {
-                return kReadFailed;
-            }
-            held += static_cast<std::uint64_t>(got[part]);
-            if (static_cast<std::size_t>(got[part]) < asked[part]) {
-                return WrongSize(bodySize, held);
-            }
-        }
-        return std::nullopt;
-    }
     std::size_t done = 0;
-    entries.clear();
     while (done < size) {
         const std::size_t step =
             known ? size - done : std::min(size - done, std::max(done, kReadPiece));
@@ -145,47 +146,41 @@ struct Segment {
     std::size_t firstBad = SIZE_MAX; // the first entry whose reserved bytes are not zero
 };
 
-// The whole load's segments, a round at a time (rounds[r] is the first of round r's), measured
-// from the entries on every thread at once.
+// The whole load's segments, a round at a time (rounds[r] is the first of round r's).
 struct LoadPlan {
     std::vector<Segment> segments;
-    std::vector<std::size_t> rounds;
+    std::vector<std::size_t> rounds{0};
 };
 
-LoadPlan PlanLoad(const Entries& entries, std::size_t count, int fillers) {
-    LoadPlan plan;
-    for (std::size_t first = 0; first < count; first += kRoundRows) {
-        const std::size_t rows = std::min(count - first, kRoundRows);
-        const int parts = std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, fillers);
-        plan.rounds.push_back(plan.segments.size());
-        for (int part = 0; part < parts; ++part) {
-            Segment segment;
-            segment.begin = first + rows * static_cast<std::size_t>(part) / parts;
-            segment.end = first + rows * static_cast<std::size_t>(part + 1) / parts;
-            plan.segments.push_back(segment);
+// Adds the segments of the round of rows [first, first + rows), whose entries are at entries,
+// measured a segment per thread.
+void PlanRound(const unsigned char* entries, std::size_t first, std::size_t rows, int fillers,
+               LoadPlan& plan) {
+    const int parts = std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, fillers);
+    const std::size_t at = plan.segments.size();
+    plan.segments.resize(at + static_cast<std::size_t>(parts));
+    ForEachPart(rows, parts, [&](int part, std::size_t begin, std::size_t end) {
+        Segment segment; // measured apart: neighbouring segments share a cache line
+        segment.begin = first + begin;
+        segment.end = first + end;
+        for (std::size_t i = begin; i < end; ++i) {
+            const unsigned char* entry = entries + i * ClientFile2::kEntrySize;
+            if ((entry[9] | entry[10] | entry[11]) != 0) {
+                segment.firstBad = first + i;
+                break;
+            }
+            segment.textBytes += TextBytesOf(entry);
+            segment.tableBytes += TextBytesOf(entry) + NumberSize(GetInt32(entry));
         }
+        plan.segments[at + static_cast<std::size_t>(part)] = segment;
+    });
+    std::uint64_t text =
+        at == 0 ? 0 : plan.segments[at - 1].textStart + plan.segments[at - 1].textBytes;
+    for (std::size_t k = at; k < plan.segments.size(); ++k) {
+        plan.segments[k].textStart = text;
+        text += plan.segments[k].textBytes;
     }
     plan.rounds.push_back(plan.segments.size());
-    ForEachPart(plan.segments.size(), WorkerCount(), [&](int, std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            Segment& segment = plan.segments[k];
-            for (std::size_t row = segment.begin; row < segment.end; ++row) {
-                const unsigned char* entry = entries.data() + row * ClientFile2::kEntrySize;
-                if ((entry[9] | entry[10] | entry[11]) != 0) {
-                    segment.firstBad = row;
-                    break;
-                }
-                segment.textBytes += TextBytesOf(entry);
-                segment.tableBytes += TextBytesOf(entry) + NumberSize(GetInt32(entry));
-            }
-        }
-    });
-    std::uint64_t text = 0;
-    for (Segment& segment : plan.segments) {
-        segment.textStart = text;
-        text += segment.textBytes;
-    }
-    return plan;
 }
 
 // Reads a segment's rows straight into their run of the table: the texts into the end of the
@@ -193,13 +188,34 @@ LoadPlan PlanLoad(const Entries& entries, std::size_t count, int fillers) {
 // texts are copied once out of the page cache and once within the cache.
 class SegmentFill {
 public:
-    SegmentFill(Body& body, const Entries& entries, std::uint64_t textsAt)
-        : m_body(body), m_entries(entries), m_textsAt(textsAt) {}
+    // held: every entry, or none when the body is read by position.
+    SegmentFill(Body& body, const Entries& held, std::uint64_t textsAt)
+        : m_body(body), m_held(held), m_textsAt(textsAt) {}
 
     // False, with the failure noted, when the file ends early or a row holds what the format
     // cannot.
     bool Fill(const Segment& segment, std::span<char> run, ClientTable::RunRows& rows,
               PartFailure& failure) const {
+        // Without all entries held, the segment's are read again: they are still in the page
+        // cache, and a million of them take 12 MB more at the peak.
+        Entries own;
+        const unsigned char* entries = nullptr;
+        if (!m_held.empty()) {
+            entries = m_held.data() + segment.begin * ClientFile2::kEntrySize;
+        } else {
+            own.resize((segment.end - segment.begin) * ClientFile2::kEntrySize);
+            const std::uint64_t from = segment.begin * std::uint64_t{ClientFile2::kEntrySize};
+            const std::int64_t got = m_body.Read(from, own.data(), own.size());
+            if (got < 0 || static_cast<std::size_t>(got) < own.size()) {
+                failure = {got < 0 ? PartFailure::Kind::ReadFailed : PartFailure::Kind::Short,
+                           from + static_cast<std::uint64_t>(std::max<std::int64_t>(got, 0))};
+                return false;
+            }
+            entries = own.data();
+        }
+        const auto entry = [&](std::size_t row) {
+            return entries + (row - segment.begin) * ClientFile2::kEntrySize;
+        };
         const auto textBytes = static_cast<std::size_t>(segment.textBytes);
         auto* texts = reinterpret_cast<unsigned char*>(run.data() + run.size() - textBytes);
         const std::uint64_t at = m_textsAt + segment.textStart;
@@ -219,22 +235,18 @@ public:
                     return false;
                 }
             }
-            for (; row < segment.end && placed + TextBytesOf(Entry(row)) <= read; ++row) {
-                if (!Place(Entry(row), texts + placed, rows)) {
+            for (; row < segment.end && placed + TextBytesOf(entry(row)) <= read; ++row) {
+                if (!Place(entry(row), texts + placed, rows)) {
                     failure = {PartFailure::Kind::BadRow, 0, row};
                     return false;
                 }
-                placed += TextBytesOf(Entry(row));
+                placed += TextBytesOf(entry(row));
             }
         }
         return true;
     }
 
 private:
-    const unsigned char* Entry(std::size_t row) const {
-        return m_entries.data() + row * ClientFile2::kEntrySize;
-    }
-
     // Writes the row's number and moves its texts from source after it. The texts lie at or
     // after their place, so the move runs forward.
     static bool Place(const unsigned char* entry, const unsigned char* source,
@@ -263,7 +275,7 @@ private:
     }
 
     Body& m_body;
-    const Entries& m_entries;
+    const Entries& m_held;
     std::uint64_t m_textsAt; // where the texts start in the body
 };
 
@@ -327,16 +339,41 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     if (const auto remaining = archive.Remaining(); remaining && *remaining != bodySize) {
         return WrongSize(bodySize, *remaining);
     }
-    Body body(archive);
-    Entries entries;
-    if (ClientFileError error =
-            ReadEntries(archive, body, static_cast<std::size_t>(entryBytes), entries, bodySize)) {
-        return error;
-    }
     // The checksum is one thread's work: while each round is filled on the other threads, one
-    // more part, with no rows, adds the round before (the entries, for the first) to it.
+    // more part, with no rows, adds the round before to it.
+    Body body(archive);
     const int fillers = body.ByPosition() ? std::max(WorkerCount() - 1, 1) : 1;
-    const LoadPlan plan = PlanLoad(entries, count, fillers);
+    // A stream read in order holds every entry; a file read by position holds a round's at a
+    // time, which the plan takes and the checksum adds, and then each part reads its own again.
+    Entries held;
+    if (!body.ByPosition()) {
+        if (ClientFileError error =
+                HoldEntries(archive, body, static_cast<std::size_t>(entryBytes), held, bodySize)) {
+            return error;
+        }
+    }
+    ContentHasher hasher;
+    hasher.Add(header, sizeof(header));
+    LoadPlan plan;
+    Entries roundEntries;
+    for (std::size_t first = 0; first < count; first += kRoundRows) {
+        const std::size_t rows = std::min<std::size_t>(count - first, kRoundRows);
+        const unsigned char* entries = nullptr;
+        if (body.ByPosition()) {
+            roundEntries.resize(rows * ClientFile2::kEntrySize);
+            if (ClientFileError error =
+                    ReadByParts(body, first * ClientFile2::kEntrySize, roundEntries.data(),
+                                roundEntries.size(), bodySize)) {
+                return error;
+            }
+            entries = roundEntries.data();
+        } else {
+            entries = held.data() + first * ClientFile2::kEntrySize;
+        }
+        hasher.Add(entries, rows * ClientFile2::kEntrySize);
+        PlanRound(entries, first, rows, fillers, plan);
+    }
+    roundEntries = {};
     for (const Segment& segment : plan.segments) {
         if (segment.firstBad != SIZE_MAX) {
             return BadRow(segment.firstBad);
@@ -347,12 +384,10 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
              : plan.segments.back().textStart + plan.segments.back().textBytes) != textBytes) {
         return kBadHeader;
     }
-    ContentHasher hasher;
-    hasher.Add(header, sizeof(header));
     ClientTable loaded;
     loaded.SetFormat(ClientFormat::Two);
     loaded.ReserveRows(count + count / 8);
-    const SegmentFill fill(body, entries, entryBytes);
+    const SegmentFill fill(body, held, entryBytes);
     std::size_t hashed = 0;
     for (std::size_t round = 0; round + 1 < plan.rounds.size(); ++round) {
         const std::size_t firstSegment = plan.rounds[round];
@@ -375,9 +410,6 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
                 if (part < parts) {
                     return fill.Fill(plan.segments[firstSegment + part], run, rows, failures[part]);
                 }
-                if (round == 0) {
-                    hasher.Add(entries.data(), entries.size());
-                }
                 AddRowTexts(hasher, loaded, hashed, first);
                 return true;
             });
@@ -385,9 +417,6 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
             return FailureOf(failures, bodySize);
         }
         hashed = first;
-    }
-    if (count == 0) {
-        hasher.Add(entries.data(), entries.size());
     }
     AddRowTexts(hasher, loaded, hashed, count);
     unsigned char trailer[ClientFile2::kTrailerSize + 1];

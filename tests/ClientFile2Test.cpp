@@ -182,6 +182,7 @@ TEST(ClientFile2, ReadByPositionOnSeveralThreadsAsInOrder) {
         return bytes;
     }();
     const std::size_t cut = good.size() - 1000000;
+    const std::size_t entriesCut = 32 + 12 * 150000 + 5;
     const struct {
         const char* what;
         std::string bytes;
@@ -196,6 +197,9 @@ TEST(ClientFile2, ReadByPositionOnSeveralThreadsAsInOrder) {
         {"shrunk", good, cut,
          "Файл клиентов повреждён: по заголовку в нём " + std::to_string(good.size() - 32) +
              " байт после заголовка, а на деле " + std::to_string(cut - 32) + "."},
+        {"shrunk in the entries", good, entriesCut,
+         "Файл клиентов повреждён: по заголовку в нём " + std::to_string(good.size() - 32) +
+             " байт после заголовка, а на деле " + std::to_string(entriesCut - 32) + "."},
     };
     for (const auto& c : cases) {
         for (const bool byPosition : {false, true}) {

@@ -6,6 +6,7 @@
 #include "ClientList.h"
 #include "ClientMatch.h"
 #include "ClientRecords.h"
+#include "ClientRecords2.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
@@ -133,12 +134,8 @@ void FileError(const std::string& path, const std::string& message) {
     std::fprintf(stderr, "qdo: %s: %s\n", path.c_str(), message.c_str());
 }
 
-// Locks the file, then loads it; false once the user has been told why the file gave no table.
-bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock, LockMode mode,
-              ClientFileLock::IfMissing ifMissing = ClientFileLock::IfMissing::Refuse) {
-    if (!LockForCommand(lock, path, mode, ifMissing)) {
-        return false;
-    }
+// Loads the file, whose lock is held; false once the user has been told why it gave no table.
+bool LoadLocked(const std::string& path, ClientTable& table) {
     FileReader reader;
     if (const int error = reader.Open(path)) {
         FileError(path, "Не удалось открыть файл клиентов: " + SystemReason(error) + ".");
@@ -151,6 +148,12 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
         return false;
     }
     return true;
+}
+
+// Locks the file, then loads it; false once the user has been told why the file gave no table.
+bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock, LockMode mode,
+              ClientFileLock::IfMissing ifMissing = ClientFileLock::IfMissing::Refuse) {
+    return LockForCommand(lock, path, mode, ifMissing) && LoadLocked(path, table);
 }
 
 // The same for commands that need only the file's records, not a table.
@@ -222,9 +225,14 @@ int Sort(const Args& args) {
     const int by = column[0] - '0';
     ClientFileLock lock;
     // A number column of a format-1 file needs no table: its records are ordered as the file
-    // holds them. A format-2 file is sorted in the table it loads.
-    const bool records1 = IsNumberColumn(by) && FormatOfFile(args[0]) != ClientFormat::Two;
+    // holds them; nor does any column of a format-2 file but the texts, whose entries and texts
+    // are. Anything else, and a file that will not sort that way (a load says why), is sorted in
+    // the table it loads.
+    const bool two = FormatOfFile(args[0]) == ClientFormat::Two;
+    const bool records1 = IsNumberColumn(by) && !two;
     ClientRecords records;
+    ClientRecords2 records2;
+    bool sorted2 = false;
     ClientTable table;
     if (records1) {
         if (!ReadRecords(args[0], records, lock, mode, by)) {
@@ -232,14 +240,20 @@ int Sort(const Args& args) {
         }
         records.Sort();
     } else {
-        if (!LoadFile(args[0], table, lock, mode)) {
+        if (!LockForCommand(lock, args[0], mode)) {
             return kExitFailed;
         }
-        if (by >= table.CellCount()) {
-            FileError(args[0], "столбец 5 есть только в формате 2");
-            return kExitUsage;
+        sorted2 = two && ClientRecords2::Sorts(by) && records2.ReadSorted(args[0], by);
+        if (!sorted2) {
+            if (!LoadLocked(args[0], table)) {
+                return kExitFailed;
+            }
+            if (by >= table.CellCount()) {
+                FileError(args[0], "столбец 5 есть только в формате 2");
+                return kExitUsage;
+            }
+            SortByColumn(table, by);
         }
-        SortByColumn(table, by);
     }
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
@@ -247,11 +261,12 @@ int Sort(const Args& args) {
                                     ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
-    if (!records1) {
+    if (!records1 && !sorted2) {
         return SaveFile(table, out) ? kExitOk : kExitFailed;
     }
     AtomicFileWriter file;
-    if (const ClientFileError error = records.Save(file, out)) {
+    if (const ClientFileError error =
+            sorted2 ? records2.Save(file, out) : records.Save(file, out)) {
         FileError(out, *error);
         return kExitFailed;
     }

@@ -201,9 +201,45 @@ bool ClientRecords2::Check(int column) {
 
 void ClientRecords2::Sort() {
     const int threads = ThreadsFor(m_count, kRowsPerThread);
+    // The account's value goes past 32 bits: its higher digits sort in turn, each pass stable,
+    // as few as the values need once the smallest is taken from them all.
+    int passes = 1;
+    if (!m_accountHigh.empty()) {
+        const auto valueAt = [&](std::size_t row) {
+            return (Wide{m_accountHigh[row]} << 32) | (m_order[row] >> 32);
+        };
+        std::vector<std::array<Wide, 2>> ranges(static_cast<std::size_t>(threads),
+                                                {~Wide{0}, Wide{0}});
+        ForEachPart(m_count, threads, [&](int part, std::size_t begin, std::size_t end) {
+            std::array<Wide, 2> range = {~Wide{0},
+                                         Wide{0}}; // the smallest value but empty, the biggest
+            for (std::size_t row = begin; row < end; ++row) {
+                const Wide value = valueAt(row);
+                if (value != 0) {
+                    range = {std::min(range[0], value), std::max(range[1], value)};
+                }
+            }
+            ranges[part] = range;
+        });
+        Wide low = ~Wide{0};
+        Wide high = 0;
+        for (const auto& range : ranges) {
+            low = std::min(low, range[0]);
+            high = std::max(high, range[1]);
+        }
+        const Wide span = high >= low ? high - low + 1 : 0;
+        passes = span >> 32 == 0 ? 1 : span >> 64 == 0 ? 2 : 3;
+        ForEachPart(m_count, threads, [&](int, std::size_t begin, std::size_t end) {
+            for (std::size_t row = begin; row < end; ++row) {
+                const Wide value = valueAt(row);
+                const Wide shifted = value == 0 ? 0 : value - low + 1;
+                m_order[row] = (static_cast<std::uint64_t>(shifted) << 32) | row;
+                m_accountHigh[row] = static_cast<std::uint64_t>(shifted >> 32);
+            }
+        });
+    }
     RadixSortByValue(m_order, threads);
-    // The account's value goes past 32 bits: its higher digits sort in turn, each pass stable.
-    for (int shift = 0; shift < 64 && !m_accountHigh.empty(); shift += 32) {
+    for (int shift = 0; shift < 32 * (passes - 1); shift += 32) {
         ForEachPart(m_count, threads, [&](int, std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 const std::uint64_t row = m_order[i] & 0xFFFFFFFFu;

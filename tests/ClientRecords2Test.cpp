@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 
 // Many equal values in every column, empty cells, leading zeros, accounts of every length up to
 // 20 digits (past 64 bits), years beside dates of the same year, the extreme numbers.
-std::vector<Cells6> Clients(int count) {
+// With real accounts, every account has 20 digits and they differ in the last twelve: past 32
+// bits, short of 64 once the smallest is taken from them.
+std::vector<Cells6> Clients(int count, bool realAccounts = false) {
     std::vector<Cells6> rows;
     std::uint32_t seed = 4242;
     const auto next = [&] { return seed = seed * 1103515245u + 12345u; };
@@ -52,6 +54,9 @@ std::vector<Cells6> Clients(int count) {
         default:
             account = std::to_string(next() % 10) + std::to_string(40000 + next() % 8) +
                       std::string(9, '0') + std::to_string(next() % 100000);
+        }
+        if (realAccounts) {
+            account = "40702810" + std::to_string(100000000000ULL + next() % 1000 * 791900000ULL);
         }
         const std::string bik = next() % 3 == 0 ? "" : "0498" + std::to_string(10000 + next() % 3);
         rows.push_back({i % 17 == 0 ? numbers[i % 4] : std::to_string(int(next() % 50) - 25),
@@ -108,8 +113,9 @@ struct Scratch {
 TEST(ClientRecords2, EverySortedColumnGivesWhatTheTableGives) {
     const Scratch scratch;
     // Small lists, and one big enough for every thread and many rounds of the save.
-    for (const int count : {0, 1, 2, 300, 70000}) {
-        const std::string bytes = Stored2(Clients(count));
+    for (const auto& [count, realAccounts] : std::vector<std::pair<int, bool>>{
+             {0, false}, {1, false}, {2, false}, {300, false}, {70000, false}, {20000, true}}) {
+        const std::string bytes = Stored2(Clients(count, realAccounts));
         for (const int column : {0, 3, 4, 5}) {
             EXPECT_EQ(scratch.Sorted(bytes, column), ThroughTable(bytes, column))
                 << count << " clients, column " << column;

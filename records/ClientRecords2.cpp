@@ -90,7 +90,6 @@ const unsigned char* ClientRecords2::Texts(std::size_t row) const {
 bool ClientRecords2::ReadSorted(const std::string& path, int column) {
     m_image.reset();
     m_count = 0;
-    m_column = column;
     FileReader file;
     if (!Sorts(column) || file.Open(path) != 0 || !file.CanReadAhead()) {
         return false;
@@ -100,22 +99,14 @@ bool ClientRecords2::ReadSorted(const std::string& path, int column) {
         return false;
     }
     m_image = ClientRecords::Allocate(m_size);
-    if (!m_image) {
+    if (!m_image || !ReadSpan(file, 0, kTextsAt) || !CheckHeader() ||
+        !ReadSpan(file, kTextsAt, m_count * ClientFile2::kEntrySize) ||
+        !ReadSpan(file, m_size - ClientFile2::kTrailerSize, ClientFile2::kTrailerSize) ||
+        !ReadTexts(file, column)) {
         return false;
     }
-    // The file may shrink while it is read: any gap, and it is left to a load to say so.
-    std::vector<char> whole(static_cast<std::size_t>(ThreadsFor(m_size, kBytesPerReader)), 0);
-    ForEachPart(m_size, static_cast<int>(whole.size()),
-                [&](int part, std::size_t begin, std::size_t end) {
-                    const std::int64_t got =
-                        ReadAheadFully(file, begin, m_image.get() + begin, end - begin, kReadPiece);
-                    whole[part] = got == static_cast<std::int64_t>(end - begin);
-                });
-    if (std::find(whole.begin(), whole.end(), 0) != whole.end()) {
-        return false;
-    }
-    // The checksum is one thread's work: it runs beside the checks and the sort, on a thread
-    // of its own (the pool's threads all check and sort).
+    // The checksum is one thread's work: it runs beside the sort, on a thread of its own (the
+    // pool's threads all sort).
     const std::size_t content = m_size - ClientFile2::kTrailerSize;
     bool summed = false;
     const auto sum = [&] {
@@ -127,27 +118,40 @@ bool ClientRecords2::ReadSorted(const std::string& path, int column) {
     } catch (const std::system_error&) {
         sum();
     }
-    const bool checked = Check(column);
-    if (checked) {
-        Sort();
-    }
+    Sort();
     if (summer.joinable()) {
         summer.join();
     }
-    return checked && summed;
+    return summed;
 }
 
-bool ClientRecords2::Check(int column) {
+bool ClientRecords2::ReadSpan(FileReader& file, std::size_t offset, std::size_t size) {
+    // The file may shrink while it is read: any gap, and it is left to a load to say so.
+    std::vector<char> whole(static_cast<std::size_t>(ThreadsFor(size, kBytesPerReader)), 0);
+    ForEachPart(
+        size, static_cast<int>(whole.size()), [&](int part, std::size_t begin, std::size_t end) {
+            const std::int64_t got = ReadAheadFully(
+                file, offset + begin, m_image.get() + offset + begin, end - begin, kReadPiece);
+            whole[part] = got == static_cast<std::int64_t>(end - begin);
+        });
+    return std::find(whole.begin(), whole.end(), 0) == whole.end();
+}
+
+bool ClientRecords2::CheckHeader() {
     const unsigned char* header = m_image.get();
     const std::uint32_t count = Get32(header + 12);
-    const std::uint64_t textBytes = Get64(header + 16);
+    m_textBytes = Get64(header + 16);
     if (std::memcmp(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature)) != 0 ||
         Get32(header + 8) != ClientFile2::kVersion || count > INT_MAX || Get64(header + 24) != 0 ||
-        m_size != kTextsAt + std::uint64_t{count} * ClientFile2::kEntrySize + textBytes +
+        m_size != kTextsAt + std::uint64_t{count} * ClientFile2::kEntrySize + m_textBytes +
                       ClientFile2::kTrailerSize) {
         return false;
     }
     m_count = count;
+    return true;
+}
+
+bool ClientRecords2::ReadTexts(FileReader& file, int column) {
     // The texts' places a part at a time: each part's sum, then each row's place from its part's.
     const int parts = ThreadsFor(m_count, kRowsPerThread);
     std::vector<std::uint64_t> partStart(static_cast<std::size_t>(parts) + 1, 0);
@@ -161,42 +165,65 @@ bool ClientRecords2::Check(int column) {
     for (int part = 0; part < parts; ++part) {
         partStart[part + 1] += partStart[part];
     }
-    if (partStart.back() != textBytes) {
+    if (partStart.back() != m_textBytes) {
         return false;
     }
     m_starts.resize(m_count);
     m_order.resize(m_count);
     m_accountHigh.resize(column == 3 ? m_count : 0);
+    const std::size_t textsAt = kTextsAt + m_count * ClientFile2::kEntrySize;
+    // Each part reads its rows' texts a piece at a time and checks and takes the values of the
+    // rows a piece completes while they are still in the cache.
     std::vector<char> good(static_cast<std::size_t>(parts), 0);
-    RunInParallel(parts, [&](int part) {
-        std::uint64_t start = partStart[part];
-        const std::size_t end = m_count * static_cast<std::size_t>(part + 1) / parts;
-        for (std::size_t row = m_count * static_cast<std::size_t>(part) / parts; row < end; ++row) {
-            const unsigned char* entry = Entry(row);
-            if ((entry[9] | entry[10] | entry[11]) != 0) {
-                return;
+    ForEachPart(m_count, parts, [&](int part, std::size_t begin, std::size_t end) {
+        const std::uint64_t first = partStart[part];
+        const std::uint64_t last = partStart[part + 1];
+        std::uint64_t read = first;
+        std::uint64_t start = first;
+        for (std::size_t row = begin; row < end;) {
+            const auto piece =
+                static_cast<std::size_t>(std::min<std::uint64_t>(last - read, kReadPiece));
+            if (piece > 0) {
+                if (ReadAheadFully(file, textsAt + read, m_image.get() + textsAt + read, piece,
+                                   piece) != static_cast<std::int64_t>(piece)) {
+                    return;
+                }
+                read += piece;
             }
-            m_starts[row] = start;
-            start += TextBytesOf(entry);
-            std::array<std::string_view, 5> cells;
-            const char* at = reinterpret_cast<const char*>(Texts(row));
-            for (int cell = 0; cell < 5; ++cell) {
-                cells[cell] = std::string_view(at, entry[4 + cell]);
-                at += entry[4 + cell];
-            }
-            if (!IsClientFile2Texts(cells[0], cells[1], cells[2], cells[3], cells[4])) {
-                return;
-            }
-            const Wide value = ValueOf(column, GetInt32(entry),
-                                       column == 0 ? std::string_view() : cells[column - 1]);
-            m_order[row] = (static_cast<std::uint64_t>(value) << 32) | row;
-            if (column == 3) {
-                m_accountHigh[row] = static_cast<std::uint64_t>(value >> 32);
+            for (; row < end && start + TextBytesOf(Entry(row)) <= read; ++row) {
+                m_starts[row] = start;
+                start += TextBytesOf(Entry(row));
+                if (!Take(row, column)) {
+                    return;
+                }
             }
         }
         good[part] = 1;
     });
     return std::find(good.begin(), good.end(), 0) == good.end();
+}
+
+bool ClientRecords2::Take(std::size_t row, int column) {
+    const unsigned char* entry = Entry(row);
+    if ((entry[9] | entry[10] | entry[11]) != 0) {
+        return false;
+    }
+    std::array<std::string_view, 5> cells;
+    const char* at = reinterpret_cast<const char*>(Texts(row));
+    for (int cell = 0; cell < 5; ++cell) {
+        cells[cell] = std::string_view(at, entry[4 + cell]);
+        at += entry[4 + cell];
+    }
+    if (!IsClientFile2Texts(cells[0], cells[1], cells[2], cells[3], cells[4])) {
+        return false;
+    }
+    const Wide value =
+        ValueOf(column, GetInt32(entry), column == 0 ? std::string_view() : cells[column - 1]);
+    m_order[row] = (static_cast<std::uint64_t>(value) << 32) | row;
+    if (column == 3) {
+        m_accountHigh[row] = static_cast<std::uint64_t>(value >> 32);
+    }
+    return true;
 }
 
 void ClientRecords2::Sort() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class AtomicFileWriter;
+class FileReader;
 
 // A format-2 file as it lies on disk, for a sort by the number, the account, the date or the
 // БИК, which needs no table: the order comes from each client's value of the column, and the
@@ -31,7 +32,12 @@ public:
     ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
 
 private:
-    bool Check(int column);
+    // Reads size bytes at offset into the image, a part per thread; false at any gap.
+    bool ReadSpan(FileReader& file, std::size_t offset, std::size_t size);
+    bool CheckHeader();
+    // Reads the texts, checks each client and takes its value of the column.
+    bool ReadTexts(FileReader& file, int column);
+    bool Take(std::size_t row, int column);
     void Sort();
     const unsigned char* Entry(std::size_t row) const;
     const unsigned char* Texts(std::size_t row) const;
@@ -39,7 +45,7 @@ private:
     ClientRecords::Memory m_image;
     std::size_t m_size = 0;
     std::size_t m_count = 0;
-    int m_column = 0;
+    std::uint64_t m_textBytes = 0;
     // Where each client's texts start, past the entries.
     std::vector<std::uint64_t, UnsetAllocator<std::uint64_t>> m_starts;
     // The value, as 32-bit digits from the lowest (one for every column but the account, which

@@ -388,6 +388,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     loaded.SetFormat(ClientFormat::Two);
     loaded.ReserveRows(count + count / 8);
     const SegmentFill fill(body, held, entryBytes);
+    const bool hashBeside = fillers > 1;
     std::size_t hashed = 0;
     for (std::size_t round = 0; round + 1 < plan.rounds.size(); ++round) {
         const std::size_t firstSegment = plan.rounds[round];
@@ -400,8 +401,12 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
             runBytes.push_back(plan.segments[firstSegment + part].tableBytes);
         }
         const std::size_t end = plan.segments[firstSegment + parts - 1].end;
-        bounds.insert(bounds.end(), 2, end - first);
-        runBytes.push_back(0);
+        // On one thread (a stream read in order) the checksum follows each round instead:
+        // handing a tiny list to the pool's threads costs more than the list.
+        bounds.insert(bounds.end(), hashBeside ? 2 : 1, end - first);
+        if (hashBeside) {
+            runBytes.push_back(0);
+        }
         std::vector<PartFailure> failures(static_cast<std::size_t>(parts));
         const bool filled = loaded.AppendRowsInPlace(
             bounds, runBytes,
@@ -416,7 +421,10 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         if (!filled) {
             return FailureOf(failures, bodySize);
         }
-        hashed = first;
+        if (!hashBeside) {
+            AddRowTexts(hasher, loaded, first, end);
+        }
+        hashed = hashBeside ? first : end;
     }
     AddRowTexts(hasher, loaded, hashed, count);
     unsigned char trailer[ClientFile2::kTrailerSize + 1];

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -77,29 +78,6 @@ struct PartFailure {
     std::size_t row = 0;    // BadRow
 };
 
-// Exactly size bytes at offset, read a part per thread.
-ClientFileError ReadByParts(Body& body, std::uint64_t offset, unsigned char* data, std::size_t size,
-                            std::uint64_t bodySize) {
-    const int parts = std::clamp(static_cast<int>(size / kReadPiece), 1, WorkerCount());
-    std::vector<std::int64_t> got(static_cast<std::size_t>(parts), 0);
-    std::vector<std::size_t> asked(static_cast<std::size_t>(parts), 0);
-    ForEachPart(size, parts, [&](int part, std::size_t begin, std::size_t end) {
-        asked[part] = end - begin;
-        got[part] = body.Read(offset + begin, data + begin, end - begin);
-    });
-    std::uint64_t held = offset;
-    for (int part = 0; part < parts; ++part) {
-        if (got[part] < 0) {
-            return kReadFailed;
-        }
-        held += static_cast<std::uint64_t>(got[part]);
-        if (static_cast<std::size_t>(got[part]) < asked[part]) {
-            return WrongSize(bodySize, held);
-        }
-    }
-    return std::nullopt;
-}
-
 // Every entry, for a stream read once and in order. One of unknown length is taken in growing
 // steps, so that a header's promise alone allocates nothing.
 ClientFileError HoldEntries(ClientArchive& archive, Body& body, std::size_t size, Entries& entries,
@@ -152,35 +130,36 @@ struct LoadPlan {
     std::vector<std::size_t> rounds{0};
 };
 
-// Adds the segments of the round of rows [first, first + rows), whose entries are at entries,
-// measured a segment per thread.
-void PlanRound(const unsigned char* entries, std::size_t first, std::size_t rows, int fillers,
-               LoadPlan& plan) {
-    const int parts = std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, fillers);
-    const std::size_t at = plan.segments.size();
-    plan.segments.resize(at + static_cast<std::size_t>(parts));
-    ForEachPart(rows, parts, [&](int part, std::size_t begin, std::size_t end) {
-        Segment segment; // measured apart: neighbouring segments share a cache line
-        segment.begin = first + begin;
-        segment.end = first + end;
-        for (std::size_t i = begin; i < end; ++i) {
-            const unsigned char* entry = entries + i * ClientFile2::kEntrySize;
-            if ((entry[9] | entry[10] | entry[11]) != 0) {
-                segment.firstBad = first + i;
-                break;
-            }
-            segment.textBytes += TextBytesOf(entry);
-            segment.tableBytes += TextBytesOf(entry) + NumberSize(GetInt32(entry));
+// Splits count rows into rounds and each round into segments, a thread's share.
+LoadPlan SplitLoad(std::size_t count, int fillers) {
+    LoadPlan plan;
+    for (std::size_t first = 0; first < count; first += kRoundRows) {
+        const std::size_t rows = std::min(count - first, kRoundRows);
+        const int parts = std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, fillers);
+        for (int part = 0; part < parts; ++part) {
+            Segment segment;
+            segment.begin = first + rows * static_cast<std::size_t>(part) / parts;
+            segment.end = first + rows * static_cast<std::size_t>(part + 1) / parts;
+            plan.segments.push_back(segment);
         }
-        plan.segments[at + static_cast<std::size_t>(part)] = segment;
-    });
-    std::uint64_t text =
-        at == 0 ? 0 : plan.segments[at - 1].textStart + plan.segments[at - 1].textBytes;
-    for (std::size_t k = at; k < plan.segments.size(); ++k) {
-        plan.segments[k].textStart = text;
-        text += plan.segments[k].textBytes;
+        plan.rounds.push_back(plan.segments.size());
     }
-    plan.rounds.push_back(plan.segments.size());
+    return plan;
+}
+
+// Measures a segment from its entries, at entries.
+void MeasureSegment(const unsigned char* entries, Segment& segment) {
+    Segment measured = segment; // apart: neighbouring segments share a cache line
+    for (std::size_t row = segment.begin; row < segment.end; ++row) {
+        const unsigned char* entry = entries + (row - segment.begin) * ClientFile2::kEntrySize;
+        if ((entry[9] | entry[10] | entry[11]) != 0) {
+            measured.firstBad = row;
+            break;
+        }
+        measured.textBytes += TextBytesOf(entry);
+        measured.tableBytes += TextBytesOf(entry) + NumberSize(GetInt32(entry));
+    }
+    segment = measured;
 }
 
 // Reads a segment's rows straight into their run of the table: the texts into the end of the
@@ -354,26 +333,65 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     }
     ContentHasher hasher;
     hasher.Add(header, sizeof(header));
-    LoadPlan plan;
-    Entries roundEntries;
-    for (std::size_t first = 0; first < count; first += kRoundRows) {
-        const std::size_t rows = std::min<std::size_t>(count - first, kRoundRows);
-        const unsigned char* entries = nullptr;
-        if (body.ByPosition()) {
-            roundEntries.resize(rows * ClientFile2::kEntrySize);
-            if (ClientFileError error =
-                    ReadByParts(body, first * ClientFile2::kEntrySize, roundEntries.data(),
-                                roundEntries.size(), bodySize)) {
-                return error;
-            }
-            entries = roundEntries.data();
-        } else {
-            entries = held.data() + first * ClientFile2::kEntrySize;
+    // The entries are measured a segment per thread, each reading its own, while one more
+    // thread reads them all in order and adds them to the checksum; held, they are only read.
+    LoadPlan plan = SplitLoad(count, fillers);
+    if (!body.ByPosition()) {
+        for (Segment& segment : plan.segments) {
+            MeasureSegment(held.data() + segment.begin * ClientFile2::kEntrySize, segment);
         }
-        hasher.Add(entries, rows * ClientFile2::kEntrySize);
-        PlanRound(entries, first, rows, fillers, plan);
+        hasher.Add(held.data(), held.size());
+    } else {
+        const int measurers = std::max(WorkerCount() - 1, 1);
+        std::atomic<bool> readFailed = false;
+        std::uint64_t entriesEnd = entryBytes; // where the entries first end short
+        RunInParallel(measurers + 1, [&](int part) {
+            Entries entries;
+            if (part == measurers) {
+                entries.resize(kReadPiece);
+                for (std::uint64_t at = 0; at < entryBytes; at += kReadPiece) {
+                    const auto piece = static_cast<std::size_t>(
+                        std::min<std::uint64_t>(entryBytes - at, kReadPiece));
+                    const std::int64_t got = body.Read(at, entries.data(), piece);
+                    if (got < 0 || static_cast<std::size_t>(got) < piece) {
+                        if (got < 0) {
+                            readFailed = true;
+                        }
+                        entriesEnd =
+                            at + static_cast<std::uint64_t>(std::max<std::int64_t>(got, 0));
+                        return;
+                    }
+                    hasher.Add(entries.data(), piece);
+                }
+                return;
+            }
+            for (std::size_t k = static_cast<std::size_t>(part); k < plan.segments.size();
+                 k += static_cast<std::size_t>(measurers)) {
+                Segment& segment = plan.segments[k];
+                entries.resize((segment.end - segment.begin) * ClientFile2::kEntrySize);
+                const std::int64_t got = body.Read(segment.begin * ClientFile2::kEntrySize,
+                                                   entries.data(), entries.size());
+                if (got < 0 || static_cast<std::size_t>(got) < entries.size()) {
+                    if (got < 0) {
+                        readFailed = true;
+                    }
+                    return; // the reader in order finds where the entries end
+                }
+                MeasureSegment(entries.data(), segment);
+            }
+        });
+        if (readFailed) {
+            return kReadFailed;
+        }
+        if (entriesEnd < entryBytes) {
+            return WrongSize(bodySize, entriesEnd);
+        }
     }
-    roundEntries = {};
+    std::uint64_t text = 0;
+    for (Segment& segment : plan.segments) {
+        segment.textStart = text;
+        text += segment.textBytes;
+    }
     for (const Segment& segment : plan.segments) {
         if (segment.firstBad != SIZE_MAX) {
             return BadRow(segment.firstBad);

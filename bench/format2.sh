@@ -143,9 +143,9 @@ cat <<EOF
 
 Where the time goes. A format-2 load reads each round of 65536 clients' texts straight into the
 table on every thread but one, each part's texts into the end of its run and then moved down
-behind the numbers, while the last thread adds the round before to the checksum; a round's
-entries are read for its plan and again by the part that fills it, so no copy of all the entries
-is held. The checksum runs over the file in order, so on one thread: 126 MB of it take about
+behind the numbers, while the last thread adds the round before to the checksum; each thread
+reads the entries it measures, and again those it fills, while one more reads them all in order
+for the checksum, so no copy of all the entries is held. The checksum runs over the file in order, so on one thread: 126 MB of it take about
 20 ms even on an idle machine, the floor of a load; much of the rest is the kernel's page faults
 for the table's memory, which per byte of file is half as much again as format 1's (a format-1
 record is two-fifths padding that is never kept). \`qdo sort FILE 0, 3, 4 or 5\` needs no table:
@@ -155,6 +155,7 @@ checksum on a thread of its own beside the sort and writes the entries and texts
 order, one thread writing a round while another adds the next to the new checksum and the rest
 gather the one after. The program holds the table and nothing else of the file: a 32-byte row
 entry and the texts with the number's digits per client, about 1.2 times the file, besides its
-own 33 MB.
+own 33 MB and the 8 MB or so that Qt's table view keeps for a million rows in either format (a
+bare QTableView over a model of a million rows holds that much more than over ten).
 
 EOF

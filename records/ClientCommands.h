@@ -2,6 +2,7 @@
 #pragma once
 
 #include "StoredRows.h"
+#include "TranslationMarks.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +27,8 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text);
 // The five entries of the input dialog in field order (number, full name, postal details,
 // account, contract date), UTF-8.
 using ClientEntries = std::array<std::string_view, 5>;
-// The first entry that fails its check: the field's id and the dialog's message for it, UTF-8.
+// The first entry that fails its check: the field's id and the dialog's message for it, marked
+// for translation under "records".
 struct EntryRefusal {
     int field;
     const char* message;
@@ -67,8 +69,8 @@ std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view
 std::string SearchReport(const ClientTable& table, int row);
 
 // What the delete and the search show when no client has the number, and the boxes' captions.
-inline constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-inline constexpr char kErrorCaption[] = "Ошибка";
-inline constexpr char kSearchCaption[] = "Поиск";
+inline constexpr char kNotFound[] = QT_TRANSLATE_NOOP("records", "Запись о клиенте не найдена!!!");
+inline constexpr char kErrorCaption[] = QT_TRANSLATE_NOOP("records", "Ошибка");
+inline constexpr char kSearchCaption[] = QT_TRANSLATE_NOOP("records", "Поиск");
 
 } // namespace records

@@ -135,7 +135,8 @@ install) # BUILD
 ./share/man/ru/man1/qdo.1.gz
 ./share/man/ru/man1/quendo.1.gz
 ./share/metainfo/org.example.quendo.metainfo.xml
-./share/mime/packages/quendo.xml"
+./share/mime/packages/quendo.xml
+./share/quendo/translations/qdo_en.qm"
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
     # The metainfo's launchable names the installed desktop entry.
     appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"

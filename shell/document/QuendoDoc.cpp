@@ -324,7 +324,7 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         identity = IdentityOfDescriptor(reader.Descriptor());
         if (const ClientFileError error =
                 LoadClients(reader, loaded, &failure, shown.toStdString())) {
-            reason = QString::fromStdString(*error);
+            reason = QString::fromStdString(error->Russian());
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
@@ -405,8 +405,9 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         }
         AtomicFileWriter file;
         if (const ClientFileError error = SaveClientFile(file, target, m_table)) {
-            ShowSaveError(path, file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
-                                                         : QString::fromStdString(*error));
+            ShowSaveError(path, file.FailureErrno() != 0
+                                    ? SystemErrorText(file.FailureErrno())
+                                    : QString::fromStdString(error->Russian()));
             return SaveResult::NotSaved;
         }
         Remember(path, file.Written());

@@ -152,23 +152,22 @@ StoredRows DeleteClient(ClientTable& table, std::string_view number) {
     return std::move(capture.removed);
 }
 
-std::string SearchReport(const ClientTable& table, int row) {
-    std::string report = "Результаты поиска:\n№ Клиента:";
-    report += Cp1251ToUtf8(table.CellView(row, 0));
-    report += "\nФИО:";
-    report += Cp1251ToUtf8(table.CellView(row, 1));
-    report += "\nПочтовые реквизиты:";
-    report += Cp1251ToUtf8(table.CellView(row, 2));
-    report += "\nРасчётный счёт:";
-    report += Cp1251ToUtf8(table.CellView(row, 3));
-    const bool two = table.Format() == ClientFormat::Two;
-    report += two ? "\nДата:" : "\nГод:";
-    report += Cp1251ToUtf8(table.CellView(row, 4));
-    if (two) {
-        report += "\nБИК:";
-        report += Cp1251ToUtf8(table.CellView(row, 5));
+Message SearchReportMessage(const ClientTable& table, int row) {
+    const auto cell = [&](int column) { return Cp1251ToUtf8(table.CellView(row, column)); };
+    if (table.Format() == ClientFormat::Two) {
+        return RecordsText(QT_TRANSLATE_NOOP("records", "Результаты поиска:\n№ Клиента:%1\nФИО:%2\n"
+                                                        "Почтовые реквизиты:%3\nРасчётный счёт:%4\n"
+                                                        "Дата:%5\nБИК:%6"),
+                           cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
     }
-    return report;
+    return RecordsText(QT_TRANSLATE_NOOP("records", "Результаты поиска:\n№ Клиента:%1\nФИО:%2\n"
+                                                    "Почтовые реквизиты:%3\nРасчётный счёт:%4\n"
+                                                    "Год:%5"),
+                       cell(0), cell(1), cell(2), cell(3), cell(4));
+}
+
+std::string SearchReport(const ClientTable& table, int row) {
+    return SearchReportMessage(table, row).Russian();
 }
 
 std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
 #include "StoredRows.h"
 #include "TranslationMarks.h"
 
@@ -66,7 +67,10 @@ struct FoundClient {
 };
 // The rows whose number is exactly the entry, in row order.
 std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number);
+// The report in Russian, as qdo prints it for other programs in every language.
 std::string SearchReport(const ClientTable& table, int row);
+// The same for the interface language.
+Message SearchReportMessage(const ClientTable& table, int row);
 
 // What the delete and the search show when no client has the number, and the boxes' captions.
 inline constexpr char kNotFound[] = QT_TRANSLATE_NOOP("records", "Запись о клиенте не найдена!!!");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientColumns.h"
+#include "ClientCount.h"
 #include "Message.h"
 #include "ProgramTranslation.h"
 
@@ -46,6 +47,11 @@ TEST_F(MessageTranslationTest, RendersEachLanguage) {
          "11 more clients do not fit"},
         {"twenty-one", Message(kOthers, 21), "ещё 21 клиент не помещается",
          "21 more clients do not fit"},
+        {"a count of clients", ClientCountMessage(1), "1 клиент", "1 client"},
+        {"a count of clients, few", ClientCountMessage(2), "2 клиента", "2 clients"},
+        {"a count of clients, many", ClientCountMessage(0), "0 клиентов", "0 clients"},
+        {"a count in a genitive phrase", ClientCountGenitiveMessage(21), "21 клиента",
+         "21 clients"},
         {"a text without a translation stays Russian", Message("qdo", "нет такого %1", 2),
          "нет такого 2", "нет такого 2"},
     };

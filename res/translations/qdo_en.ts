@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>после --by нужно number, name, account или similar, а не «%1»</source>
-        <translation>--by takes number, name, account or similar, not "%1"</translation>
+        <translation>--by takes number, name, account or similar, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>не удалось вывести результат: %1.</source>
@@ -114,19 +114,19 @@
     </message>
     <message>
         <source>неизвестный параметр «%1»</source>
-        <translation>unknown option "%1"</translation>
+        <translation>unknown option &quot;%1&quot;</translation>
     </message>
     <message>
         <source>неверное значение %1 «%2»</source>
-        <translation>invalid value of %1 "%2"</translation>
+        <translation>invalid value of %1 &quot;%2&quot;</translation>
     </message>
     <message>
         <source>нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator &apos;;&apos;|&apos;,&apos;|tab] [--no-header] [--keep-formulas]</source>
-        <translation>usage: qdo export FILE [TARGET.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab] [--no-header] [--keep-formulas]</translation>
+        <translation>usage: qdo export FILE [TARGET.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator &apos;;&apos;|&apos;,&apos;|tab] [--no-header] [--keep-formulas]</translation>
     </message>
     <message>
         <source>нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] [--separator auto|&apos;;&apos;|&apos;,&apos;|tab] [--header auto|yes|no] [--skip-bad]</source>
-        <translation>usage: qdo import FILE SOURCE.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]</translation>
+        <translation>usage: qdo import FILE SOURCE.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] [--separator auto|&apos;;&apos;|&apos;,&apos;|tab] [--header auto|yes|no] [--skip-bad]</translation>
     </message>
     <message>
         <source>  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на
@@ -233,12 +233,12 @@
                                  с апострофом впереди, чтобы таблица не сочла их формулой;
                                  --keep-formulas - без апострофа
 </source>
-        <translation>  qdo export FILE [TARGET.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]
+        <translation>  qdo export FILE [TARGET.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator &apos;;&apos;|&apos;,&apos;|tab]
              [--no-header] [--keep-formulas]
                                  save the clients as CSV (without TARGET to standard output,
                                  then utf-8 without a mark by default; otherwise utf-8-bom
-                                 and ';'); a full name or postal details starting with
-                                 = + - @ ' or a tab get an apostrophe in front, so that a
+                                 and &apos;;&apos;); a full name or postal details starting with
+                                 = + - @ &apos; or a tab get an apostrophe in front, so that a
                                  spreadsheet does not take them for a formula;
                                  --keep-formulas - without the apostrophe
 </translation>
@@ -253,11 +253,11 @@
                                  или шестое поле - БИК (формат 2)
 </source>
         <translation>  qdo import FILE SOURCE.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]
-             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]
-                                 add clients from CSV ("-" - standard input); one invalid
+             [--separator auto|&apos;;&apos;|&apos;,&apos;|tab] [--header auto|yes|no] [--skip-bad]
+                                 add clients from CSV (&quot;-&quot; - standard input); one invalid
                                  row cancels everything, with --skip-bad it is skipped;
                                  empty rows are skipped; the apostrophe that export puts
-                                 before a formula is removed; a column "bik" (its Russian
+                                 before a formula is removed; a column &quot;bik&quot; (its Russian
                                  name too) or a sixth field is the BIK (format 2)
 </translation>
     </message>
@@ -308,7 +308,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>столбец - это число от 0 до 5, а не «%1»</source>
-        <translation>the column is a number from 0 to 5, not "%1"</translation>
+        <translation>the column is a number from 0 to 5, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>столбец 5 есть только в формате 2</source>
@@ -344,7 +344,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>неизвестная команда «%1»</source>
-        <translation>unknown command "%1"</translation>
+        <translation>unknown command &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Файл «%1» занят другой программой</source>
@@ -736,6 +736,50 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     <message>
         <source>БИК</source>
         <translation>BIK</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n клиент</source>
+        <translation>
+            <numerusform>%n client</numerusform>
+            <numerusform>%n clients</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n клиента</source>
+        <translation>
+            <numerusform>%n client</numerusform>
+            <numerusform>%n clients</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Результаты поиска:
+№ Клиента:%1
+ФИО:%2
+Почтовые реквизиты:%3
+Расчётный счёт:%4
+Дата:%5
+БИК:%6</source>
+        <translation>Search results:
+Client No.:%1
+Full name:%2
+Postal details:%3
+Settlement account:%4
+Date:%5
+BIK:%6</translation>
+    </message>
+    <message>
+        <source>Результаты поиска:
+№ Клиента:%1
+ФИО:%2
+Почтовые реквизиты:%3
+Расчётный счёт:%4
+Год:%5</source>
+        <translation>Search results:
+Client No.:%1
+Full name:%2
+Postal details:%3
+Settlement account:%4
+Year:%5</translation>
     </message>
 </context>
 </TS>

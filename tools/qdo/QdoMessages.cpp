@@ -16,7 +16,7 @@ namespace {
 
 QdoTranslationFindFunction g_find = nullptr;
 
-// The translation module beside an installed qdo (PREFIX/LIBDIR/quendo), else the build's.
+// The translation module beside an installed qdo (PREFIX/LIBDIR/quendo/qdo), else the build's.
 std::vector<std::filesystem::path> ModulePlaces() {
     std::vector<std::filesystem::path> places;
     std::error_code error;

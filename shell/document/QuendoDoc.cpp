@@ -45,7 +45,7 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
     QString text = QString("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
                        .arg(static_cast<int>(to))
-                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason));
+                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason.Russian()));
     if (refusal.others > 0) {
         const std::string_view form =
             PluralForm(static_cast<std::uint64_t>(refusal.others),

@@ -24,8 +24,7 @@ constexpr std::size_t kPrefetchRows = 16;
 // Entries a save encodes and writes at a time.
 constexpr std::size_t kEntryRoundRows = 1 << 16;
 
-const char kWriteFailed[] = "Не удалось записать файл клиентов.";
-
+const char kWriteFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось записать файл клиентов.");
 void Put32(unsigned char* out, std::uint32_t value) {
     PutInt32(out, static_cast<std::int32_t>(value));
 }
@@ -114,7 +113,7 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
     Put32(header + 12, static_cast<std::uint32_t>(count));
     Put64(header + 16, starts[count]);
     if (!put(header, sizeof(header))) {
-        return kWriteFailed;
+        return RecordsText(kWriteFailed);
     }
     const auto partsFor = [&](std::size_t rows) {
         return std::clamp(static_cast<int>(rows / kSaveRowsPerThread), 1, threads);
@@ -138,7 +137,7 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
             }
         });
         if (!put(block.data(), block.size())) {
-            return kWriteFailed;
+            return RecordsText(kWriteFailed);
         }
         first += rows;
     }
@@ -169,10 +168,11 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
         });
         if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
             bad < count) {
-            return "Клиента " + std::to_string(bad + 1) + " нельзя записать в формате 2.";
+            return RecordsText(
+                QT_TRANSLATE_NOOP("records", "Клиента %1 нельзя записать в формате 2."), bad + 1);
         }
         if (!put(block.data(), block.size())) {
-            return kWriteFailed;
+            return RecordsText(kWriteFailed);
         }
         first = end;
     }
@@ -180,5 +180,5 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
     Put64(trailer, hasher.Result());
     return write(std::string_view(reinterpret_cast<const char*>(trailer), sizeof(trailer)))
                ? std::nullopt
-               : ClientFileError(kWriteFailed);
+               : ClientFileError(RecordsText(kWriteFailed));
 }

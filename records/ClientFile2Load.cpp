@@ -28,18 +28,22 @@ constexpr std::size_t kLoadRowsPerThread = 4096;
 // piece is still in the cache when its rows are moved into place.
 constexpr std::size_t kReadPiece = 64 * 1024;
 
-const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
-const char kBadHeader[] = "Файл клиентов повреждён: его заголовок (формат 2) испорчен.";
-const char kBadChecksum[] =
-    "Файл клиентов повреждён: его содержимое не сходится с контрольной суммой.";
+const char kReadFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов.");
 
-std::string WrongSize(std::uint64_t promised, std::uint64_t held) {
-    return "Файл клиентов повреждён: по заголовку в нём " + std::to_string(promised) +
-           " байт после заголовка, а на деле " + std::to_string(held) + ".";
+Message BadHeader() {
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "его заголовок (формат 2) испорчен.")));
 }
 
-std::string BadRow(std::size_t row) {
-    return "Файл клиентов повреждён: клиент " + std::to_string(row + 1) + " записан неверно.";
+Message WrongSize(std::uint64_t promised, std::uint64_t held) {
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "по заголовку в нём %1 байт после заголовка, а на деле %2."),
+        promised, held));
+}
+
+Message BadRow(std::size_t row) {
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "клиент %1 записан неверно."), row + 1));
 }
 
 std::uint32_t Get32(const unsigned char* in) {
@@ -90,7 +94,7 @@ ClientFileError HoldEntries(ClientArchive& archive, Body& body, std::size_t size
         entries.resize(done + step);
         const std::int64_t got = body.Read(done, entries.data() + done, step);
         if (got < 0) {
-            return kReadFailed;
+            return RecordsText(kReadFailed);
         }
         done += static_cast<std::size_t>(got);
         if (static_cast<std::size_t>(got) < step) {
@@ -265,14 +269,14 @@ ClientFileError FailureOf(const std::vector<PartFailure>& failures, std::uint64_
         case PartFailure::Kind::None:
             break;
         case PartFailure::Kind::ReadFailed:
-            return kReadFailed;
+            return RecordsText(kReadFailed);
         case PartFailure::Kind::Short:
             return WrongSize(bodySize, failure.held);
         case PartFailure::Kind::BadRow:
             return BadRow(failure.row);
         }
     }
-    return kReadFailed;
+    return RecordsText(kReadFailed);
 }
 
 // Adds the texts of rows [first, end) of the table to the checksum, in the file's order.
@@ -294,24 +298,31 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     std::memcpy(header, ClientFile2::kSignature, 4);
     const std::int64_t got = ReadFully(archive, header + 4, sizeof(header) - 4, kReadPiece);
     if (got < 0) {
-        return kReadFailed;
+        return RecordsText(kReadFailed);
     }
     if (static_cast<std::size_t>(got) < sizeof(header) - 4 ||
         std::memcmp(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature)) != 0) {
-        return kBadHeader;
+        return BadHeader();
     }
     const std::uint32_t version = Get32(header + 8);
     if (version > ClientFile2::kVersion) {
-        const std::string name =
-            fileName.empty() ? std::string("клиентов") : "«" + std::string(fileName) + "»";
-        return "Файл " + name + " записан более новой версией Quendo (формат 2, версия " +
-               std::to_string(version) + ") и не может быть открыт этой версией.";
+        if (fileName.empty()) {
+            return RecordsText(QT_TRANSLATE_NOOP("records",
+                                                 "Файл клиентов записан более новой версией Quendo "
+                                                 "(формат 2, версия %1) и не может быть открыт "
+                                                 "этой версией."),
+                               version);
+        }
+        return RecordsText(QT_TRANSLATE_NOOP("records",
+                                             "Файл «%1» записан более новой версией Quendo (формат "
+                                             "2, версия %2) и не может быть открыт этой версией."),
+                           fileName, version);
     }
     const std::uint32_t count = Get32(header + 12);
     const std::uint64_t textBytes = Get64(header + 16);
     if (version == 0 || count > INT_MAX || Get64(header + 24) != 0 ||
         textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
-        return kBadHeader;
+        return BadHeader();
     }
     const std::uint64_t entryBytes = std::uint64_t{count} * ClientFile2::kEntrySize;
     const std::uint64_t bodySize = entryBytes + textBytes + ClientFile2::kTrailerSize;
@@ -381,7 +392,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
             }
         });
         if (readFailed) {
-            return kReadFailed;
+            return RecordsText(kReadFailed);
         }
         if (entriesEnd < entryBytes) {
             return WrongSize(bodySize, entriesEnd);
@@ -400,7 +411,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     if ((plan.segments.empty()
              ? 0
              : plan.segments.back().textStart + plan.segments.back().textBytes) != textBytes) {
-        return kBadHeader;
+        return BadHeader();
     }
     ClientTable loaded;
     loaded.SetFormat(ClientFormat::Two);
@@ -449,16 +460,18 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     const std::uint64_t trailerAt = entryBytes + textBytes;
     const std::int64_t tail = body.Read(trailerAt, trailer, sizeof(trailer));
     if (tail < 0) {
-        return kReadFailed;
+        return RecordsText(kReadFailed);
     }
     if (static_cast<std::size_t>(tail) < ClientFile2::kTrailerSize) {
         return WrongSize(bodySize, trailerAt + static_cast<std::uint64_t>(tail));
     }
     if (static_cast<std::size_t>(tail) > ClientFile2::kTrailerSize) {
-        return "Файл клиентов повреждён: после контрольной суммы в нём есть лишние байты.";
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "после контрольной суммы в нём есть лишние байты.")));
     }
     if (hasher.Result() != Get64(trailer)) {
-        return kBadChecksum;
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "его содержимое не сходится с контрольной суммой.")));
     }
     table.ReplaceWith(loaded);
     return std::nullopt;

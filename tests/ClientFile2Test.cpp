@@ -39,9 +39,12 @@ std::string Stored2(const std::vector<Cells6>& rows) {
     return Stored(table);
 }
 
-ClientFileError Load(const std::string& bytes, ClientTable& table, std::string_view name = {}) {
+// The refusal as the Russian interface shows it.
+std::optional<std::string> Load(const std::string& bytes, ClientTable& table,
+                                std::string_view name = {}) {
     MemoryReader reader(bytes);
-    return LoadClients(reader, table, nullptr, name);
+    const ClientFileError error = LoadClients(reader, table, nullptr, name);
+    return error ? std::optional(error->Russian()) : std::nullopt;
 }
 
 std::string Stored(const ClientTable& table) {
@@ -187,7 +190,7 @@ TEST(ClientFile2, ReadByPositionOnSeveralThreadsAsInOrder) {
         const char* what;
         std::string bytes;
         std::size_t held;
-        ClientFileError expected;
+        std::optional<std::string> expected;
     } cases[] = {
         {"whole", good, good.size(), std::nullopt},
         {"two bad rows", Image(1, badRows), good.size(),
@@ -206,7 +209,7 @@ TEST(ClientFile2, ReadByPositionOnSeveralThreadsAsInOrder) {
             ShrinkingReader reader(c.bytes, c.held, byPosition);
             ClientTable table;
             AppendRows(table, {{"1", "a", "b", "2", "3"}});
-            EXPECT_EQ(LoadClients(reader, table), c.expected) << c.what << byPosition;
+            EXPECT_EQ(RussianOf(LoadClients(reader, table)), c.expected) << c.what << byPosition;
             if (c.expected) {
                 EXPECT_EQ(table.Format(), ClientFormat::One) << c.what << byPosition;
                 EXPECT_EQ(table.GetRowCount(), 1) << c.what << byPosition;
@@ -274,12 +277,14 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
     MakeFormat2(table, kRows);
     table.SetCellText(1, 3, "12 34");
     std::string writer;
-    EXPECT_EQ(StoreClients(table, StoreInto(writer)), "Клиента 2 нельзя записать в формате 2.");
+    EXPECT_EQ(RussianOf(StoreClients(table, StoreInto(writer))),
+              "Клиента 2 нельзя записать в формате 2.");
     // Through the durable save the file it would have replaced stays as it was.
     const std::string path = testing::TempDir() + "/refused-store.qdo";
     { std::ofstream(path, std::ios::binary) << "old"; }
     AtomicFileWriter file;
-    EXPECT_EQ(SaveClientFile(file, path, table), "Клиента 2 нельзя записать в формате 2.");
+    EXPECT_EQ(RussianOf(SaveClientFile(file, path, table)),
+              "Клиента 2 нельзя записать в формате 2.");
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     std::remove(path.c_str());

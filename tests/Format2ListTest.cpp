@@ -11,6 +11,8 @@
 #include "app/Quendo.h"
 #include "document/CsvImport.h"
 #include "document/QuendoDoc.h"
+#include "view/ClientListModel.h"
+#include "view/QuendoView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -116,6 +118,20 @@ TEST_F(Format2ListTest, ExportWritesSixColumnsThatImportBackTheSame) {
     ClientRows twice = kOpened;
     twice.insert(twice.end(), kOpened.begin(), kOpened.end());
     EXPECT_EQ(RowsOf(Table(), ClientTable::kMaxCellCount), twice);
+}
+
+// The filter looks in the БИК and in the date as the list shows it, not as it was typed.
+TEST_F(Format2ListTest, TheFilterMatchesTheBikAndTheShownDate) {
+    struct Case {
+        const char* text;
+        int shown;
+    };
+    const Case cases[] = {
+        {"0498", 1}, {"06.2016", 1}, {"2016-06", 0}, {"2016", 2}, {"746 омск", 1}};
+    for (const Case& c : cases) {
+        View().Model().SetFilterText(c.text);
+        EXPECT_EQ(View().Model().rowCount(), c.shown) << c.text;
+    }
 }
 
 } // namespace

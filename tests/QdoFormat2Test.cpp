@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,6 +155,30 @@ TEST_F(QdoTest, ConvertWithAnOutputReadsUnderTheSharedLockAndWritesAlways) {
     EXPECT_EQ(Run({"--wait", "0", "convert", file, "1", "-o", Path("b.qdo")}).status, 0);
     close(fd);
     EXPECT_EQ(ReadBytes(Path("b.qdo")), before);
+}
+
+// OUT naming FILE by another name is FILE converted in place: already in that format, it is not
+// written again, and a symbolic link to it stays one.
+TEST_F(QdoTest, ConvertWithAnOutputNamingTheFileIsInPlace) {
+    const std::string file = Path("a.qdo");
+    const std::string before = ClientFile({Record(1, "a", "", 0, 2016)});
+    WriteBytes(file, before);
+    fs::create_symlink("a.qdo", Dir() / "link.qdo");
+    const auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto written = inode();
+    EXPECT_EQ(Run({"convert", file, "1", "-o", (Dir() / "." / "a.qdo").string()}).status, 0);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(Run({"convert", Path("link.qdo"), "1", "-o", file}).status, 0);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Run({"convert", file, "2", "-o", Path("link.qdo")}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(Dir() / "link.qdo"));
+    EXPECT_TRUE(IsFormat2(ReadBytes(file)));
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "link.qdo"}));
 }
 
 TEST_F(QdoTest, ConvertAndSortUsage) {

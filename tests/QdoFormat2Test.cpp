@@ -193,9 +193,12 @@ TEST_F(QdoTest, ConvertAndSortUsage) {
                                                {"sort", file, "6"}}) {
         EXPECT_EQ(Run(args).status, 2) << args[1] << args.size();
     }
-    const Result result = Run({"sort", file, "5"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "qdo: " + file + ": столбец 5 есть только в формате 2\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"sort", file, "5"}, {"sort", file, "5", "-o", Path("b.qdo")}}) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "qdo: " + file + ": столбец 5 есть только в формате 2\n");
+    }
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }

@@ -61,6 +61,31 @@ TEST_F(QdoTest, AddOfAFittingClientToAMissingFileStaysFormat1) {
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({Record(1, "a", "b", 2, 2016)}));
 }
 
+// A missing file would take the format its client needs: where only format 2 could hold a value,
+// format 2's refusal names the fault; a value both refuse keeps format 1's message.
+TEST_F(QdoTest, AddToAMissingFileRefusesAsTheFormatItWouldBeCreatedIn) {
+    const std::string file = Path("new.qdo");
+    struct Case {
+        std::vector<std::string> entries;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"1", "a", "b", "40602810700000000025", "", "04980574"},
+         "Ошибка: БИК должен состоять из 9 цифр.\n"},
+        {{"1", "a", "b", "", "05.06.2016", "1"}, "Ошибка: БИК должен состоять из 9 цифр.\n"},
+        {{"1", "a", "b", "1", "05.06.16"},
+         "Ошибка: Дата заключения договора должна быть целым числом от 0 до 2147483647.\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"add", file};
+        args.insert(args.end(), c.entries.begin(), c.entries.end());
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
 TEST_F(QdoTest, AddNeedingFormat2ToAFormat1FileNamesTheReasonAndTheConversion) {
     const std::string file = Path("a.qdo");
     const std::string before = ClientFile({Record(1, "x", "y", 2, 3)});

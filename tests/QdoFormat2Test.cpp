@@ -61,29 +61,48 @@ TEST_F(QdoTest, AddOfAFittingClientToAMissingFileStaysFormat1) {
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({Record(1, "a", "b", 2, 2016)}));
 }
 
-// A missing file would take the format its client needs: where only format 2 could hold a value,
-// format 2's refusal names the fault; a value both refuse keeps format 1's message.
-TEST_F(QdoTest, AddToAMissingFileRefusesAsTheFormatItWouldBeCreatedIn) {
-    const std::string file = Path("new.qdo");
+// Entries that neither format takes, added to a missing or a format-1 file: where format 1
+// objects to a value only format 2 takes, format 2's refusal names the field at fault; a value
+// both refuse keeps format 1's message.
+TEST_F(QdoTest, EntriesNeitherFormatTakesAreRefusedForTheFieldAtFault) {
+    const std::string bik = "БИК должен состоять из 9 цифр.\n";
     struct Case {
         std::vector<std::string> entries;
         std::string message;
     };
     const Case cases[] = {
-        {{"1", "a", "b", "40602810700000000025", "", "04980574"},
-         "Ошибка: БИК должен состоять из 9 цифр.\n"},
-        {{"1", "a", "b", "", "05.06.2016", "1"}, "Ошибка: БИК должен состоять из 9 цифр.\n"},
+        {{"1", "a", "b", "40602810700000000025", "", "04980574"}, bik},
+        {{"1", "a", "b", "", "05.06.2016", "1"}, bik},
         {{"1", "a", "b", "1", "05.06.16"},
-         "Ошибка: Дата заключения договора должна быть целым числом от 0 до 2147483647.\n"},
+         "Дата заключения договора должна быть целым числом от 0 до 2147483647.\n"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"add", file};
-        args.insert(args.end(), c.entries.begin(), c.entries.end());
-        const Result result = Run(args);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.message);
-        EXPECT_TRUE(Names().empty());
+    const std::string format1 = ClientFile({Record(1, "x", "y", 2, 3)});
+    WriteBytes(Path("f1.qdo"), format1);
+    const std::string csv = (m_root / "io" / "in.csv").string();
+    for (const std::string name : {"new.qdo", "f1.qdo"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"add", Path(name)};
+            args.insert(args.end(), c.entries.begin(), c.entries.end());
+            const Result result = Run(args);
+            EXPECT_EQ(result.status, 1) << name;
+            EXPECT_EQ(result.err, "Ошибка: " + c.message) << name;
+            std::string row;
+            for (const std::string& entry : c.entries) {
+                row += entry + ";";
+            }
+            WriteBytes(csv, row.substr(0, row.size() - 1) + "\n");
+            EXPECT_EQ(Run({"import", Path(name), csv}).err,
+                      csv + ":1: " + c.message + "Ничего не добавлено\n")
+                << name;
+        }
     }
+    // Into a format-1 file an account format 2 would only write differently stays refused.
+    WriteBytes(csv, "1;a;b;4070 2810;\n");
+    EXPECT_EQ(Run({"import", Path("f1.qdo"), csv}).err,
+              csv + ":1: Расчётный счёт должен быть целым числом от 0 до 2147483647.\n"
+                    "Ничего не добавлено\n");
+    EXPECT_EQ(ReadBytes(Path("f1.qdo")), format1);
+    EXPECT_EQ(Names(), std::set<std::string>{"f1.qdo"});
 }
 
 TEST_F(QdoTest, AddNeedingFormat2ToAFormat1FileNamesTheReasonAndTheConversion) {

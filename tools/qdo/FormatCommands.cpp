@@ -103,14 +103,9 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
     const EntriesInBoth entries = CheckAdd(args);
     // A refused add creates no file: the entries are checked before the file is touched.
     if (!entries.FitsFormat1() && entries.refusal2) {
-        const std::optional<ClientFormat> format = FormatOfFile(path);
-        // A missing file would be created in format 2 for a value only format 2 takes; format
-        // 1's refusal of that value would send the user after the wrong field.
-        const bool onlyTwoTakes =
-            entries.refusal1 && entries.refusal1->field != entries.refusal2->field;
-        const bool two =
-            format == ClientFormat::Two || !entries.refusal1 || (!format && onlyTwoTakes);
-        return Refuse(two ? *entries.refusal2 : *entries.refusal1);
+        const bool two = FormatOfFile(path) == ClientFormat::Two || !entries.refusal1;
+        return Refuse(two ? *entries.refusal2
+                          : RefusalInBoth(*entries.refusal1, *entries.refusal2));
     }
     ClientTable table;
     ClientFileLock lock;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include "ClientCommands.h"
 #include "ClientTable.h"
 
@@ -41,7 +43,7 @@ struct EntriesInBoth {
     ClientCells2 cells2;
     std::optional<EntryRefusal> refusal1; // as format 1 checks the five; a БИК needs format 2
     std::optional<EntryRefusal> refusal2;
-    std::optional<std::string> misfit; // why format 1 cannot hold what format 2 accepts
+    std::optional<Message> misfit; // why format 1 cannot hold what format 2 accepts
     bool FitsFormat1() const { return !refusal1 && cells2[5].empty(); }
     bool FitsFormat2() const { return !refusal2; }
 };
@@ -49,13 +51,17 @@ struct EntriesInBoth {
 // a format-1 list needs, so that its import costs what it did.
 void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked,
                         bool whenNeeded = false);
+// What qdo and the CSV import refuse when neither format takes the entries: format 1's refusal,
+// as ever, but where it names a field other than format 2's, format 1 objects to a value only
+// format 2 takes, and format 2's names the fault.
+const EntryRefusal& RefusalInBoth(const EntryRefusal& format1, const EntryRefusal& format2);
 
 // True when the account and the БИК agree by the Bank of Russia's control key: both must be
 // digits, 20 and 9 of them.
 bool ControlKeyMatches(std::string_view account, std::string_view bik);
 // The warning an entered account earns (UTF-8), or nothing: not 20 digits long, or a control key
 // that disagrees with the БИК. Given at entry only, never when a file is read.
-std::optional<std::string> AccountWarning(std::string_view account, std::string_view bik);
+std::optional<Message> AccountWarning(std::string_view account, std::string_view bik);
 
 // A date cell's sort key: 0 for empty, a year before every date of that year.
 std::uint32_t DateKey(std::string_view cell);
@@ -64,4 +70,4 @@ bool IsStoredDate(std::string_view cell);
 
 // Why a format-2 row's cells cannot be kept in format 1 (UTF-8, starting in lower case), or
 // nothing when they can; cells are Windows-1251 as the table holds them.
-std::optional<std::string> Format1Misfit(const ClientTable::Cells& cells);
+std::optional<Message> Format1Misfit(const ClientTable::Cells& cells);

@@ -4,11 +4,15 @@
 #include <memory>
 #include <new>
 
-// Leaves new elements of a trivial type unset: an array that threads are about to fill is not
-// cleared by one thread first, which for a million rows or keys took as long as the filling,
-// and its pages are first touched by the threads that fill them.
+// An allocator whose containers leave the elements they grow by default-initialised: for bytes
+// and other trivial types, unset. A million rows then need no pass of one thread zeroing (and
+// faulting in) memory that the threads filling it in write anyway.
 template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
     UnsetAllocator() = default;
-    template <class U> explicit UnsetAllocator(const UnsetAllocator<U>&) {}
-    template <class U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 };

@@ -39,7 +39,7 @@ QString ShellDialogs::GetOpenFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetOpenFileName();
     }
-    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), kFileFilter);
+    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), ResourceText(kFileFilter));
 }
 
 QString ShellDialogs::GetSaveFileName(const QString& suggested) {
@@ -48,7 +48,7 @@ QString ShellDialogs::GetSaveFileName(const QString& suggested) {
     }
     QFileDialog dialog(Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(kFileFilter);
+    dialog.setNameFilter(ResourceText(kFileFilter));
     dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -137,7 +137,9 @@ QString ShellDialogs::GetImportFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetImportFileName();
     }
-    return QFileDialog::getOpenFileName(Owner(), "Импорт из CSV", QString(), "CSV (*.csv *.txt)");
+    return QFileDialog::getOpenFileName(
+        Owner(), QCoreApplication::translate("ShellDialogs", "Импорт из CSV"), QString(),
+        "CSV (*.csv *.txt)");
 }
 
 std::optional<CsvExportChoice> ShellDialogs::GetExportChoice(const QString& suggested,

@@ -4,16 +4,41 @@
 #include "InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kTranslationPrefix[] = "quendo_";
+
+} // namespace
+
+QString TranslationsFolder() {
+    return QCoreApplication::applicationDirPath() + "/../share/quendo/translations";
+}
 
 QString ChosenLanguage() {
-    // The program's texts are Russian, and no other translation of them is built yet.
+    // "en" of quendo_en.qm; one look at the folder, however many languages it holds.
+    std::vector<std::string> names;
+    const QString prefix = kTranslationPrefix;
+    for (const QString& file :
+         QDir(TranslationsFolder()).entryList({prefix + "*.qm"}, QDir::Files | QDir::Readable)) {
+        names.push_back(file.mid(prefix.size()).chopped(3).toStdString());
+    }
+    const std::vector<std::string_view> translated(names.begin(), names.end());
     return QString::fromStdString(
-        InterfaceLanguage([](const char* name) { return std::getenv(name); }, {}));
+        InterfaceLanguage([](const char* name) { return std::getenv(name); }, translated));
+}
+
+bool InstallProgramTranslation(QTranslator& translator, const QString& language) {
+    return translator.load(kTranslationPrefix + language, TranslationsFolder()) &&
+           QCoreApplication::installTranslator(&translator);
 }
 
 bool InstallQtTranslation(QTranslator& translator, const QString& language) {

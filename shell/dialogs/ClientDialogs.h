@@ -29,7 +29,7 @@ public:
 
 protected:
     CClientDialog(QWidget* parent, CQuendoDoc& document, int templateId, const char* name,
-                  const char* caption);
+                  const QString& caption);
 
     virtual void RunCommand() = 0;
 
@@ -58,7 +58,7 @@ private:
     std::map<int, QLineEdit*> m_fields;
 };
 
-// The texts that tell the input template's two uses apart, UTF-8.
+// The texts that tell the input template's two uses apart, UTF-8, marked for translation.
 struct InputDialogTexts {
     const char* caption;
     const char* heading;

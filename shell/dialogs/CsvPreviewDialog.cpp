@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/CsvPreviewDialog.h"
 
-#include "RussianPlural.h"
 #include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
@@ -19,7 +18,7 @@
 namespace {
 
 QComboBox* MakeChoice(QWidget* parent, const char* name,
-                      std::initializer_list<std::pair<const char*, int>> items) {
+                      std::initializer_list<std::pair<QString, int>> items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const auto& [text, value] : items) {
@@ -34,8 +33,7 @@ void Choose(QComboBox& box, int value) {
 }
 
 QString CountText(int count) {
-    const char* verb = PluralForm(count, {"добавлен", "добавлено", "добавлено"}).data();
-    return QString("Будет %1 %2").arg(verb, ClientsText(count));
+    return CountedText(QT_TRANSLATE_N_NOOP("Counts", "Будет добавлено %1 клиентов"), count);
 }
 
 } // namespace
@@ -44,7 +42,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                                    const QStringList& headings, QWidget* parent)
     : QDialog(parent), m_import(import), m_dialogs(dialogs) {
     setObjectName("CsvPreview");
-    setWindowTitle(import.IsText() ? "Просмотр вставки" : "Просмотр импорта");
+    setWindowTitle(import.IsText() ? tr("Просмотр вставки") : tr("Просмотр импорта"));
     setModal(true);
 
     m_encoding = MakeChoice(this, "encoding",
@@ -55,18 +53,18 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                              {"UTF-16", int(CsvEncoding::Utf16)}});
     // Text from the clipboard is UTF-8 whatever it holds.
     m_encoding->setEnabled(!import.IsText());
-    m_separator =
-        MakeChoice(this, "separator",
-                   {{"точка с запятой «;»", ';'}, {"запятая «,»", ','}, {"табуляция", '\t'}});
-    m_header = MakeChoice(this, "header", {{"есть", 1}, {"нет", 0}});
+    m_separator = MakeChoice(
+        this, "separator",
+        {{tr("точка с запятой «;»"), ';'}, {tr("запятая «,»"), ','}, {tr("табуляция"), '\t'}});
+    m_header = MakeChoice(this, "header", {{tr("есть"), 1}, {tr("нет"), 0}});
     auto* choices = new QFormLayout;
-    choices->addRow("&Кодировка:", m_encoding);
-    choices->addRow("&Разделитель:", m_separator);
-    choices->addRow("&Заголовок:", m_header);
+    choices->addRow(tr("&Кодировка:"), m_encoding);
+    choices->addRow(tr("&Разделитель:"), m_separator);
+    choices->addRow(tr("&Заголовок:"), m_header);
 
     m_rows = new QTableWidget(0, static_cast<int>(headings.size()), this);
     m_rows->setObjectName("rows");
-    m_rows->setAccessibleName("Первые строки файла");
+    m_rows->setAccessibleName(tr("Первые строки файла"));
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
@@ -87,12 +85,12 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_repeats->setWordWrap(true);
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
-    m_badRows->setAccessibleName("Неверные строки");
+    m_badRows->setAccessibleName(tr("Неверные строки"));
 
     auto* buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton("Добавить", QDialogButtonBox::AcceptRole);
+    m_add = buttons->addButton(tr("Добавить"), QDialogButtonBox::AcceptRole);
     m_add->setDefault(true);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -144,7 +142,7 @@ void CsvPreviewDialog::ShowReading() {
     m_repeats->setText(repeated > 0 ? RepeatedNumbersText(static_cast<qint64>(repeated))
                                     : QString());
     m_repeats->setVisible(repeated > 0);
-    m_blankRows->setText(QString("Пропущено пустых строк: %1").arg(report.blankRowCount));
+    m_blankRows->setText(tr("Пропущено пустых строк: %1").arg(report.blankRowCount));
     m_blankRows->setVisible(report.blankRowCount > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
     m_error->setVisible(report.error.has_value());
@@ -154,13 +152,11 @@ void CsvPreviewDialog::ShowReading() {
     m_badRows->clear();
     for (const CsvBadRow& bad : report.badRows) {
         m_badRows->addItem(
-            QString("строка %1: %2").arg(bad.line).arg(QString::fromStdString(bad.reason)));
+            tr("строка %1: %2").arg(bad.line).arg(QString::fromStdString(bad.reason)));
     }
     if (report.badRowCount > report.badRows.size()) {
-        m_badRows->addItem(
-            QString("и ещё %1 с ошибками")
-                .arg(QString::fromStdString(CountOf(report.badRowCount - report.badRows.size(),
-                                                    {"строка", "строки", "строк"}))));
+        m_badRows->addItem(tr("и ещё %n строк с ошибками", nullptr,
+                              static_cast<int>(report.badRowCount - report.badRows.size())));
     }
     m_badRows->setVisible(report.badRowCount > 0);
     m_add->setEnabled(rows.GetRowCount() > 0 && !report.error);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "RussianPlural.h"
-
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
 
@@ -12,25 +11,18 @@ inline QString GroupedNumber(qint64 number) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(number);
 }
 
-// "1 000 000 клиентов", "21 клиент"; in the genitive "21 клиента", "3 клиентов".
-inline QString ClientsText(qint64 count, bool genitive = false) {
-    const std::string_view form = PluralForm(
-        static_cast<std::uint64_t>(count), genitive ? PluralForms{"клиента", "клиентов", "клиентов"}
-                                                    : PluralForms{"клиент", "клиента", "клиентов"});
-    return GroupedNumber(count) + ' ' +
-           QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size()));
+// text, marked QT_TRANSLATE_N_NOOP("Counts", ...), in the form that agrees with count ("импорт
+// %1 клиента" for 21, "импорт %1 клиентов" for 3 in Russian), with the grouped count for %1.
+// Each language's forms, Russian's too, are in the program's translations.
+inline QString CountedText(const char* text, qint64 count) {
+    return QCoreApplication::translate("Counts", text, nullptr, static_cast<int>(count))
+        .arg(GroupedNumber(count));
 }
 
 // "У 3 клиентов номера, которые уже есть в списке или повторяются в файле", the words agreeing
 // with count.
 inline QString RepeatedNumbersText(qint64 count) {
-    const auto forms = [count](const PluralForms& words) {
-        const std::string_view form = PluralForm(static_cast<std::uint64_t>(count), words);
-        return QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size()));
-    };
-    return QString("У %1 %2 %3")
-        .arg(GroupedNumber(count), forms({"клиента", "клиентов", "клиентов"}),
-             forms({"номер, который уже есть в списке или повторяется в файле",
-                    "номера, которые уже есть в списке или повторяются в файле",
-                    "номера, которые уже есть в списке или повторяются в файле"}));
+    return CountedText(QT_TRANSLATE_N_NOOP("Counts", "У %1 клиентов номера, которые уже есть в "
+                                                     "списке или повторяются в файле"),
+                       count);
 }

@@ -44,7 +44,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     auto rows = std::make_unique<ClientTable>();
     CsvReport report;
     std::size_t repeated = 0;
-    const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
+    const QString label = m_isText ? tr("Чтение вставляемых строк...") : tr("Чтение файла CSV...");
     dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
         // Read once, into memory, and kept for every reading again: a file that changes on disk
         // meanwhile changes nothing here.
@@ -55,7 +55,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
                 return;
             }
             if (error != 0) {
-                report.error = QString("Не удалось прочитать файл CSV: %1")
+                report.error = tr("Не удалось прочитать файл CSV: %1")
                                    .arg(SystemErrorText(error))
                                    .toStdString();
                 return;

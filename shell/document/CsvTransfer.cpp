@@ -32,7 +32,7 @@ void CsvTransfer::Import() {
         return;
     }
     if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_document.User())) {
-        AddRows(import, true, "импорт %1");
+        AddRows(import, true, QT_TRANSLATE_N_NOOP("Counts", "импорт %1 клиентов"));
     }
 }
 
@@ -48,7 +48,7 @@ void CsvTransfer::Paste(std::string utf8) {
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, separator, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
-        AddRows(import, bad, "вставку %1");
+        AddRows(import, bad, QT_TRANSLATE_N_NOOP("Counts", "вставку %1 клиентов"));
     }
 }
 
@@ -59,7 +59,7 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
     if (!import.Report().error && import.Rows().GetRowCount() > 0) {
         const int count = import.Rows().GetRowCount();
         const int first = m_document.Table().GetRowCount();
-        m_document.AppendClients(import.Rows(), QString(stepName).arg(ClientsText(count, true)));
+        m_document.AppendClients(import.Rows(), CountedText(stepName, count));
         m_document.ShowAddedClients(first, count, import.RepeatedNumbers());
     }
 }
@@ -81,31 +81,33 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
     ExportOutcome outcome = ExportOutcome::Failed;
     QString reason;
     const std::string target = QFile::encodeName(choice->path).toStdString();
-    m_document.User().RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
-        // The same durable save as a client file's: a cancel or a failure leaves the old file.
-        AtomicFileWriter file;
-        ClientFileError error = file.Begin(target);
-        if (!error) {
-            CsvWriteOptions options = choice->options;
-            options.progress = progress;
-            const CsvWriteResult result = WriteCsv(
-                table, m_document.Headings(), options,
-                [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
-                rows);
-            if (result == CsvWriteResult::Cancelled) {
-                outcome = ExportOutcome::Cancelled;
+    m_document.User().RunWithProgress(
+        QCoreApplication::translate("CsvTransfer", "Запись файла CSV..."),
+        [&](const WorkProgress& progress) {
+            // The same durable save as a client file's: a cancel or a failure leaves the old file.
+            AtomicFileWriter file;
+            ClientFileError error = file.Begin(target);
+            if (!error) {
+                CsvWriteOptions options = choice->options;
+                options.progress = progress;
+                const CsvWriteResult result = WriteCsv(
+                    table, m_document.Headings(), options,
+                    [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
+                    rows);
+                if (result == CsvWriteResult::Cancelled) {
+                    outcome = ExportOutcome::Cancelled;
+                    return;
+                }
+                error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
+            }
+            if (error) {
+                reason = file.FailureErrno() != 0
+                             ? SystemErrorText(file.FailureErrno())
+                             : QString::fromStdString(std::string(SaveFailureDetail(*error)));
                 return;
             }
-            error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
-        }
-        if (error) {
-            reason = file.FailureErrno() != 0
-                         ? SystemErrorText(file.FailureErrno())
-                         : QString::fromStdString(std::string(SaveFailureDetail(*error)));
-            return;
-        }
-        outcome = ExportOutcome::Written;
-    });
+            outcome = ExportOutcome::Written;
+        });
     if (outcome == ExportOutcome::Failed) {
         m_document.User().ShowError(
             CsvExportErrorText(QDir::toNativeSeparators(choice->path), reason));

@@ -24,7 +24,7 @@ public:
     void Paste(std::string utf8);
 
 private:
-    // stepName: the undo step's name, with %1 for the count.
+    // stepName: the undo step's name as CountedText takes it.
     void AddRows(CsvImport& import, bool askFirst, const char* stepName);
 
     CQuendoDoc& m_document;

@@ -5,6 +5,7 @@
 #include "ClientFileLock.h"
 #include "SystemReason.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -13,7 +14,8 @@
 #include <cerrno>
 
 QString OpenErrorText(const QString& path, const QString& reason) {
-    return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
+    return QCoreApplication::translate("FileErrors", "Не удалось открыть файл «%1».\n%2")
+        .arg(path, reason);
 }
 
 QString NotClientFileText(const QString& path, const QString& reason) {
@@ -24,22 +26,26 @@ QString NotClientFileText(const QString& path, const QString& reason) {
         detail = detail.mid(prefix.size());
         detail[0] = detail[0].toUpper();
     }
-    return QString("Файл «%1» не похож на файл клиентов или повреждён.\n%2").arg(path, detail);
+    return QCoreApplication::translate("FileErrors",
+                                       "Файл «%1» не похож на файл клиентов или повреждён.\n%2")
+        .arg(path, detail);
 }
 
 QString SaveErrorText(const QString& path, const QString& reason) {
-    QString text =
-        QString("Не удалось сохранить список клиентов в файл «%1».\n%2").arg(path, reason);
+    QString text = QCoreApplication::translate(
+                       "FileErrors", "Не удалось сохранить список клиентов в файл «%1».\n%2")
+                       .arg(path, reason);
     if (QFileInfo::exists(path)) {
-        text += "\nФайл на диске остался прежним.";
+        text += '\n' + QCoreApplication::translate("FileErrors", "Файл на диске остался прежним.");
     }
     return text;
 }
 
 QString CsvExportErrorText(const QString& path, const QString& reason) {
-    QString text = QString("Файл CSV «%1» не записан: %2").arg(path, reason);
+    QString text =
+        QCoreApplication::translate("FileErrors", "Файл CSV «%1» не записан: %2").arg(path, reason);
     if (QFileInfo::exists(path)) {
-        text += "\nФайл на диске остался прежним.";
+        text += '\n' + QCoreApplication::translate("FileErrors", "Файл на диске остался прежним.");
     }
     return text;
 }
@@ -49,15 +55,16 @@ QString FailureReason(int error, const QFileDevice& device) {
 }
 
 QString MissingFileReason() {
-    return "Такого файла нет.";
+    return QCoreApplication::translate("FileErrors", "Такого файла нет.");
 }
 
 QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use) {
     switch (failure.kind) {
     case LockFailure::Kind::Busy:
-        return QString("Файл «%1» занят другой программой.").arg(path);
+        return QCoreApplication::translate("FileErrors", "Файл «%1» занят другой программой.")
+            .arg(path);
     case LockFailure::Kind::Refused:
-        return QString("Файл «%1» не удаётся заблокировать: %2")
+        return QCoreApplication::translate("FileErrors", "Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
     case LockFailure::Kind::NotRegular:
         return QString::fromStdString(NotRegularText(path.toStdString(), failure.fileKind, use));
@@ -84,6 +91,7 @@ QString NotRegularCsvReason(const QString& path) {
     if (!kind || *kind == FileKind::Regular) {
         return QString();
     }
-    return QString("«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
+    return QCoreApplication::translate(
+               "FileErrors", "«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
         .arg(QDir::toNativeSeparators(path), QString::fromUtf8(KindName(*kind)));
 }

@@ -32,7 +32,7 @@ constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
 // What the status bar says after a delete, by number or of the selected rows.
 QString DeletedText(qint64 count) {
-    return QString("Удалено клиентов: %1").arg(GroupedNumber(count));
+    return CQuendoDoc::tr("Удалено клиентов: %1").arg(GroupedNumber(count));
 }
 
 std::string LocalPath(const QString& path) {
@@ -70,7 +70,7 @@ std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
 }
 
 QString CQuendoDoc::GetTitle() const {
-    return m_pathName.isEmpty() ? QString(kUntitled) : QFileInfo(m_pathName).fileName();
+    return m_pathName.isEmpty() ? ResourceText(kUntitled) : QFileInfo(m_pathName).fileName();
 }
 
 void CQuendoDoc::SetPathName(const QString& path) {
@@ -118,7 +118,7 @@ void CQuendoDoc::Push(ClientStep* step) {
     if (held > limit) {
         m_undoStack.clear();
         m_undoStack.resetClean();
-        emit StatusMessage("История отмены очищена: не хватает памяти", kNoticeMilliseconds);
+        emit StatusMessage(tr("История отмены очищена: не хватает памяти"), kNoticeMilliseconds);
         if (step->MemoryBytes() > limit) {
             delete step;
             return;
@@ -130,7 +130,8 @@ void CQuendoDoc::Push(ClientStep* step) {
 void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     const int count = capture.removed.Count();
     if (count > 0) {
-        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientsText(count, true)),
+        Push(new RowsStep(m_table,
+                          CountedText(QT_TRANSLATE_N_NOOP("Counts", "удаление %1 клиентов"), count),
                           std::move(capture.removed)));
     }
 }
@@ -143,7 +144,7 @@ void CQuendoDoc::NoticeDuplicateNumber(int row) {
         m_table.FindRows([&](std::string_view other) { return other == number; }, number);
     const auto other = std::find_if(same.begin(), same.end(), [&](int at) { return at != row; });
     if (other != same.end()) {
-        emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
+        emit StatusMessage(tr("Внимание: номер %1 уже есть у клиента в строке %2")
                                .arg(FromCp1251(number))
                                .arg(*other + 1),
                            kNoticeMilliseconds);
@@ -173,7 +174,7 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
 
 void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
     m_table.SelectOnlyRows(first, first + count - 1);
-    QString text = QString("Добавлено клиентов: %1").arg(GroupedNumber(count));
+    QString text = tr("Добавлено клиентов: %1").arg(GroupedNumber(count));
     if (repeated > 0) {
         text += ". " + RepeatedNumbersText(static_cast<qint64>(repeated));
     }
@@ -184,7 +185,8 @@ void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
 records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
     const records::EntryOutcome added = records::AddClient(m_table, entries);
     if (added.changed) {
-        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
+        Push(new RowsStep(m_table,
+                          tr("ввод клиента %1").arg(FromCp1251(m_table.CellView(added.row, 0))),
                           {added.row}));
         NoticeDuplicateNumber(added.row);
     }
@@ -214,7 +216,8 @@ records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entri
     }
     StoredRows after;
     after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
-    Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
+    Push(new RowsReplacedStep(m_table,
+                              tr("изменение клиента %1").arg(FromCp1251(m_table.CellView(row, 0))),
                               std::move(capture.replaced), std::move(after)));
     NoticeDuplicateNumber(row);
     return edited;
@@ -248,9 +251,11 @@ void CQuendoDoc::MergeClients(std::span<const int> rows,
     }
     StoredRows after;
     after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
-    Push(new RowsReplacedStep(
-        m_table, QString("объединение %1").arg(ClientsText(static_cast<qint64>(rows.size()), true)),
-        std::move(capture.replaced), std::move(after), std::move(capture.removed)));
+    Push(new RowsReplacedStep(m_table,
+                              CountedText(QT_TRANSLATE_N_NOOP("Counts", "объединение %1 клиентов"),
+                                          static_cast<qint64>(rows.size())),
+                              std::move(capture.replaced), std::move(after),
+                              std::move(capture.removed)));
     // The merged client may keep a number another client has, as an edit may.
     NoticeDuplicateNumber(rows[0]);
 }
@@ -263,7 +268,8 @@ int CQuendoDoc::MergeIdenticalClients(const DuplicateGroups& groups) {
     }
     const int removed = capture.removed.Count();
     if (removed > 0) {
-        Push(new RowsStep(m_table, "объединение одинаковых клиентов", std::move(capture.removed)));
+        Push(new RowsStep(m_table, tr("объединение одинаковых клиентов"),
+                          std::move(capture.removed)));
     }
     return removed;
 }
@@ -282,8 +288,7 @@ void CQuendoDoc::SortClients(int column) {
         m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
             ? QString::fromUtf8((*m_pHeadings)[column])
             : QString();
-    Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
-                      std::move(capture)));
+    Push(new SortStep(m_table, tr("сортировку по «%1»").arg(heading), column, std::move(capture)));
 }
 
 bool CQuendoDoc::OnNewDocument() {
@@ -339,10 +344,9 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         // Nobody waits on the lock while the user thinks; the file is not read again.
         lock.Unlock();
         const QString question =
-            QString("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый "
-                    "список?")
+            tr("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый список?")
                 .arg(shown, GroupedNumber(failure.held), GroupedNumber(failure.promised));
-        if (m_user.AskChoice(question, {"Открыть", "Отмена"}) != 0) {
+        if (m_user.AskChoice(question, {tr("Открыть"), tr("Отмена")}) != 0) {
             return OpenResult::Failed;
         }
         TakeRows(loaded);
@@ -366,8 +370,8 @@ void CQuendoDoc::TakeRows(ClientTable& loaded) {
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
-        ShowSaveError(
-            path, QString("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath())));
+        ShowSaveError(path,
+                      tr("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath())));
         return SaveResult::NotSaved;
     }
     const std::string target = LocalPath(path);
@@ -389,11 +393,10 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
             // again after the answer.
             lock.Unlock();
             const QString question =
-                QString("Файл «%1» изменён другой программой после открытия. Сохранить поверх "
-                        "него?")
+                tr("Файл «%1» изменён другой программой после открытия. Сохранить поверх него?")
                     .arg(QDir::toNativeSeparators(path));
-            switch (
-                m_user.AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
+            switch (m_user.AskChoice(
+                question, {tr("Сохранить поверх"), tr("Сохранить как..."), tr("Отмена")})) {
             case kSaveOver:
                 replaceable = onDisk;
                 continue;
@@ -444,7 +447,7 @@ bool CQuendoDoc::SaveModified() {
     if (!IsModified()) {
         return true;
     }
-    const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
+    const QString question = tr("Сохранить изменения в «%1»?").arg(GetTitle());
     switch (m_user.AskYesNoCancel(question)) {
     case DocumentUser::Answer::Yes:
         return OnFileSave();

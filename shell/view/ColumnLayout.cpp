@@ -50,7 +50,7 @@ ColumnLayout::ColumnLayout(QTableView& view)
     m_header.setStretchLastSection(true);
     m_header.setContextMenuPolicy(Qt::CustomContextMenu);
     m_header.viewport()->installEventFilter(this);
-    m_pFitAction = new QAction("Подогнать ширину столбцов", this);
+    m_pFitAction = new QAction(tr("Подогнать ширину столбцов"), this);
     connect(m_pFitAction, &QAction::triggered, this, &ColumnLayout::FitAll);
     connect(&m_header, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(&m_header);

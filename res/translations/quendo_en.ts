@@ -632,6 +632,14 @@ Tomsk, 2026</translation>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Страница</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Страницы</source>
+        <translation>Pages</translation>
+    </message>
 </context>
 <context>
     <name>ListPrinting</name>

@@ -93,7 +93,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     frame.Serve(m_pListCommands->CommandHandlers());
     frame.Serve(ListPrintingHandlers(*m_pView));
     // The same items as the headings' context menu, for the keyboard.
-    if (QMenu* view = frame.TopMenu("&Вид")) {
+    if (QMenu* view = frame.TopMenu(QT_TRANSLATE_NOOP("Resource", "&Вид"))) {
         QMenu* columns = view->addMenu(tr("Ст&олбцы"));
         columns->setObjectName("ColumnsMenu");
         const auto fill = [this, columns] {

@@ -90,7 +90,7 @@ bool ColumnLayout::eventFilter(QObject* watched, QEvent* event) {
 QString ColumnLayout::Key(const char* name) const {
     // A format-1 list has five columns, a format-2 list six.
     const int format = m_view.model()->columnCount() > 5 ? 2 : 1;
-    return QString("Столбцы/%1/%2").arg(format).arg(name);
+    return QString("Столбцы/%1/%2").arg(format).arg(name); // a settings key: not translated
 }
 
 bool ColumnLayout::IsUserSized(int column) const {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -74,6 +75,11 @@ ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer
     m_pPageBox = new QSpinBox(this);
     m_pPageBox->setRange(1, PageCount());
     m_pPageBox->setKeyboardTracking(false);
+    // Its label is "of N" after it; a screen reader needs what the number is.
+    m_pPageBox->setAccessibleName(tr("Страница"));
+    if (auto* line = m_pPageBox->findChild<QLineEdit*>()) {
+        line->setAccessibleName(m_pPageBox->accessibleName());
+    }
     tools->addWidget(m_pPageBox);
     m_pPageCount = new QLabel(tr("из %1").arg(PageCount()), this);
     tools->addWidget(m_pPageCount);
@@ -93,6 +99,7 @@ ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer
     m_pScroll->setWidget(m_pView);
     m_pScroll->setAlignment(Qt::AlignHCenter);
     m_pScroll->setBackgroundRole(QPalette::Dark);
+    m_pScroll->setAccessibleName(tr("Страницы"));
     auto* column = new QVBoxLayout(this);
     column->addLayout(tools);
     column->addWidget(m_pScroll, 1);

@@ -260,7 +260,7 @@ void CQuendoView::ApplyRowHeight() {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = "Ёy";
+    option.text = "Ёy"; // the tallest letter and a descender, measured: not translated
     verticalHeader()->setDefaultSectionSize(
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportExport.h"
+#include "QdoMessages.h"
 
 #include "AtomicFile.h"
 #include "ClientColumns.h"
@@ -49,7 +50,7 @@ struct Parsed {
     Args positional;
     std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> flags;
-    std::string problem;
+    std::optional<Message> problem;
 };
 
 Parsed Parse(const Args& args, std::initializer_list<std::string_view> withValue,
@@ -61,14 +62,14 @@ Parsed Parse(const Args& args, std::initializer_list<std::string_view> withValue
             parsed.positional.push_back(arg);
         } else if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
             if (i + 1 == args.size()) {
-                parsed.problem = "после " + arg + " нужно значение";
+                parsed.problem = QdoText(QT_TRANSLATE_NOOP("qdo", "после %1 нужно значение"), arg);
                 return parsed;
             }
             parsed.values.emplace_back(arg, args[++i]);
         } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
             parsed.flags.push_back(arg);
         } else {
-            parsed.problem = "неизвестный параметр «" + arg + "»";
+            parsed.problem = QdoText(QT_TRANSLATE_NOOP("qdo", "неизвестный параметр «%1»"), arg);
             return parsed;
         }
     }
@@ -79,8 +80,8 @@ bool HasFlag(const Parsed& parsed, std::string_view flag) {
     return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
 }
 
-std::string BadValue(const std::string& option, const std::string& value) {
-    return "неверное значение " + option + " «" + value + "»";
+Message BadValue(const std::string& option, const std::string& value) {
+    return QdoText(QT_TRANSLATE_NOOP("qdo", "неверное значение %1 «%2»"), option, value);
 }
 
 // A file's bytes, mapped. What is not a regular file (a pipe, a process substitution) is first
@@ -145,13 +146,14 @@ void Append(ClientTable& table, ClientTable& rows) {
 int ExportCommand(const Args& args, const ClientFileAccess& files) {
     const Parsed parsed =
         Parse(args, {"--encoding", "--separator"}, {"--no-header", "--keep-formulas"});
-    if (!parsed.problem.empty()) {
-        return files.usageError(parsed.problem);
+    if (parsed.problem) {
+        return files.usageError(*parsed.problem);
     }
     if (parsed.positional.empty() || parsed.positional.size() > 2) {
-        return files.usageError("нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|"
-                                "cp1251] [--separator ';'|','|tab] [--no-header] "
-                                "[--keep-formulas]");
+        return files.usageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding "
+                                             "utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab] "
+                                             "[--no-header] [--keep-formulas]")));
     }
     const bool toFile = parsed.positional.size() == 2 && parsed.positional[1] != "-";
     CsvWriteOptions options;
@@ -188,8 +190,8 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
                 return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
             });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
-                         SystemReason(errno).c_str());
+            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "не удалось вывести результат: %1."),
+                        SystemReason(errno)));
             return kExitFailed;
         }
         return kExitOk;
@@ -215,13 +217,14 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
 
 int ImportCommand(const Args& args, const ClientFileAccess& files) {
     const Parsed parsed = Parse(args, {"--encoding", "--separator", "--header"}, {"--skip-bad"});
-    if (!parsed.problem.empty()) {
-        return files.usageError(parsed.problem);
+    if (parsed.problem) {
+        return files.usageError(*parsed.problem);
     }
     if (parsed.positional.size() != 2) {
-        return files.usageError(
-            "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] "
-            "[--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]");
+        return files.usageError(QdoText(QT_TRANSLATE_NOOP(
+            "qdo", "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding "
+                   "auto|utf-8|utf-16|cp1251|koi8-r|cp866] [--separator auto|';'|','|tab] "
+                   "[--header auto|yes|no] [--skip-bad]")));
     }
     CsvReadOptions options;
     for (const auto& [option, value] : parsed.values) {

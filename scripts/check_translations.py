@@ -2,21 +2,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Finds the program texts that would show untranslated.
 
-Usage: check_translations.py --lupdate LUPDATE --sources DIR... --ts FILE... [--plurals FILE...]
-                             [--literals]
+Usage: check_translations.py --lupdate LUPDATE --sources DIR... --ts FILE... [--literals]
 
 Reads the sources under each DIR (.cpp and .h) into a copy of each translation file, as
 `lupdate -source-language ru -locations none -no-obsolete` does, so that a text added to the
 sources since the file was last updated counts too, and lists every text whose translation is
-missing or unfinished, every form after a count included. The --plurals files hold only the
-texts that take a count (lupdate -pluralonly), in the sources' own language. With --literals it
-also lists each Cyrillic string literal that is no translated text: one that never went through
-tr(), QCoreApplication::translate() or QT_TRANSLATE_NOOP(). A literal that is the same in every
-language stays on a line whose comment says "not translated". Exits 1 when anything is listed.
+missing or unfinished, every form after a count included. With --literals it also lists each
+Cyrillic string literal that is no translated text: one that never went through tr(),
+QCoreApplication::translate() or QT_TRANSLATE_NOOP(), and is no Russian form of a text with a
+count after its marked first form (a PluralText). A literal that is the same in every language
+stays on a line whose comment says "not translated". Exits 1 when anything is listed.
 
-To translate a new text: `cmake --build BUILD --target update_translations`, then write the
-English in the file's <translation> for it (and drop type="unfinished"); a text with a count
-gets its forms in both files, the Russian ones in the --plurals file.
+To translate a new text: `cmake --build BUILD --target quendo_shell_lupdate` (or the target of
+the .ts file's own program), then write the English in the file's <translation> for it and drop
+type="unfinished"; a text with a count gets an English form for one and one for more.
 """
 import argparse
 import os
@@ -42,12 +41,10 @@ def sources_under(dirs):
     return files
 
 
-def updated_copy(lupdate, ts, files, scratch, plurals):
+def updated_copy(lupdate, ts, files, scratch):
     copy = os.path.join(scratch, os.path.basename(ts))
     shutil.copyfile(ts, copy)
     command = [lupdate, "-source-language", "ru", "-locations", "none", "-no-obsolete", "-silent"]
-    if plurals:
-        command.append("-pluralonly")
     listing = os.path.join(scratch, "sources.lst")
     with open(listing, "w", encoding="utf-8") as out:
         out.write("\n".join(files) + "\n")
@@ -80,6 +77,10 @@ def unfinished(ts):
 # What comes right before a text that lupdate reads: tr( or QT_TR_NOOP(, or translate( and
 # QT_TRANSLATE_NOOP( after their context.
 MARKED = re.compile(r'(\b(tr|QT_TR_N?_?NOOP)\s*\(|\b(translate|QT_TRANSLATE_N?_?NOOP)\s*\(\s*"[^"]*"\s*,)\s*$')
+# The Russian forms after a marked first form: {QT_TRANSLATE_N_NOOP("C", "…"), "…", "…"}.
+LITERAL = r'"(?:[^"\\]|\\.)*"'
+PLURAL_FORM = re.compile(r'\bQT_TRANSLATE_N_NOOP\s*\(\s*"[^"]*"\s*,\s*(%s\s*)+\)\s*,\s*((%s\s*)+,\s*)?$'
+                         % (LITERAL, LITERAL))
 
 
 def literals(path):
@@ -119,7 +120,8 @@ def literals(path):
         before = start
         while text[:before].rstrip().endswith('"') and len(text[:before].rstrip()) in starts:
             before = starts[len(text[:before].rstrip())]
-        if not MARKED.search(text[max(0, before - 200):before]):
+        preceding = text[max(0, before - 400):before]
+        if not MARKED.search(preceding) and not PLURAL_FORM.search(preceding):
             found.append((line, value))
     return found
 
@@ -129,14 +131,13 @@ def main():
     parser.add_argument("--lupdate", required=True)
     parser.add_argument("--sources", nargs="+", required=True)
     parser.add_argument("--ts", nargs="+", required=True)
-    parser.add_argument("--plurals", nargs="*", default=[])
     parser.add_argument("--literals", action="store_true")
     args = parser.parse_args()
     files = sources_under(args.sources)
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
-        for ts, plurals in [(t, False) for t in args.ts] + [(t, True) for t in args.plurals]:
-            missing = unfinished(updated_copy(args.lupdate, ts, files, scratch, plurals))
+        for ts in args.ts:
+            missing = unfinished(updated_copy(args.lupdate, ts, files, scratch))
             problems += [f"{os.path.basename(ts)}: {context}: «{source}» has no translation"
                          for context, source in missing]
     if args.literals:

@@ -140,9 +140,8 @@ TEST_F(CsvTransferTest, ImportIntoAFormat2ListChecksRowsAsFormat2AndTheListStill
 }
 
 // Numbers in the window group their digits in threes from 1 000 up, with a no-break space, and
-// the words after a number agree with it, by the program's translation of its count texts.
+// the words after a number agree with it.
 TEST(CountText, NumbersAreGroupedAndTheWordsAgree) {
-    TestApp();
     const QString one = " клиента номер, который уже есть в списке или повторяется в файле";
     const QString many = " клиентов номера, которые уже есть в списке или повторяются в файле";
     struct Case {
@@ -167,7 +166,7 @@ TEST(CountText, NumbersAreGroupedAndTheWordsAgree) {
         EXPECT_EQ(GroupedNumber(c.count), grouped) << c.count;
         EXPECT_EQ(RepeatedNumbersText(c.count), "У " + grouped + c.words) << c.count;
         // An undo step's count is in the genitive, the words' own first word.
-        EXPECT_EQ(CountedText(QT_TRANSLATE_N_NOOP("Counts", "импорт %1 клиентов"), c.count),
+        EXPECT_EQ(CountedText(kImportStep, c.count),
                   "импорт " + grouped + c.words.section(' ', 0, 1))
             << c.count;
     }

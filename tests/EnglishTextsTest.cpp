@@ -144,16 +144,14 @@ TEST(EnglishCounts, TheWordsAgreeWithTheCount) {
         qint64 count;
         const char* text;
     } cases[] = {
-        {0, "0 clients will be added"},
-        {1, "1 client will be added"},
-        {2, "2 clients will be added"},
-        {21, "21 clients will be added"},
-        {1000, "1\u00A0000 clients will be added"},
+        {0, "import of 0 clients"},
+        {1, "import of 1 client"},
+        {2, "import of 2 clients"},
+        {21, "import of 21 clients"},
+        {1000, "import of 1\u00A0000 clients"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(
-            CountedText(QT_TRANSLATE_N_NOOP("Counts", "Будет добавлено %1 клиентов"), c.count),
-            QString::fromUtf8(c.text));
+        EXPECT_EQ(CountedText(kImportStep, c.count), QString::fromUtf8(c.text)) << c.count;
     }
 }
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The translation check finds a text added since the translations were updated, an unfinished
 # translation, a missing form after a count and a Russian literal that never went through tr(),
-# and passes a tree where every text is translated.
+# and passes a tree where every text is translated, the Russian forms of a count's text included.
 set -euo pipefail
 check=$1
 lupdate=$2
@@ -26,7 +26,8 @@ cat >src/Window.cpp <<'CPP'
 #include "Window.h"
 // "Комментарий" is no text of the window's.
 QString Window::Title() { return tr("Окно"); }
-QString Window::Count(int n) { return tr("%n строк", nullptr, n); }
+constexpr PluralText kRows = {"Window", {QT_TRANSLATE_N_NOOP("Window", "%n строка"), "%n строки",
+                                         "%n строк"}};
 QString Window::Key() { return "Ключ/%1"; } // a settings key: not translated
 CPP
 cat >en.ts <<'TS'
@@ -36,34 +37,20 @@ cat >en.ts <<'TS'
 <context>
     <name>Window</name>
     <message><source>Окно</source><translation>Window</translation></message>
-    <message numerus="yes"><source>%n строк</source><translation>
+    <message numerus="yes"><source>%n строка</source><translation>
         <numerusform>%n row</numerusform><numerusform>%n rows</numerusform></translation></message>
 </context>
 </TS>
 TS
-cat >ru.ts <<'TS'
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
-<TS version="2.1" language="ru" sourcelanguage="ru">
-<context>
-    <name>Window</name>
-    <message numerus="yes"><source>%n строк</source><translation>
-        <numerusform>%n строка</numerusform><numerusform>%n строки</numerusform>
-        <numerusform>%n строк</numerusform></translation></message>
-</context>
-</TS>
-TS
 run() {
-    python3 "$check" --lupdate "$lupdate" --sources src --ts en.ts --plurals ru.ts --literals
+    python3 "$check" --lupdate "$lupdate" --sources src --ts en.ts --literals
 }
 run >out || fail "a translated tree failed: $(cat out)"
 cp en.ts en.ts.done
-cp ru.ts ru.ts.done
 
 # Each fault alone, then what the check must say of it.
 while IFS='@' read -r fault expected; do
     cp en.ts.done en.ts
-    cp ru.ts.done ru.ts
     cp src/Window.cpp Window.cpp.done
     eval "$fault"
     if run >out; then
@@ -75,7 +62,8 @@ while IFS='@' read -r fault expected; do
 done <<'CASES'
 echo 'QString Window::Hint() { return tr("Подсказка"); }' >>src/Window.cpp@en.ts: Window: «Подсказка» has no translation
 sed -i 's|<translation>Window</translation>|<translation type="unfinished">Window</translation>|' en.ts@en.ts: Window: «Окно» has no translation
-sed -i 's|<numerusform>%n строки</numerusform>|<numerusform></numerusform>|' ru.ts@ru.ts: Window: «%n строк» has no translation
-echo 'QString Window::Name() { return QString("Имя"); }' >>src/Window.cpp@src/Window.cpp:6: «Имя» is not marked for translation
+sed -i 's|<numerusform>%n rows</numerusform>|<numerusform></numerusform>|' en.ts@en.ts: Window: «%n строка» has no translation
+echo 'const char* kForms[] = {"Форма", nullptr};' >>src/Window.cpp@src/Window.cpp:7: «Форма» is not marked for translation
+echo 'QString Window::Name() { return QString("Имя"); }' >>src/Window.cpp@src/Window.cpp:7: «Имя» is not marked for translation
 sed -i 's|tr("Окно")|QString("Окно")|' src/Window.cpp@src/Window.cpp:3: «Окно» is not marked for translation
 CASES

@@ -326,45 +326,45 @@ Tomsk, 2026</translation>
 <context>
     <name>Counts</name>
     <message numerus="yes">
-        <source>удаление %1 клиентов</source>
+        <source>Будет добавлен %1 клиент</source>
+        <translation>
+            <numerusform>%1 client will be added</numerusform>
+            <numerusform>%1 clients will be added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>удаление %1 клиента</source>
         <translation>
             <numerusform>deletion of %1 client</numerusform>
             <numerusform>deletion of %1 clients</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>объединение %1 клиентов</source>
+        <source>объединение %1 клиента</source>
         <translation>
             <numerusform>merge of %1 client</numerusform>
             <numerusform>merge of %1 clients</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>У %1 клиентов номера, которые уже есть в списке или повторяются в файле</source>
-        <translation>
-            <numerusform>%1 client has a number that is already in the list or repeated in the file</numerusform>
-            <numerusform>%1 clients have numbers that are already in the list or repeated in the file</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>импорт %1 клиентов</source>
+        <source>импорт %1 клиента</source>
         <translation>
             <numerusform>import of %1 client</numerusform>
             <numerusform>import of %1 clients</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>вставку %1 клиентов</source>
+        <source>вставку %1 клиента</source>
         <translation>
             <numerusform>paste of %1 client</numerusform>
             <numerusform>paste of %1 clients</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Будет добавлено %1 клиентов</source>
+        <source>У %1 клиента номер, который уже есть в списке или повторяется в файле</source>
         <translation>
-            <numerusform>%1 client will be added</numerusform>
-            <numerusform>%1 clients will be added</numerusform>
+            <numerusform>%1 client has a number that is already in the list or repeated in the file</numerusform>
+            <numerusform>%1 clients have numbers that are already in the list or repeated in the file</numerusform>
         </translation>
     </message>
 </context>
@@ -497,7 +497,7 @@ Tomsk, 2026</translation>
         <translation>line %1: %2</translation>
     </message>
     <message numerus="yes">
-        <source>и ещё %n строк с ошибками</source>
+        <source>и ещё %n строка с ошибками</source>
         <translation>
             <numerusform>and %n more line with errors</numerusform>
             <numerusform>and %n more lines with errors</numerusform>

@@ -41,7 +41,7 @@ CQuendoApp::CQuendoApp(int& argc, char** argv)
     }
     setWindowIcon(icon);
     const QString language = ChosenLanguage();
-    InstallProgramTranslation(m_programTranslator, language);
+    LoadInterfaceTranslations(language);
     InstallQtTranslation(m_translator, language);
 }
 

@@ -64,7 +64,6 @@ private:
     void AddToRecentFileList(const QString& path);
     void UpdateRecentFileMenu();
 
-    QTranslator m_programTranslator;
     QTranslator m_translator;
     RecentFileList m_recentFiles;
     // Before the document, which asks through it, and after it as it goes.

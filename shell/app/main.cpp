@@ -13,8 +13,7 @@ int main(int argc, char* argv[]) {
         // Help, the version or a wrong option: answered without a window system.
         QCoreApplication app(argc, argv);
         const QString language = ChosenLanguage();
-        QTranslator programTranslator;
-        InstallProgramTranslation(programTranslator, language);
+        LoadInterfaceTranslations(language);
         QTranslator translator;
         InstallQtTranslation(translator, language);
         const CommandLineInfo info = ParseCommandLine(QCoreApplication::arguments());

@@ -33,7 +33,20 @@ void Choose(QComboBox& box, int value) {
 }
 
 QString CountText(int count) {
-    return CountedText(QT_TRANSLATE_N_NOOP("Counts", "Будет добавлено %1 клиентов"), count);
+    static constexpr PluralText kText = {"Counts",
+                                         {QT_TRANSLATE_N_NOOP("Counts", "Будет добавлен %1 клиент"),
+                                          "Будет добавлено %1 клиента",
+                                          "Будет добавлено %1 клиентов"}};
+    return CountedText(kText, count);
+}
+
+// The bad rows past those listed.
+QString MoreBadRowsText(std::uint64_t count) {
+    static constexpr PluralText kText = {
+        "CsvPreviewDialog",
+        {QT_TRANSLATE_N_NOOP("CsvPreviewDialog", "и ещё %n строка с ошибками"),
+         "и ещё %n строки с ошибками", "и ещё %n строк с ошибками"}};
+    return Translated(Message(kText, count));
 }
 
 } // namespace
@@ -155,8 +168,7 @@ void CsvPreviewDialog::ShowReading() {
             tr("строка %1: %2").arg(bad.line).arg(QString::fromStdString(bad.reason)));
     }
     if (report.badRowCount > report.badRows.size()) {
-        m_badRows->addItem(tr("и ещё %n строк с ошибками", nullptr,
-                              static_cast<int>(report.badRowCount - report.badRows.size())));
+        m_badRows->addItem(MoreBadRowsText(report.badRowCount - report.badRows.size()));
     }
     m_badRows->setVisible(report.badRowCount > 0);
     m_add->setEnabled(rows.GetRowCount() > 0 && !report.error);

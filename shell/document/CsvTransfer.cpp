@@ -32,7 +32,7 @@ void CsvTransfer::Import() {
         return;
     }
     if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_document.User())) {
-        AddRows(import, true, QT_TRANSLATE_N_NOOP("Counts", "импорт %1 клиентов"));
+        AddRows(import, true, kImportStep);
     }
 }
 
@@ -48,11 +48,11 @@ void CsvTransfer::Paste(std::string utf8) {
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, separator, CsvHeader::Auto, m_document.User())) {
         const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
-        AddRows(import, bad, QT_TRANSLATE_N_NOOP("Counts", "вставку %1 клиентов"));
+        AddRows(import, bad, kPasteStep);
     }
 }
 
-void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName) {
+void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const PluralText& stepName) {
     if (askFirst && !m_document.User().RunImportPreview(import)) {
         return;
     }

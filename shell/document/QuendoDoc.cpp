@@ -130,9 +130,7 @@ void CQuendoDoc::Push(ClientStep* step) {
 void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     const int count = capture.removed.Count();
     if (count > 0) {
-        Push(new RowsStep(m_table,
-                          CountedText(QT_TRANSLATE_N_NOOP("Counts", "удаление %1 клиентов"), count),
-                          std::move(capture.removed)));
+        Push(new RowsStep(m_table, CountedText(kDeleteStep, count), std::move(capture.removed)));
     }
 }
 
@@ -251,9 +249,7 @@ void CQuendoDoc::MergeClients(std::span<const int> rows,
     }
     StoredRows after;
     after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
-    Push(new RowsReplacedStep(m_table,
-                              CountedText(QT_TRANSLATE_N_NOOP("Counts", "объединение %1 клиентов"),
-                                          static_cast<qint64>(rows.size())),
+    Push(new RowsReplacedStep(m_table, CountedText(kMergeStep, static_cast<qint64>(rows.size())),
                               std::move(capture.replaced), std::move(after),
                               std::move(capture.removed)));
     // The merged client may keep a number another client has, as an edit may.

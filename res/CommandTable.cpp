@@ -93,6 +93,8 @@ constexpr CommandEntry kCommands[] = {
     {ID_VIEW_SORT_DATE, QT_TRANSLATE_NOOP("Resource", "&5 Дата заключения договора"), nullptr,
      false, 0, QT_TRANSLATE_NOOP("Resource", "Упорядочить клиентов по дате заключения договора"),
      nullptr},
+    {ID_VIEW_SORT_BIK, QT_TRANSLATE_NOOP("Resource", "&6 БИК"), nullptr, false, 0,
+     QT_TRANSLATE_NOOP("Resource", "Упорядочить клиентов по БИК"), nullptr},
     {ID_APP_ABOUT, QT_TRANSLATE_NOOP("Resource", "&О программе..."), nullptr, false, 8,
      QT_TRANSLATE_NOOP("Resource", "Сведения о программе, её версии и авторских правах"),
      QT_TRANSLATE_NOOP("Resource", "О программе...")},
@@ -112,8 +114,8 @@ constexpr int kFileItems[] = {ID_FILE_NEW,
                               0,
                               ID_APP_EXIT};
 constexpr int kViewItems[] = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
-constexpr int kSortItems[] = {ID_VIEW_SORT_NUMBER, ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
-                              ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE};
+constexpr int kSortItems[] = {ID_VIEW_SORT_NUMBER,  ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
+                              ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE, ID_VIEW_SORT_BIK};
 constexpr MenuPopup kSortMenu = {QT_TRANSLATE_NOOP("Resource", "&Упорядочить по"), kSortItems};
 constexpr int kEditItems[] = {ID_EDIT_UNDO,
                               ID_EDIT_REDO,

@@ -193,6 +193,34 @@ Tomsk, 2026</translation>
         <source>Сохранить изменения в «%1»?</source>
         <translation>Save changes to “%1”?</translation>
     </message>
+    <message>
+        <source>Сохранить как введено?</source>
+        <translation>Save as entered?</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Исправить</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>Клиент не помещается в формат 1: %1. Перевести список в формат 2?</source>
+        <translation>The client does not fit format 1: %1. Convert the list to format 2?</translation>
+    </message>
+    <message>
+        <source>Перевести</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>Список нельзя перевести в формат %1: клиент в строке %2: %3.</source>
+        <translation>The list cannot be converted to format %1: the client in row %2: %3.</translation>
+    </message>
+    <message>
+        <source>перевод в формат %1</source>
+        <translation>conversion to format %1</translation>
+    </message>
 </context>
 <context>
     <name>CQuendoView</name>
@@ -293,6 +321,10 @@ Tomsk, 2026</translation>
         <source>Удаление информации о клиенте</source>
         <translation>Delete Client</translation>
     </message>
+    <message>
+        <source>&amp;БИК</source>
+        <translation>&amp;BIC</translation>
+    </message>
 </context>
 <context>
     <name>ClientListPrinter</name>
@@ -365,6 +397,13 @@ Tomsk, 2026</translation>
         <translation>
             <numerusform>%1 client has a number that is already in the list or repeated in the file</numerusform>
             <numerusform>%1 clients have numbers that are already in the list or repeated in the file</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ещё %1 клиент не помещается.</source>
+        <translation>
+            <numerusform>%1 more client does not fit.</numerusform>
+            <numerusform>%1 more clients do not fit.</numerusform>
         </translation>
     </message>
 </context>
@@ -1036,6 +1075,14 @@ Tomsk, 2026</translation>
     <message>
         <source>Файлы клиентов Quendo (*.qdo)</source>
         <translation>Quendo client files (*.qdo)</translation>
+    </message>
+    <message>
+        <source>&amp;6 БИК</source>
+        <translation>&amp;6 BIC</translation>
+    </message>
+    <message>
+        <source>Упорядочить клиентов по БИК</source>
+        <translation>Sort the clients by BIC</translation>
     </message>
 </context>
 <context>

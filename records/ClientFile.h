@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "Message.h"
+
 class ClientArchive;
 class ClientTable;
 
-// Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
-using ClientFileError = std::optional<std::string>;
+// Empty on success; otherwise what went wrong, for a message box.
+using ClientFileError = std::optional<Message>;
 
 // How the messages of a damaged file begin; what follows is the detail.
 inline constexpr std::string_view kDamagedFilePrefix = "Файл клиентов повреждён: ";

@@ -4,6 +4,7 @@
 #include "RussianPlural.h"
 
 #include <cstring>
+#include <ostream>
 
 Message Message::Verbatim(std::string text) {
     Message message;
@@ -52,4 +53,8 @@ std::string FillMessage(std::string_view text, const std::vector<std::string>& a
         }
     }
     return filled;
+}
+
+std::ostream& operator<<(std::ostream& out, const Message& message) {
+    return out << message.Russian();
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,14 @@ private:
     std::optional<PluralText> m_plural;
     std::optional<std::uint64_t> m_count;
 };
+
+// The Russian text, as test failures and logs show a message.
+std::ostream& operator<<(std::ostream& out, const Message& message);
+
+// The texts of records/, marked under its context: RecordsText(QT_TRANSLATE_NOOP("records", …)).
+template <typename... Arguments> Message RecordsText(const char* text, Arguments&&... arguments) {
+    return Message("records", text, std::forward<Arguments>(arguments)...);
+}
 
 // The text with %1 to %9 replaced by the arguments and %n by the count, in one pass, so that an
 // argument's own % signs stay as they are. A placeholder without its argument stays too.

@@ -1,152 +1,104 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Finds the program texts that would show untranslated.
+"""Checks that every text the sources mark for translation has a finished translation.
 
-Usage: check_translations.py --lupdate LUPDATE --sources DIR... --ts FILE... [--literals]
-
-Reads the sources under each DIR (.cpp and .h) into a copy of each translation file, as
-`lupdate -source-language ru -locations none -no-obsolete` does, so that a text added to the
-sources since the file was last updated counts too, and lists every text whose translation is
-missing or unfinished, every form after a count included. With --literals it also lists each
-Cyrillic string literal that is no translated text: one that never went through tr(),
-QCoreApplication::translate() or QT_TRANSLATE_NOOP(), and is no Russian form of a text with a
-count after its marked first form (a PluralText). A literal that is the same in every language
-stays on a line whose comment says "not translated". Exits 1 when anything is listed.
-
-To translate a new text: `cmake --build BUILD --target quendo_shell_lupdate` (or the target of
-the .ts file's own program), then write the English in the file's <translation> for it and drop
-type="unfinished"; a text with a count gets an English form for one and one for more.
+Reads the QT_TRANSLATE_NOOP and QT_TRANSLATE_N_NOOP marks of the given source folders and the
+.ts file, and fails (exit 1) on a marked text the .ts file lacks, on an unfinished or empty
+translation (an English interface would show it in Russian), on a translation whose %1..%9 or
+%n differ from its source's, and on a mark whose context is not its folder's (FOLDER=CONTEXT),
+which no translation would ever be looked up under.
 """
+
 import argparse
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-import xml.etree.ElementTree as ET
+import xml.etree.ElementTree as ElementTree
 
-CYRILLIC = re.compile("[\u0400-\u04ff]")
-EXEMPT = "not translated"
-
-
-def sources_under(dirs):
-    files = []
-    for top in dirs:
-        for folder, subdirs, names in os.walk(top):
-            subdirs[:] = sorted(d for d in subdirs if d != "translations")
-            # Headers first, so that lupdate knows each class before its functions.
-            files += [os.path.join(folder, n) for n in sorted(names, key=lambda n: (n.endswith(".cpp"), n))
-                      if n.endswith((".cpp", ".h"))]
-    return files
+MARK = re.compile(r'\bQT_TRANSLATE_(N_)?NOOP\s*\(\s*"([^"]*)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+ESCAPES = {"n": "\n", "t": "\t", '"': '"', "'": "'", "\\": "\\"}
+PLACEHOLDER = re.compile(r"%([1-9n])")
+# A string or character literal, kept, or a comment, which lupdate does not read either.
+COMMENT = re.compile(r'("(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\')|//[^\n]*|/\*.*?\*/', re.S)
 
 
-def updated_copy(lupdate, ts, files, scratch):
-    copy = os.path.join(scratch, os.path.basename(ts))
-    shutil.copyfile(ts, copy)
-    command = [lupdate, "-source-language", "ru", "-locations", "none", "-no-obsolete", "-silent"]
-    listing = os.path.join(scratch, "sources.lst")
-    with open(listing, "w", encoding="utf-8") as out:
-        out.write("\n".join(files) + "\n")
-    run = subprocess.run(command + ["@" + listing, "-ts", copy], capture_output=True, text=True)
-    if run.returncode != 0:
-        sys.exit(f"lupdate failed on {ts}:\n{run.stderr}")
-    return copy
+def unescape(literal):
+    return re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(0)), literal)
 
 
-def unfinished(ts):
-    """(context, source) of each message without a whole translation."""
-    missing = []
-    for context in ET.parse(ts).getroot().iter("context"):
+def marked_texts(folder):
+    """(context, text, numerus, where) of each mark in the folder's C++ files."""
+    for parent, _, files in os.walk(folder):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(parent, name)
+            with open(path, encoding="utf-8") as source:
+                text = COMMENT.sub(lambda m: m.group(1) or "\n" * m.group(0).count("\n"),
+                                   source.read())
+            for match in MARK.finditer(text):
+                line = text.count("\n", 0, match.start()) + 1
+                value = "".join(unescape(part) for part in LITERAL.findall(match.group(3)))
+                yield match.group(2), value, bool(match.group(1)), "%s:%d" % (path, line)
+
+
+def translations(ts_path):
+    """(context, source) -> (finished, [translated texts], numerus)."""
+    found = {}
+    for context in ElementTree.parse(ts_path).getroot().iter("context"):
         name = context.findtext("name")
         for message in context.iter("message"):
-            source = message.findtext("source") or ""
             translation = message.find("translation")
-            if translation is None or translation.get("type") in ("unfinished", "vanished",
-                                                                  "obsolete"):
-                missing.append((name, source))
-            elif message.get("numerus") == "yes":
-                forms = [f.text or "" for f in translation.iter("numerusform")]
-                if not forms or not all(f.strip() for f in forms):
-                    missing.append((name, source))
-            elif not (translation.text or "").strip():
-                missing.append((name, source))
-    return missing
-
-
-# What comes right before a text that lupdate reads: tr( or QT_TR_NOOP(, or translate( and
-# QT_TRANSLATE_NOOP( after their context.
-MARKED = re.compile(r'(\b(tr|QT_TR_N?_?NOOP)\s*\(|\b(translate|QT_TRANSLATE_N?_?NOOP)\s*\(\s*"[^"]*"\s*,)\s*$')
-# The Russian forms after a marked first form: {QT_TRANSLATE_N_NOOP("C", "…"), "…", "…"}.
-LITERAL = r'"(?:[^"\\]|\\.)*"'
-PLURAL_FORM = re.compile(r'\bQT_TRANSLATE_N_NOOP\s*\(\s*"[^"]*"\s*,\s*(%s\s*)+\)\s*,\s*((%s\s*)+,\s*)?$'
-                         % (LITERAL, LITERAL))
-
-
-def literals(path):
-    """(line, text) of each Cyrillic string literal that is no piece of a marked text, outside
-    comments and outside lines whose comment says the text is not translated."""
-    text = open(path, encoding="utf-8").read()
-    spans, i, line = [], 0, 1
-    exempt_lines = {n for n, l in enumerate(text.split("\n"), 1) if "//" in l and EXEMPT in l}
-    while i < len(text):
-        c = text[i]
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            i = len(text) if end < 0 else end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = len(text) if end < 0 else end + 2
-            line += text.count("\n", i, end)
-            i = end
-        elif c in "\"'":
-            j = i + 1
-            while j < len(text) and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            if c == '"':
-                spans.append((i, j + 1, line))
-            line += text.count("\n", i, j)
-            i = j + 1
-        else:
-            line += c == "\n"
-            i += 1
-    starts = {end: start for start, end, _ in spans}
-    found = []
-    for start, end, line in spans:
-        value = text[start + 1:end - 1]
-        if not CYRILLIC.search(value) or line in exempt_lines:
-            continue
-        # Back over the literals this one is joined to.
-        before = start
-        while text[:before].rstrip().endswith('"') and len(text[:before].rstrip()) in starts:
-            before = starts[len(text[:before].rstrip())]
-        preceding = text[max(0, before - 400):before]
-        if not MARKED.search(preceding) and not PLURAL_FORM.search(preceding):
-            found.append((line, value))
+            numerus = message.get("numerus") == "yes"
+            if numerus:
+                texts = [form.text or "" for form in translation.iter("numerusform")]
+            else:
+                texts = [translation.text or ""]
+            finished = translation.get("type") not in ("unfinished", "vanished", "obsolete")
+            found[(name, message.findtext("source"))] = (finished, texts, numerus)
     return found
 
 
+def check(ts_path, folders):
+    known = translations(ts_path)
+    failures = []
+    for folder, context_of_folder in folders:
+        for context, text, numerus, where in marked_texts(folder):
+            shown = text.splitlines()[0] if text.strip() else repr(text)
+            if context != context_of_folder:
+                failures.append("%s: context %s, not %s: %s" % (where, context, context_of_folder,
+                                                               shown))
+                continue
+            entry = known.get((context, text))
+            if entry is None:
+                failures.append("%s: not in %s (run lupdate): %s" % (where, ts_path, shown))
+                continue
+            finished, texts, is_numerus = entry
+            if not finished or any(not t for t in texts) or is_numerus != numerus:
+                failures.append("%s: no finished translation: %s" % (where, shown))
+                continue
+            wanted = sorted(set(PLACEHOLDER.findall(text)) | ({"n"} if numerus else set()))
+            for translated in texts:
+                if sorted(set(PLACEHOLDER.findall(translated))) != wanted:
+                    failures.append("%s: the translation's placeholders differ: %s" %
+                                    (where, translated.splitlines()[0]))
+    return failures
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--lupdate", required=True)
-    parser.add_argument("--sources", nargs="+", required=True)
-    parser.add_argument("--ts", nargs="+", required=True)
-    parser.add_argument("--literals", action="store_true")
-    args = parser.parse_args()
-    files = sources_under(args.sources)
-    problems = []
-    with tempfile.TemporaryDirectory() as scratch:
-        for ts in args.ts:
-            missing = unfinished(updated_copy(args.lupdate, ts, files, scratch))
-            problems += [f"{os.path.basename(ts)}: {context}: «{source}» has no translation"
-                         for context, source in missing]
-    if args.literals:
-        for path in files:
-            problems += [f"{path}:{line}: «{value}» is not marked for translation"
-                         for line, value in literals(path)]
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("ts_file")
+    parser.add_argument("folders", nargs="+", metavar="FOLDER=CONTEXT")
+    arguments = parser.parse_args()
+    folders = [tuple(pair.split("=", 1)) for pair in arguments.folders]
+    failures = check(arguments.ts_file, folders)
+    for failure in failures:
+        print(failure)
+    if not failures:
+        print("every marked text of %s has its translation in %s" %
+              (", ".join(folder for folder, _ in folders), arguments.ts_file))
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -124,7 +124,7 @@ TEST_F(EnglishTextsTest, TheClientDialogsBoxesAreEnglish) {
     const struct {
         int command;
         QString number;
-    } cases[] = {{ID_CLIENT_INPUT, ""}, {ID_CLIENT_DELETE, "99"}, {ID_CLIENT_SEARCH, "1"}};
+    } cases[] = {{ID_CLIENT_INPUT, "x"}, {ID_CLIENT_DELETE, "99"}, {ID_CLIENT_SEARCH, "1"}};
     for (const auto& c : cases) {
         std::vector<std::string> found = {"no box"};
         DriveModalDialog([&] { Frame().Action(c.command)->trigger(); },

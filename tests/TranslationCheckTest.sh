@@ -1,69 +1,67 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The translation check finds a text added since the translations were updated, an unfinished
-# translation, a missing form after a count and a Russian literal that never went through tr(),
-# and passes a tree where every text is translated, the Russian forms of a count's text included.
+# The translation check passes a folder whose marked texts are all translated, and fails on each
+# fault an English interface would show: a text missing from the .ts file, an unfinished or empty
+# translation, lost placeholders, a missing plural form and a mark under another context.
 set -euo pipefail
 check=$1
-lupdate=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
-
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-mkdir src
-cat >src/Window.h <<'CPP'
-#include <QObject>
-class Window : public QObject {
-    Q_OBJECT
-};
+mkdir -p "$scratch/good" "$scratch/bad"
+cat >"$scratch/good/A.cpp" <<'CPP'
+// QT_TRANSLATE_NOOP("x", "в комментарии")
+const char* a = QT_TRANSLATE_NOOP("x", "Файл «%1» занят");
+const char* b = QT_TRANSLATE_NOOP("x", "две "
+                                       "строки\n");
+const char q = '"';
+const char* c = QT_TRANSLATE_N_NOOP("x", "%n клиент");
 CPP
-cat >src/Window.cpp <<'CPP'
-#include "Window.h"
-// "Комментарий" is no text of the window's.
-QString Window::Title() { return tr("Окно"); }
-constexpr PluralText kRows = {"Window", {QT_TRANSLATE_N_NOOP("Window", "%n строка"), "%n строки",
-                                         "%n строк"}};
-QString Window::Key() { return "Ключ/%1"; } // a settings key: not translated
+cat >"$scratch/bad/B.cpp" <<'CPP'
+const char* d = QT_TRANSLATE_NOOP("x", "не переведено");
+const char* e = QT_TRANSLATE_NOOP("x", "нет в файле");
+const char* f = QT_TRANSLATE_NOOP("x", "потерян %1 и %2");
+const char* g = QT_TRANSLATE_N_NOOP("x", "%n строка");
+const char* h = QT_TRANSLATE_NOOP("y", "чужой контекст");
+const char* i = QT_TRANSLATE_NOOP("x", "пустой");
 CPP
-cat >en.ts <<'TS'
+cat >"$scratch/en.ts" <<'TS'
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>Window</name>
-    <message><source>Окно</source><translation>Window</translation></message>
+    <name>x</name>
+    <message><source>Файл «%1» занят</source><translation>File "%1" is busy</translation></message>
+    <message><source>две строки
+</source><translation>two lines
+</translation></message>
+    <message numerus="yes"><source>%n клиент</source><translation>
+        <numerusform>%n client</numerusform><numerusform>%n clients</numerusform></translation></message>
+    <message><source>не переведено</source><translation type="unfinished"></translation></message>
+    <message><source>потерян %1 и %2</source><translation>lost %1</translation></message>
     <message numerus="yes"><source>%n строка</source><translation>
-        <numerusform>%n row</numerusform><numerusform>%n rows</numerusform></translation></message>
+        <numerusform>%n line</numerusform><numerusform></numerusform></translation></message>
+    <message><source>пустой</source><translation></translation></message>
+</context>
+<context>
+    <name>y</name>
+    <message><source>чужой контекст</source><translation>another context</translation></message>
 </context>
 </TS>
 TS
-run() {
-    python3 "$check" --lupdate "$lupdate" --sources src --ts en.ts --literals
-}
-run >out || fail "a translated tree failed: $(cat out)"
-cp en.ts en.ts.done
 
-# Each fault alone, then what the check must say of it.
-while IFS='@' read -r fault expected; do
-    cp en.ts.done en.ts
-    cp src/Window.cpp Window.cpp.done
-    eval "$fault"
-    if run >out; then
-        fail "passed with: $fault"
-    fi
-    grep -qF -- "$expected" out || fail "after '$fault' it said: $(cat out)"
-    [ "$(wc -l <out)" -eq 1 ] || fail "after '$fault' it said more: $(cat out)"
-    mv Window.cpp.done src/Window.cpp
-done <<'CASES'
-echo 'QString Window::Hint() { return tr("Подсказка"); }' >>src/Window.cpp@en.ts: Window: «Подсказка» has no translation
-sed -i 's|<translation>Window</translation>|<translation type="unfinished">Window</translation>|' en.ts@en.ts: Window: «Окно» has no translation
-sed -i 's|<numerusform>%n rows</numerusform>|<numerusform></numerusform>|' en.ts@en.ts: Window: «%n строка» has no translation
-echo 'const char* kForms[] = {"Форма", nullptr};' >>src/Window.cpp@src/Window.cpp:7: «Форма» is not marked for translation
-echo 'QString Window::Name() { return QString("Имя"); }' >>src/Window.cpp@src/Window.cpp:7: «Имя» is not marked for translation
-sed -i 's|tr("Окно")|QString("Окно")|' src/Window.cpp@src/Window.cpp:3: «Окно» is not marked for translation
-CASES
+python3 "$check" "$scratch/en.ts" "$scratch/good=x" >"$scratch/out" || fail "good sources refused: $(cat "$scratch/out")"
+if python3 "$check" "$scratch/en.ts" "$scratch/good=x" "$scratch/bad=x" >"$scratch/out"; then
+    fail "the faults passed"
+fi
+for expected in "B.cpp:1: no finished translation" "B.cpp:2: not in" \
+    "B.cpp:3: the translation's placeholders differ" "B.cpp:4: no finished translation" \
+    "B.cpp:5: context y, not x" "B.cpp:6: no finished translation"; do
+    grep -qF "$expected" "$scratch/out" || fail "not reported: $expected; got: $(cat "$scratch/out")"
+done
+[ "$(grep -c . "$scratch/out")" -eq 6 ] || fail "more than the six faults: $(cat "$scratch/out")"
+echo "the check passes translated texts and reports each untranslated one"

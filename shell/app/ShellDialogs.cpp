@@ -8,6 +8,7 @@
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/DuplicatesDialog.h"
 #include "dialogs/ProgressBox.h"
+#include "document/HeadingText.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
@@ -170,10 +171,8 @@ bool ShellDialogs::RunImportPreview(CsvImport& import) {
     }
     // The headings the list shows, or a new list's when it has none yet.
     const ClientHeadings* shown = m_view->GetDocument()->Headings();
-    QStringList headings;
-    for (const std::string_view heading : shown != nullptr ? *shown : kClientHeadings) {
-        headings << QString::fromUtf8(heading);
-    }
+    const QStringList headings =
+        HeadingTexts(shown != nullptr ? *shown : kClientHeadings, ClientTable::kCellCount);
     CsvPreviewDialog dialog(import, *this, headings, Owner());
     return dialog.exec() == QDialog::Accepted;
 }

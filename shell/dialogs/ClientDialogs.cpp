@@ -2,6 +2,7 @@
 #include "dialogs/ClientDialogs.h"
 
 #include "ClientTable.h"
+#include "ProgramTranslation.h"
 #include "Requisites.h"
 #include "dialogs/DialogLayout.h"
 #include "document/Cp1251Text.h"
@@ -142,7 +143,8 @@ void CClientDialog::FocusField(int id) {
 }
 
 void CClientDialog::ShowStop(const char* text) {
-    ShowMessage(this, QMessageBox::Critical, records::kErrorCaption, text);
+    ShowMessage(this, QMessageBox::Critical, Translated("records", records::kErrorCaption),
+                Translated("records", text));
 }
 
 void CClientDialog::Refuse(const EntryRefusal& refusal) {
@@ -325,7 +327,7 @@ void CClientDeleteDialog::RunCommand() {
 
 CClientSearchDialog::CClientSearchDialog(QWidget* parent, CQuendoDoc& document)
     : CClientDialog(parent, document, IDD_CLIENT_SEARCH, "IDD_CLIENT_SEARCH",
-                    records::kSearchCaption) {
+                    Translated("records", records::kSearchCaption)) {
     LayOutNumberEntry(kSearchTemplate);
 }
 
@@ -340,8 +342,8 @@ void CClientSearchDialog::RunCommand() {
     }
     // Each report, and after it its row selected; the dialog closes after the last.
     for (const records::FoundClient& client : found) {
-        ShowMessage(this, QMessageBox::Information, records::kSearchCaption,
-                    QString::fromStdString(client.report));
+        ShowMessage(this, QMessageBox::Information, Translated("records", records::kSearchCaption),
+                    Translated(records::SearchReportMessage(table, client.row)));
         table.SelectRow(client.row);
     }
     QDialog::accept();

@@ -39,7 +39,8 @@ protected:
     std::string FieldText(int id) const;
     void SetFieldText(int id, const QString& text);
     void FocusField(int id);
-    // A stop-sign box with one OK button over the dialog; returns once it is dismissed.
+    // A stop-sign box with a message of records/ and one OK button over the dialog; returns once
+    // it is dismissed.
     void ShowStop(const char* text);
     // The refused entry's message, then the keyboard in its field; the texts stay.
     void Refuse(const EntryRefusal& refusal);

@@ -157,15 +157,15 @@ void CsvPreviewDialog::ShowReading() {
     m_repeats->setVisible(repeated > 0);
     m_blankRows->setText(tr("Пропущено пустых строк: %1").arg(report.blankRowCount));
     m_blankRows->setVisible(report.blankRowCount > 0);
-    m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
+    m_error->setText(
+        report.error ? Translated(*report.error) : QString());
     m_error->setVisible(report.error.has_value());
-    m_note->setText(QString::fromStdString(report.note.value_or(std::string())));
+    m_note->setText(report.note ? Translated(*report.note) : QString());
     m_note->setVisible(report.note.has_value());
 
     m_badRows->clear();
     for (const CsvBadRow& bad : report.badRows) {
-        m_badRows->addItem(
-            tr("строка %1: %2").arg(bad.line).arg(QString::fromStdString(bad.reason)));
+        m_badRows->addItem(tr("строка %1: %2").arg(bad.line).arg(Translated(bad.reason)));
     }
     if (report.badRowCount > report.badRows.size()) {
         m_badRows->addItem(MoreBadRowsText(report.badRowCount - report.badRows.size()));

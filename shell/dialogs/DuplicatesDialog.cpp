@@ -4,6 +4,7 @@
 #include "ClientColumns.h"
 #include "dialogs/ProgressBox.h"
 #include "document/Cp1251Text.h"
+#include "document/HeadingText.h"
 #include "document/QuendoDoc.h"
 
 #include <QAbstractButton>
@@ -46,13 +47,7 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Find
     layout->addWidget(m_count);
     const int cellCount = m_document.Table().CellCount();
     m_rows->setColumnCount(cellCount);
-    QStringList headings;
-    for (const std::string_view heading : kClientHeadings) {
-        headings << QString::fromUtf8(heading.data(), static_cast<int>(heading.size()));
-    }
-    if (cellCount > ClientTable::kCellCount) {
-        headings << QString::fromUtf8(kBikHeading.data(), static_cast<int>(kBikHeading.size()));
-    }
+    const QStringList headings = HeadingTexts(kClientHeadings, cellCount);
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab goes on to the values and the buttons instead of from cell to cell.

@@ -3,6 +3,7 @@
 // warnings a clerk may overrule, and the conversion that a client format 1 cannot hold asks for.
 #include "document/QuendoDoc.h"
 
+#include "ProgramTranslation.h"
 #include "Requisites.h"
 #include "document/ClientSteps.h"
 #include "document/Cp1251Text.h"
@@ -44,7 +45,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     if (const auto refusal2 = CheckClientEntries2(six, cells)) {
         return Refused(one ? Format1Refusal(*refusal1, *refusal2) : *refusal2);
     }
-    std::optional<std::string> misfit;
+    std::optional<Message> misfit;
     if (one) {
         ClientTable::Cells views;
         std::copy(cells.begin(), cells.end(), views.begin());
@@ -58,8 +59,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     const bool requisitesTyped =
         row < 0 || cells[3] != m_table.CellView(row, 3) || cells[5] != m_table.CellView(row, 5);
     if (const auto warning = AccountWarning(cells[3], cells[5]); warning && requisitesTyped) {
-        const QString question =
-            QString::fromStdString(*warning) + '\n' + tr("Сохранить как введено?");
+        const QString question = Translated(*warning) + '\n' + tr("Сохранить как введено?");
         if (m_user.AskChoice(question, {tr("Сохранить"), tr("Исправить")}) != 0) {
             return ClientEntryOutcome({}, IDC_CLIENT_ACCOUNT);
         }
@@ -67,7 +67,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     if (one) {
         const QString question =
             tr("Клиент не помещается в формат 1: %1. Перевести список в формат 2?")
-                .arg(QString::fromStdString(*misfit));
+                .arg(Translated(*misfit));
         if (m_user.AskChoice(question, {tr("Перевести"), tr("Отмена")}) != 0) {
             return ClientEntryOutcome({}, refusal1->field);
         }

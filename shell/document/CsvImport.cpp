@@ -55,9 +55,9 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
                 return;
             }
             if (error != 0) {
-                report.error = tr("Не удалось прочитать файл CSV: %1")
-                                   .arg(SystemErrorText(error))
-                                   .toStdString();
+                report.error = Message::Verbatim(tr("Не удалось прочитать файл CSV: %1")
+                                                     .arg(SystemErrorText(error))
+                                                     .toStdString());
                 return;
             }
             m_file.close();

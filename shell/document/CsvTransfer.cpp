@@ -81,33 +81,31 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
     ExportOutcome outcome = ExportOutcome::Failed;
     QString reason;
     const std::string target = QFile::encodeName(choice->path).toStdString();
-    m_document.User().RunWithProgress(
-        QCoreApplication::translate("CsvTransfer", "Запись файла CSV..."),
-        [&](const WorkProgress& progress) {
-            // The same durable save as a client file's: a cancel or a failure leaves the old file.
-            AtomicFileWriter file;
-            ClientFileError error = file.Begin(target);
-            if (!error) {
-                CsvWriteOptions options = choice->options;
-                options.progress = progress;
-                const CsvWriteResult result = WriteCsv(
-                    table, m_document.Headings(), options,
-                    [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
-                    rows);
-                if (result == CsvWriteResult::Cancelled) {
-                    outcome = ExportOutcome::Cancelled;
-                    return;
-                }
-                error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
-            }
-            if (error) {
-                reason = file.FailureErrno() != 0
-                             ? SystemErrorText(file.FailureErrno())
-                             : QString::fromStdString(std::string(SaveFailureDetail(*error)));
+    const QString label = QCoreApplication::translate("CsvTransfer", "Запись файла CSV...");
+    m_document.User().RunWithProgress(label, [&](const WorkProgress& progress) {
+        // The same durable save as a client file's: a cancel or a failure leaves the old file.
+        AtomicFileWriter file;
+        ClientFileError error = file.Begin(target);
+        if (!error) {
+            CsvWriteOptions options = choice->options;
+            options.progress = progress;
+            const CsvWriteResult result = WriteCsv(
+                table, m_document.Headings(), options,
+                [&](std::string_view bytes) { return file.Write(bytes.data(), bytes.size()); },
+                rows);
+            if (result == CsvWriteResult::Cancelled) {
+                outcome = ExportOutcome::Cancelled;
                 return;
             }
-            outcome = ExportOutcome::Written;
-        });
+            error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
+        }
+        if (error) {
+            reason = file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                              : Translated(SaveFailureDetail(*error));
+            return;
+        }
+        outcome = ExportOutcome::Written;
+    });
     if (outcome == ExportOutcome::Failed) {
         m_document.User().ShowError(
             CsvExportErrorText(QDir::toNativeSeparators(choice->path), reason));

@@ -3,6 +3,7 @@
 
 #include "ClientFile.h"
 #include "ClientFileLock.h"
+#include "ProgramTranslation.h"
 #include "SystemReason.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
         return QCoreApplication::translate("FileErrors", "Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
     case LockFailure::Kind::NotRegular:
-        return QString::fromStdString(NotRegularText(path.toStdString(), failure.fileKind, use));
+        return Translated(NotRegularText(path.toStdString(), failure.fileKind, use));
     case LockFailure::Kind::NotOpened:
     case LockFailure::Kind::NotCreated:
         break;
@@ -76,7 +77,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
 }
 
 QString SystemErrorText(int error) {
-    return QString::fromStdString(SystemReasonSentence(error));
+    return Translated(SystemReasonSentence(error));
 }
 
 QString NotAFileReason(const QFileInfo& info) {

@@ -14,6 +14,7 @@
 #include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
+#include "document/HeadingText.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
     QString text = CQuendoDoc::tr("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
                        .arg(static_cast<int>(to))
-                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason));
+                       .arg(GroupedNumber(refusal.row), Translated(refusal.reason));
     if (refusal.others > 0) {
         static constexpr PluralText kOthers = {
             "Counts",
@@ -248,10 +249,10 @@ void CQuendoDoc::SortClients(int column) {
     if (capture.order.empty()) {
         return;
     }
-    QString heading = QString::fromUtf8(kBikHeading);
+    QString heading = HeadingText(kBikHeading);
     if (column < ClientTable::kCellCount) {
-        heading = m_pHeadings != nullptr && column >= 0 ? QString::fromUtf8((*m_pHeadings)[column])
-                                                        : QString();
+        heading =
+            m_pHeadings != nullptr && column >= 0 ? HeadingText((*m_pHeadings)[column]) : QString();
     }
     Push(new SortStep(m_table, tr("сортировку по «%1»").arg(heading), column, std::move(capture)));
 }
@@ -309,7 +310,7 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         identity = IdentityOfDescriptor(reader.Descriptor());
         if (const ClientFileError error =
                 LoadClients(reader, loaded, &failure, shown.toStdString())) {
-            reason = QString::fromStdString(*error);
+            reason = Translated(*error);
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
@@ -389,7 +390,7 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         AtomicFileWriter file;
         if (const ClientFileError error = SaveClientFile(file, target, m_table)) {
             ShowSaveError(path, file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
-                                                         : QString::fromStdString(*error));
+                                                         : Translated(*error));
             return SaveResult::NotSaved;
         }
         Remember(path, file.Written());

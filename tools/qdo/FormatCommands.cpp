@@ -25,7 +25,7 @@ constexpr int kExitFailed = 1;
 using Args = std::vector<std::string>;
 
 void ReportRefusal(const std::string& path, const ConversionRefusal& refusal) {
-    SayAbout(path + ":" + std::to_string(refusal.row), Message::Verbatim(refusal.reason));
+    SayAbout(path + ":" + std::to_string(refusal.row), refusal.reason);
     if (refusal.others > 0) {
         static constexpr PluralText kOthers = {
             "qdo",
@@ -44,7 +44,8 @@ EntriesInBoth CheckAdd(const Args& args) {
 
 // As the format-1 add reports a refusal.
 int Refuse(const EntryRefusal& refusal) {
-    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, refusal.message);
+    std::fprintf(stderr, "%s: %s\n", Shown(RecordsText(records::kErrorCaption)).c_str(),
+                 Shown(RecordsText(refusal.message)).c_str());
     return kExitFailed;
 }
 
@@ -122,7 +123,7 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
             SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "клиент не помещается в формат 1: %1; "
                                                             "перевести файл в формат 2: qdo "
                                                             "convert %2 2"),
-                                   Message::Verbatim(*entries.misfit), path));
+                                   *entries.misfit, path));
             return kExitFailed;
         }
         const auto& c = entries.cells1;
@@ -133,8 +134,7 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
         }
         const auto& c = entries.cells2;
         if (const auto warning = AccountWarning(c[3], c[5])) {
-            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"),
-                        Message::Verbatim(*warning)));
+            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"), *warning));
         }
         table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
     }

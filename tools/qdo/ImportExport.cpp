@@ -29,9 +29,9 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr char kNothingAdded[] = "Ничего не добавлено\n";
-constexpr char kShrank[] =
-    "Файл CSV стал короче, пока его читали (его переписывает другая программа?).";
+constexpr char kNothingAdded[] = QT_TRANSLATE_NOOP("qdo", "Ничего не добавлено\n");
+constexpr char kShrank[] = QT_TRANSLATE_NOOP(
+    "qdo", "Файл CSV стал короче, пока его читали (его переписывает другая программа?).");
 
 using Args = std::vector<std::string>;
 
@@ -200,7 +200,7 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     // The clients are in memory: a stream that waits for its reader holds up no other command.
     lock.Unlock();
     ExportTarget file;
-    std::optional<std::string> error = file.Open(out, parsed.positional[0]);
+    std::optional<Message> error = file.Open(out, parsed.positional[0]);
     if (!error) {
         const CsvWriteResult result =
             WriteCsv(table, &kClientHeadings, options,
@@ -208,8 +208,7 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
-        std::fprintf(stderr, "qdo: %s: Файл CSV «%s» не записан: %s\n", out.c_str(), out.c_str(),
-                     std::string(SaveFailureDetail(*error)).c_str());
+        SayAbout(out, CsvFileNotWritten(out, SaveFailureDetail(*error)));
         return kExitFailed;
     }
     return kExitOk;
@@ -251,8 +250,8 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     {
         FileBytes input;
         if (const int error = ReadInput(source, input)) {
-            std::fprintf(stderr, "qdo: %s: Не удалось прочитать файл CSV: %s.\n", source.c_str(),
-                         SystemReason(error).c_str());
+            SayAbout(source, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось прочитать файл CSV: %1."),
+                                     SystemReason(error)));
             return kExitFailed;
         }
         const std::optional<ClientFormat> format = FormatOfFile(path);
@@ -268,31 +267,32 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
                 return; // zeros, not the file's rows
             }
             std::fprintf(stderr, "%s:%llu: %s%s\n", source.c_str(),
-                         static_cast<unsigned long long>(row.line), row.reason.c_str(),
+                         static_cast<unsigned long long>(row.line), Shown(row.reason).c_str(),
                          row.needsFormat2 ? (" (qdo convert " + path + " 2)").c_str() : "");
         };
         options.warning = [&](const CsvBadRow& row) {
             if (input.Shrank()) {
                 return;
             }
-            std::fprintf(stderr, "qdo: %s:%llu: предупреждение: %s\n", source.c_str(),
-                         static_cast<unsigned long long>(row.line), row.reason.c_str());
+            SayAbout(source + ":" + std::to_string(row.line),
+                     QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"), row.reason));
         };
         const CsvReport report = ReadCsv(input.Bytes(), options, rows);
         if (input.Shrank()) {
-            std::fprintf(stderr, "qdo: %s: %s\n%s", source.c_str(), kShrank, kNothingAdded);
+            SayAbout(source, QdoText(kShrank));
+            std::fputs(Shown(QdoText(kNothingAdded)).c_str(), stderr);
             return kExitFailed;
         }
         if (report.note) {
-            std::fprintf(stderr, "qdo: %s\n", report.note->c_str());
+            Say(*report.note);
         }
         if (report.error) {
-            std::fprintf(stderr, "qdo: %s: %s\n", source.c_str(), report.error->c_str());
+            SayAbout(source, *report.error);
             return kExitFailed;
         }
         blankRows = report.blankRowCount;
         if (rows.GetRowCount() == 0 || (report.badRowCount > 0 && !skipBad)) {
-            std::fputs(kNothingAdded, stderr);
+            std::fputs(Shown(QdoText(kNothingAdded)).c_str(), stderr);
             return kExitFailed;
         }
     }
@@ -307,8 +307,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     }
     // Another program may have converted the file since it was looked at.
     if (const auto refusal = ConvertClients(rows, table.Format())) {
-        std::fprintf(stderr, "qdo: %s: %d: %s\n", path.c_str(), refusal->row,
-                     refusal->reason.c_str());
+        SayAbout(path + ": " + std::to_string(refusal->row), refusal->reason);
         return kExitFailed;
     }
     Append(table, rows);
@@ -316,9 +315,12 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (blankRows > 0) {
-        std::fprintf(stderr, "Пропущено пустых строк: %llu\n",
-                     static_cast<unsigned long long>(blankRows));
+        std::fprintf(
+            stderr, "%s\n",
+            Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Пропущено пустых строк: %1"), blankRows))
+                .c_str());
     }
-    std::fprintf(stderr, "Добавлено клиентов: %d\n", added);
+    std::fprintf(stderr, "%s\n",
+                 Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Добавлено клиентов: %1"), added)).c_str());
     return kExitOk;
 }

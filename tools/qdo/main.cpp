@@ -178,7 +178,7 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
                  reader.ReadError()
                      ? QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось прочитать файл клиентов: %1."),
                                SystemReason(reader.ReadError()))
-                     : Message::Verbatim(*error));
+                     : *error);
         return false;
     }
     return true;
@@ -191,7 +191,7 @@ bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock
         return false;
     }
     if (const ClientFileError error = records.Read(path, sortColumn)) {
-        SayAbout(path, Message::Verbatim(*error));
+        SayAbout(path, *error);
         return false;
     }
     return true;
@@ -200,7 +200,7 @@ bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
     if (const ClientFileError error = SaveClientFile(file, path, table)) {
-        SayAbout(path, Message::Verbatim(*error));
+        SayAbout(path, *error);
         return false;
     }
     return true;
@@ -287,7 +287,7 @@ int Sort(const Args& args) {
     }
     AtomicFileWriter file;
     if (const ClientFileError error = records.Save(file, out)) {
-        SayAbout(out, Message::Verbatim(*error));
+        SayAbout(out, *error);
         return kExitFailed;
     }
     return kExitOk;
@@ -295,7 +295,8 @@ int Sort(const Args& args) {
 
 // A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.
 void Refuse(const char* message) {
-    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, message);
+    std::fprintf(stderr, "%s: %s\n", Shown(RecordsText(records::kErrorCaption)).c_str(),
+                 Shown(RecordsText(message)).c_str());
 }
 
 int Delete(const Args& args) {
@@ -351,14 +352,14 @@ int Filter(const Args& args) {
     if (!LockForCommand(lock, args[0], LockMode::Shared)) {
         return kExitFailed;
     }
-    std::string message;
+    Message message;
     switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
     case FilterOutcome::Matched:
         return kExitOk;
     case FilterOutcome::NoneMatched:
         return kExitFailed;
     case FilterOutcome::FileFailed:
-        SayAbout(args[0], Message::Verbatim(message));
+        SayAbout(args[0], message);
         return kExitFailed;
     case FilterOutcome::OutputFailed:
         break;

@@ -89,6 +89,21 @@ TEST_F(EnglishTextsTest, TheImportPreviewIsEnglish) {
     EXPECT_EQ(found, std::vector<std::string>());
 }
 
+// What other programs read stays as it is in every language: the CSV header row export writes.
+TEST_F(EnglishTextsTest, TheExportedHeaderRowStaysRussian) {
+    AddClients(Table(), {{"1", "Ivanov", "Omsk", "100", "20240101"}});
+    ScriptedCsvDialogs csv;
+    CsvExportChoice choice;
+    choice.path = m_home.Path("out.csv");
+    choice.options.encoding = CsvOutEncoding::Utf8;
+    csv.exportChoices = {choice};
+    m_prompts.csv = &csv;
+    Trigger(ID_FILE_EXPORT_CSV);
+    const std::string written = ReadBytes(choice.path);
+    EXPECT_EQ(written.substr(0, written.find("\r\n")),
+              "№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения договора");
+}
+
 // The program's questions and error messages: a file that is no client file, one that is cut
 // short, one that is not there, a folder to save in that is not there, and unsaved changes.
 TEST_F(EnglishTextsTest, MessagesAndQuestionsAreEnglish) {

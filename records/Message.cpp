@@ -13,17 +13,29 @@ Message Message::Verbatim(std::string text) {
 }
 
 std::string Message::Russian() const {
+    return RenderMessage(*this, {});
+}
+
+std::string RenderMessage(const Message& message, const MessageLookup& lookup) {
+    if (!message.Context()) {
+        return message.Text();
+    }
     std::vector<std::string> arguments;
-    arguments.reserve(m_arguments.size());
-    for (const Message& argument : m_arguments) {
-        arguments.push_back(argument.Russian());
+    arguments.reserve(message.Arguments().size());
+    for (const Message& argument : message.Arguments()) {
+        arguments.push_back(RenderMessage(argument, lookup));
     }
-    std::string_view text = m_text;
-    if (m_plural && m_count) {
-        const auto& forms = m_plural->forms;
-        text = PluralForm(*m_count, {forms[0], forms[1], forms[2]});
+    const std::optional<std::uint64_t>& count = message.Count();
+    if (lookup) {
+        if (const auto found = lookup(message.Context(), message.Text().c_str(), count)) {
+            return FillMessage(*found, arguments, count);
+        }
     }
-    return FillMessage(text, arguments, m_count);
+    std::string_view text = message.Text();
+    if (const auto& plural = message.Plural(); plural && count) {
+        text = PluralForm(*count, {plural->forms[0], plural->forms[1], plural->forms[2]});
+    }
+    return FillMessage(text, arguments, count);
 }
 
 bool Message::operator==(const Message& other) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ public:
     const std::string& Text() const { return m_text; }
     const std::vector<Message>& Arguments() const { return m_arguments; }
     const std::optional<std::uint64_t>& Count() const { return m_count; }
+    // The Russian forms of a text with a count.
+    const std::optional<PluralText>& Plural() const { return m_plural; }
 
     // The message in Russian, the language of its texts, UTF-8.
     std::string Russian() const;
@@ -77,6 +80,14 @@ std::ostream& operator<<(std::ostream& out, const Message& message);
 template <typename... Arguments> Message RecordsText(const char* text, Arguments&&... arguments) {
     return Message("records", text, std::forward<Arguments>(arguments)...);
 }
+
+// A marked text's translation: for a count, the plural form that goes with it; empty when the
+// text has none, and it stays Russian.
+using MessageLookup = std::function<std::optional<std::string>(
+    const char* context, const char* text, std::optional<std::uint64_t> count)>;
+// The message with its text and each argument's looked up, then the arguments put in; Russian
+// where the lookup has nothing (or is empty).
+std::string RenderMessage(const Message& message, const MessageLookup& lookup);
 
 // The text with %1 to %9 replaced by the arguments and %n by the count, in one pass, so that an
 // argument's own % signs stay as they are. A placeholder without its argument stays too.

@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -24,54 +22,20 @@ Loaded& Current() {
     return loaded;
 }
 
-// Beside an installed program first, so that an installation never takes a build's files.
-std::vector<std::filesystem::path> TranslationFolders() {
-    std::vector<std::filesystem::path> folders;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(program.parent_path().parent_path() / "share/quendo/translations");
-    }
-    folders.emplace_back(QUENDO_BUILD_TRANSLATIONS);
-    return folders;
-}
-
-// The text's translation; without a QCoreApplication (qdo makes none) from the loaded files.
-QString Lookup(const char* context, const char* text, int count) {
-    if (QCoreApplication::instance()) {
-        return QCoreApplication::translate(context, text, nullptr, count);
-    }
-    for (const auto& translator : Current().translators) {
-        QString found = translator->translate(context, text, nullptr, count);
-        if (!found.isNull()) {
-            return found;
-        }
-    }
-    return QString::fromUtf8(text);
-}
-
-std::string Render(const Message& message) {
-    if (!message.Context()) {
-        return message.Text();
-    }
-    std::vector<std::string> arguments;
-    arguments.reserve(message.Arguments().size());
-    for (const Message& argument : message.Arguments()) {
-        arguments.push_back(Render(argument));
-    }
-    const std::optional<std::uint64_t>& count = message.Count();
+std::optional<std::string> Lookup(const char* context, const char* text,
+                                  std::optional<std::uint64_t> count) {
     // Qt counts in int; a count past it is never met, and then takes the last form.
     const int n = count ? static_cast<int>(std::min<std::uint64_t>(*count, 1u << 30)) : -1;
-    const QString text = Lookup(message.Context(), message.Text().c_str(), n);
-    return FillMessage(text.toStdString(), arguments, count);
+    for (const auto& translator : Current().translators) {
+        const QString found = translator->translate(context, text, nullptr, n);
+        if (!found.isEmpty()) {
+            return found.toStdString();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
-
-std::string EnvironmentLanguage() {
-    return InterfaceLanguage([](const char* name) { return std::getenv(name); },
-                             kTranslatedLanguages);
-}
 
 bool LoadProgramTranslations(const std::string& language,
                              std::initializer_list<const char*> names) {
@@ -81,19 +45,11 @@ bool LoadProgramTranslations(const std::string& language,
     if (language == kRussian) {
         return true;
     }
-    const std::vector<std::filesystem::path> folders = TranslationFolders();
     bool all = true;
     for (const char* name : names) {
         auto translator = std::make_unique<QTranslator>();
-        const QString file = QString("%1_%2.qm").arg(name, QString::fromStdString(language));
-        bool found = false;
-        for (const std::filesystem::path& folder : folders) {
-            if (translator->load(file, QString::fromStdString(folder.string()))) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        const std::filesystem::path file = FindTranslation(name, language);
+        if (file.empty() || !translator->load(QString::fromStdString(file.string()))) {
             all = false;
             continue;
         }
@@ -110,7 +66,7 @@ const std::string& ProgramLanguage() {
 }
 
 std::string TranslatedUtf8(const Message& message) {
-    return ProgramLanguage() == kRussian ? message.Russian() : Render(message);
+    return ProgramLanguage() == kRussian ? message.Russian() : RenderMessage(message, Lookup);
 }
 
 QString Translated(const Message& message) {

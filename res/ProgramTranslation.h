@@ -2,25 +2,17 @@
 #pragma once
 
 #include "Message.h"
+#include "TranslationFiles.h"
 
 #include <QString>
 
 #include <initializer_list>
 #include <string>
-#include <string_view>
-
-// The languages the program's texts are translated into, besides Russian, their own.
-inline constexpr std::string_view kTranslatedLanguages[] = {"en"};
-
-// The interface language the environment asks for (see InterfaceLanguage): "ru" or one of the
-// translated languages.
-std::string EnvironmentLanguage();
 
 // Makes language the one messages are shown in and loads the program's translations into it:
-// NAME_LANGUAGE.qm for each name, from the build tree or the installed share/quendo/translations.
-// Russian loads nothing. With a QCoreApplication the translations are installed into it, so
-// that tr() sees them too. False when a translation file is missing or unreadable; its texts
-// then stay Russian.
+// NAME_LANGUAGE.qm for each name (see FindTranslation). Russian loads nothing. With a
+// QCoreApplication the translations are installed into it, so that tr() sees them too. False
+// when a translation file is missing or unreadable; its texts then stay Russian.
 bool LoadProgramTranslations(const std::string& language, std::initializer_list<const char*> names);
 // The language set by the last load, "ru" before any.
 const std::string& ProgramLanguage();

@@ -120,6 +120,7 @@ install) # BUILD
     got=$(cd "$scratch/usr" && find . ! -type d | sort)
     expected="./bin/qdo
 ./bin/quendo
+./lib/quendo/qdo/qdo-translation.so
 ./share/applications/quendo.desktop
 ./share/bash-completion/completions/qdo
 ./share/doc/quendo/changelog.gz

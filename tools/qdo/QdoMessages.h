@@ -10,6 +10,9 @@ template <typename... Arguments> Message QdoText(const char* text, Arguments&&..
     return Message("qdo", text, std::forward<Arguments>(arguments)...);
 }
 
+// Loads qdo's translation for the interface language the environment asks for, if it is not
+// Russian; without it (or its module) messages stay Russian.
+void LoadQdoTranslation();
 // The message in the interface language, UTF-8.
 std::string Shown(const Message& message);
 // "qdo: MESSAGE" on standard error.

@@ -14,7 +14,6 @@
 #include "Filter.h"
 #include "FormatCommands.h"
 #include "ImportExport.h"
-#include "ProgramTranslation.h"
 #include "QdoMessages.h"
 #include "SystemReason.h"
 
@@ -430,7 +429,7 @@ int main(int argc, char** argv) {
     // A failure SystemReason has no Russian words for is then told in the user's language.
     std::setlocale(LC_MESSAGES, "");
     // Russian is the texts' own language and loads nothing.
-    LoadProgramTranslations(EnvironmentLanguage(), {"qdo"});
+    LoadQdoTranslation();
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -127,6 +127,9 @@ TEST_F(EnglishTextsTest, MessagesAndQuestionsAreEnglish) {
     Trigger(ID_FILE_NEW);
 
     EXPECT_EQ(m_prompts.errors.size(), 3);
+    // The damage is told once: the file's own message loses its opening words in English too.
+    EXPECT_EQ(m_prompts.errors.value(0).count("damaged"), 1)
+        << m_prompts.errors.value(0).toStdString();
     EXPECT_EQ(m_prompts.questions.size(), 2);
     EXPECT_EQ(CyrillicTexts(m_prompts.errors + m_prompts.questions), std::vector<std::string>());
 }

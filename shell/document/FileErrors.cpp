@@ -21,8 +21,8 @@ QString OpenErrorText(const QString& path, const QString& reason) {
 
 QString NotClientFileText(const QString& path, const QString& reason) {
     QString detail = reason;
-    const QString prefix = QString::fromUtf8(kDamagedFilePrefix.data(),
-                                             static_cast<qsizetype>(kDamagedFilePrefix.size()));
+    // How records' damaged-file messages begin (kDamagedFilePrefix), in the interface language.
+    const QString prefix = QCoreApplication::translate("FileErrors", "Файл клиентов повреждён: ");
     if (detail.startsWith(prefix)) {
         detail = detail.mid(prefix.size());
         detail[0] = detail[0].toUpper();
@@ -94,5 +94,5 @@ QString NotRegularCsvReason(const QString& path) {
     }
     return QCoreApplication::translate(
                "FileErrors", "«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
-        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(KindName(*kind)));
+        .arg(QDir::toNativeSeparators(path), Translated("records", KindName(*kind)));
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
-#include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "ProgramTranslation.h"
 #include "SystemReason.h"

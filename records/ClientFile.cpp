@@ -80,22 +80,22 @@ std::int64_t ReadRoundAhead(ClientArchive& archive, std::int64_t done, std::size
     return bytes;
 }
 
+constexpr char kDamagedFile[] = QT_TRANSLATE_NOOP("records", "Файл клиентов повреждён: %1");
+
 Message Damaged(std::int64_t promised, std::int64_t held) {
-    return RecordsText(QT_TRANSLATE_NOOP("records",
-                                         "Файл клиентов повреждён: в нём обещано "
-                                         "клиентов: %1, а полностью записано только %2."),
-                       promised, held);
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "в нём обещано клиентов: %1, а полностью записано только %2."),
+        promised, held));
 }
 
-const char kShort[] = QT_TRANSLATE_NOOP(
-    "records",
-    "Файл клиентов повреждён: он короче четырёх байт, в которых записано число клиентов.");
+Message Short() {
+    return DamagedFile(RecordsText(QT_TRANSLATE_NOOP(
+        "records", "он короче четырёх байт, в которых записано число клиентов.")));
+}
 
 Message Negative(std::int32_t count) {
-    return RecordsText(
-        QT_TRANSLATE_NOOP("records",
-                          "Файл клиентов повреждён: число клиентов в нём отрицательное (%1)."),
-        count);
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "число клиентов в нём отрицательное (%1)."), count));
 }
 
 // More clients than any client file holds (4.8 GB of records): the first four bytes of a text
@@ -125,6 +125,17 @@ ClientFileError NotClientFile(LoadFailure* failure, Message message) {
 }
 
 } // namespace
+
+Message DamagedFile(Message detail) {
+    return RecordsText(kDamagedFile, std::move(detail));
+}
+
+std::optional<Message> DamagedFileDetail(const Message& message) {
+    if (message.Context() && message.Text() == kDamagedFile && message.Arguments().size() == 1) {
+        return message.Arguments()[0];
+    }
+    return std::nullopt;
+}
 
 ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write) {
     if (table.Format() == ClientFormat::Two) {
@@ -179,7 +190,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFail
         return RecordsText(kReadFailed);
     }
     if (got > 0 && got < 4) {
-        return NotClientFile(failure, RecordsText(kShort));
+        return NotClientFile(failure, Short());
     }
     if (got == 4 && IsClientFile2Start(countBytes)) {
         return LoadClients2(archive, table, fileName);
@@ -255,7 +266,7 @@ ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised) {
         return std::nullopt; // as a load reads it: no clients
     }
     if (size < 4) {
-        return RecordsText(kShort);
+        return Short();
     }
     if (promised < 0) {
         return Negative(promised);

@@ -30,22 +30,20 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 
 const char kWriteFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось записать файл клиентов.");
 const char kReadFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов.");
-const char kBadHeader[] =
-    QT_TRANSLATE_NOOP("records", "Файл клиентов повреждён: его заголовок (формат 2) испорчен.");
-const char kBadChecksum[] = QT_TRANSLATE_NOOP(
-    "records", "Файл клиентов повреждён: его содержимое не сходится с контрольной суммой.");
+Message BadHeader() {
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "его заголовок (формат 2) испорчен.")));
+}
 
 Message WrongSize(std::uint64_t promised, std::uint64_t held) {
-    return RecordsText(QT_TRANSLATE_NOOP("records",
-                                         "Файл клиентов повреждён: по заголовку в нём %1 "
-                                         "байт после заголовка, а на деле %2."),
-                       promised, held);
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "по заголовку в нём %1 байт после заголовка, а на деле %2."),
+        promised, held));
 }
 
 Message BadRow(std::size_t row) {
-    return RecordsText(
-        QT_TRANSLATE_NOOP("records", "Файл клиентов повреждён: клиент %1 записан неверно."),
-        row + 1);
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "клиент %1 записан неверно."), row + 1));
 }
 
 void Put32(unsigned char* out, std::uint32_t value) {
@@ -259,7 +257,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     }
     if (static_cast<std::size_t>(got) < sizeof(header) - 4 ||
         std::memcmp(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature)) != 0) {
-        return RecordsText(kBadHeader);
+        return BadHeader();
     }
     const std::uint32_t version = Get32(header + 8);
     if (version > ClientFile2::kVersion) {
@@ -279,7 +277,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     const std::uint64_t textBytes = Get64(header + 16);
     if (version == 0 || count > INT_MAX || Get64(header + 24) != 0 ||
         textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
-        return RecordsText(kBadHeader);
+        return BadHeader();
     }
     const std::uint64_t entryBytes = std::uint64_t{count} * ClientFile2::kEntrySize;
     const std::uint64_t bodySize = entryBytes + textBytes + ClientFile2::kTrailerSize;
@@ -302,7 +300,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         starts[row + 1] = starts[row] + entry[4] + entry[5] + entry[6] + entry[7] + entry[8];
     }
     if (starts[count] != textBytes) {
-        return RecordsText(kBadHeader);
+        return BadHeader();
     }
     ClientTable loaded;
     loaded.SetFormat(ClientFormat::Two);
@@ -375,12 +373,12 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         return RecordsText(kReadFailed);
     }
     if (more > 0) {
-        return RecordsText(QT_TRANSLATE_NOOP(
-            "records",
-            "Файл клиентов повреждён: после контрольной суммы в нём есть лишние байты."));
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "после контрольной суммы в нём есть лишние байты.")));
     }
     if (hasher.Result() != Get64(trailer.data())) {
-        return RecordsText(kBadChecksum);
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "его содержимое не сходится с контрольной суммой.")));
     }
     table.ReplaceWith(loaded);
     return std::nullopt;

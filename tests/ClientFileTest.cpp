@@ -237,6 +237,10 @@ TEST(ClientFile, ACutShortFileLoadsItsWholeRecordsWhenAsked) {
                 knownSize ? static_cast<ClientArchive&>(memory) : stream, table, &failure);
             ASSERT_TRUE(error.has_value()) << c.what;
             EXPECT_EQ(error->Russian().rfind(kDamagedFilePrefix, 0), 0u) << *error;
+            // The detail alone, for a message that says in its own words what is damaged.
+            const std::optional<Message> detail = DamagedFileDetail(*error);
+            ASSERT_TRUE(detail.has_value()) << *error;
+            EXPECT_EQ(std::string(kDamagedFilePrefix) + detail->Russian(), error->Russian());
             EXPECT_EQ(failure.kind, c.kind) << c.what << " known size " << knownSize;
             EXPECT_EQ(failure.promised, c.promised) << c.what;
             EXPECT_EQ(failure.held, c.held) << c.what;
@@ -415,4 +419,9 @@ TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
                       file.substr(4 + i * 144, 144));
         }
     }
+}
+
+TEST(ClientFile, OnlyADamagedFileHasADamageDetail) {
+    EXPECT_FALSE(DamagedFileDetail(RecordsText("Не удалось прочитать файл клиентов.")));
+    EXPECT_FALSE(DamagedFileDetail(Message::Verbatim(std::string(kDamagedFilePrefix) + "x")));
 }

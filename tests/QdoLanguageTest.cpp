@@ -116,6 +116,12 @@ TEST_F(QdoLanguageTest, EnglishSaysWhatWentWrong) {
         const Result result = Run(c.args);
         EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.firstLine);
     }
+    // A warning, on a client that is added all the same.
+    const std::string two = Path("two.qdo");
+    ASSERT_EQ(Run({"add", two, "1", "a", "b", "40602810700000000025", "2016"}).status, 0);
+    const Result warned = Run({"add", two, "2", "a", "b", "123", "2016"});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, "qdo: warning: The settlement account has 3 digits, not 20.\n");
 }
 
 TEST_F(QdoLanguageTest, RussianAndNoLanguageAtAllPrintTheSame) {

@@ -5,7 +5,7 @@
     <name>exchange</name>
     <message>
         <source>Файл CSV «%1» не записан: %2</source>
-        <translation>The CSV file "%1" was not written: %2</translation>
+        <translation>The CSV file &quot;%1&quot; was not written: %2</translation>
     </message>
     <message>
         <source>незакрытая кавычка</source>
@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>В строке заголовка нет столбца «%1» (или «%2»).</source>
-        <translation>The header row has no column "%1" (or "%2").</translation>
+        <translation>The header row has no column &quot;%1&quot; (or &quot;%2&quot;).</translation>
     </message>
     <message>
         <source>%1, нужен формат 2</source>
@@ -348,11 +348,11 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>Файл «%1» занят другой программой</source>
-        <translation>The file "%1" is busy in another program</translation>
+        <translation>The file &quot;%1&quot; is busy in another program</translation>
     </message>
     <message>
         <source>Файл «%1» не удаётся заблокировать: %2.</source>
-        <translation>The file "%1" cannot be locked: %2.</translation>
+        <translation>The file &quot;%1&quot; cannot be locked: %2.</translation>
     </message>
     <message>
         <source>Не удалось создать файл клиентов: %1.</source>
@@ -404,7 +404,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>не удалось узнать права доступа к «%1»</source>
-        <translation>could not learn the access rights of "%1"</translation>
+        <translation>could not learn the access rights of &quot;%1&quot;</translation>
     </message>
     <message>
         <source>не удалось пройти по символической ссылке</source>
@@ -416,7 +416,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>не удалось создать временный файл в папке «%1»</source>
-        <translation>could not create a temporary file in the folder "%1"</translation>
+        <translation>could not create a temporary file in the folder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>у нового файла не было бы прежних владельца и группы (%1).</source>
@@ -432,7 +432,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>не удалось дать имя временному файлу в папке «%1»</source>
-        <translation>could not name the temporary file in the folder "%1"</translation>
+        <translation>could not name the temporary file in the folder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>не удалось закрыть временный файл</source>
@@ -440,7 +440,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>не удалось заменить «%1» временным файлом</source>
-        <translation>could not replace "%1" with the temporary file</translation>
+        <translation>could not replace &quot;%1&quot; with the temporary file</translation>
     </message>
     <message>
         <source>%1: %2.</source>
@@ -456,7 +456,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>ФИО содержит знаки, которых нет в кодировке файла клиентов.</source>
-        <translation>The full name has characters the client file's encoding lacks.</translation>
+        <translation>The full name has characters the client file&apos;s encoding lacks.</translation>
     </message>
     <message>
         <source>Почтовые реквизиты не могут быть длиннее 31 знака.</source>
@@ -464,7 +464,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.</source>
-        <translation>The postal details have characters the client file's encoding lacks.</translation>
+        <translation>The postal details have characters the client file&apos;s encoding lacks.</translation>
     </message>
     <message>
         <source>Расчётный счёт должен быть целым числом от 0 до 2147483647.</source>
@@ -499,34 +499,6 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
         <translation>Could not read the client file.</translation>
     </message>
     <message>
-        <source>Файл клиентов повреждён: в нём обещано клиентов: %1, а полностью записано только %2.</source>
-        <translation>The client file is damaged: it promises %1 clients, but holds only %2 whole ones.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: он короче четырёх байт, в которых записано число клиентов.</source>
-        <translation>The client file is damaged: it is shorter than the four bytes that hold the number of clients.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: число клиентов в нём отрицательное (%1).</source>
-        <translation>The client file is damaged: its number of clients is negative (%1).</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: его заголовок (формат 2) испорчен.</source>
-        <translation>The client file is damaged: its header (format 2) is broken.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: его содержимое не сходится с контрольной суммой.</source>
-        <translation>The client file is damaged: its content does not match its checksum.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: по заголовку в нём %1 байт после заголовка, а на деле %2.</source>
-        <translation>The client file is damaged: its header promises %1 bytes after the header, but there are %2.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: клиент %1 записан неверно.</source>
-        <translation>The client file is damaged: client %1 is written wrongly.</translation>
-    </message>
-    <message>
         <source>Клиента %1 нельзя записать в формате 2.</source>
         <translation>Client %1 cannot be written in format 2.</translation>
     </message>
@@ -536,11 +508,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>Файл «%1» записан более новой версией Quendo (формат 2, версия %2) и не может быть открыт этой версией.</source>
-        <translation>The file "%1" was written by a newer version of Quendo (format 2, version %2) and cannot be opened by this version.</translation>
-    </message>
-    <message>
-        <source>Файл клиентов повреждён: после контрольной суммы в нём есть лишние байты.</source>
-        <translation>The client file is damaged: it has extra bytes after its checksum.</translation>
+        <translation>The file &quot;%1&quot; was written by a newer version of Quendo (format 2, version %2) and cannot be opened by this version.</translation>
     </message>
     <message>
         <source>Не удалось прочитать файл клиентов: %1.</source>
@@ -600,7 +568,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>«%1» — не обычный файл, а %2; файл клиентов должен быть обычным файлом.</source>
-        <translation>"%1" is not a regular file but a %2; a client file must be a regular file.</translation>
+        <translation>&quot;%1&quot; is not a regular file but a %2; a client file must be a regular file.</translation>
     </message>
     <message>
         <source>Файл клиентов не сохранён: %1</source>
@@ -608,7 +576,7 @@ missing, unreadable, damaged, busy in another program or not saved; 2 - invalid 
     </message>
     <message>
         <source>Файл «%1» не сохранён: %2</source>
-        <translation>The file "%1" was not saved: %2</translation>
+        <translation>The file &quot;%1&quot; was not saved: %2</translation>
     </message>
     <message>
         <source>Дата заключения договора должна быть годом (2016) или датой (05.06.2016).</source>
@@ -780,6 +748,42 @@ Full name:%2
 Postal details:%3
 Settlement account:%4
 Year:%5</translation>
+    </message>
+    <message>
+        <source>Файл клиентов повреждён: %1</source>
+        <translation>The client file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>в нём обещано клиентов: %1, а полностью записано только %2.</source>
+        <translation>it promises %1 clients, but holds only %2 whole ones.</translation>
+    </message>
+    <message>
+        <source>он короче четырёх байт, в которых записано число клиентов.</source>
+        <translation>it is shorter than the four bytes that hold the number of clients.</translation>
+    </message>
+    <message>
+        <source>число клиентов в нём отрицательное (%1).</source>
+        <translation>its number of clients is negative (%1).</translation>
+    </message>
+    <message>
+        <source>его заголовок (формат 2) испорчен.</source>
+        <translation>its header (format 2) is broken.</translation>
+    </message>
+    <message>
+        <source>по заголовку в нём %1 байт после заголовка, а на деле %2.</source>
+        <translation>its header promises %1 bytes after the header, but there are %2.</translation>
+    </message>
+    <message>
+        <source>клиент %1 записан неверно.</source>
+        <translation>client %1 is written wrongly.</translation>
+    </message>
+    <message>
+        <source>после контрольной суммы в нём есть лишние байты.</source>
+        <translation>it has extra bytes after its checksum.</translation>
+    </message>
+    <message>
+        <source>его содержимое не сходится с контрольной суммой.</source>
+        <translation>its content does not match its checksum.</translation>
     </message>
 </context>
 </TS>

@@ -406,6 +406,27 @@ Tomsk, 2026</translation>
             <numerusform>%1 more clients do not fit.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>и ещё %1 строка с ошибками</source>
+        <translation>
+            <numerusform>and %1 more line with errors</numerusform>
+            <numerusform>and %1 more lines with errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>и ещё %1 строка с предупреждениями</source>
+        <translation>
+            <numerusform>and %1 more line with warnings</numerusform>
+            <numerusform>and %1 more lines with warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Для %1 строки нужен формат 2.</source>
+        <translation>
+            <numerusform>%1 line needs format 2.</numerusform>
+            <numerusform>%1 lines need format 2.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CsvExportDialog</name>
@@ -516,10 +537,6 @@ Tomsk, 2026</translation>
         <translation>First rows of the file</translation>
     </message>
     <message>
-        <source>Неверные строки</source>
-        <translation>Bad lines</translation>
-    </message>
-    <message>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
@@ -535,12 +552,21 @@ Tomsk, 2026</translation>
         <source>строка %1: %2</source>
         <translation>line %1: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>и ещё %n строка с ошибками</source>
-        <translation>
-            <numerusform>and %n more line with errors</numerusform>
-            <numerusform>and %n more lines with errors</numerusform>
-        </translation>
+    <message>
+        <source>&amp;Перевести список в формат 2</source>
+        <translation>&amp;Convert the list to format 2</translation>
+    </message>
+    <message>
+        <source>Перевести список в формат 2</source>
+        <translation>Convert the list to format 2</translation>
+    </message>
+    <message>
+        <source>Неверные строки и предупреждения</source>
+        <translation>Bad lines and warnings</translation>
+    </message>
+    <message>
+        <source>строка %1: предупреждение: %2</source>
+        <translation>line %1: warning: %2</translation>
     </message>
 </context>
 <context>
@@ -1094,6 +1120,14 @@ Tomsk, 2026</translation>
     <message>
         <source>Импорт из CSV</source>
         <translation>Import from CSV</translation>
+    </message>
+    <message>
+        <source>Список клиентов, формат 1 (*.qdo)</source>
+        <translation>Client list, format 1 (*.qdo)</translation>
+    </message>
+    <message>
+        <source>Список клиентов, формат 2 (*.qdo)</source>
+        <translation>Client list, format 2 (*.qdo)</translation>
     </message>
 </context>
 </TS>

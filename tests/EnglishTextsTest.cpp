@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -147,7 +148,8 @@ TEST_F(EnglishTextsTest, TheClientDialogsBoxesAreEnglish) {
         std::vector<std::string> found = {"no box"};
         DriveModalDialog([&] { Frame().Action(c.command)->trigger(); },
                          [&](QDialog& dialog) {
-                             TypeInto(nullptr, c.number);
+                             // To the field itself: on a busy machine the focus may come late.
+                             TypeInto(dialog.findChild<QLineEdit*>("IDC_CLIENT_NUMBER"), c.number);
                              DriveModalDialog([&] { QTest::keyClick(&dialog, Qt::Key_Return); },
                                               [&](QDialog& box) { found = CyrillicIn(box); });
                          });

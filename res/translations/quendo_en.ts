@@ -639,10 +639,6 @@ Tomsk, 2026</translation>
         <source>«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.</source>
         <translation>“%1” is not a regular file but %2; a CSV file must be a regular file.</translation>
     </message>
-    <message>
-        <source>Файл клиентов повреждён: </source>
-        <translation>The client file is damaged: </translation>
-    </message>
 </context>
 <context>
     <name>FilterLine</name>

@@ -20,10 +20,7 @@ QString OpenErrorText(const QString& path, const QString& reason) {
 
 QString NotClientFileText(const QString& path, const QString& reason) {
     QString detail = reason;
-    // How records' damaged-file messages begin (kDamagedFilePrefix), in the interface language.
-    const QString prefix = QCoreApplication::translate("FileErrors", "Файл клиентов повреждён: ");
-    if (detail.startsWith(prefix)) {
-        detail = detail.mid(prefix.size());
+    if (!detail.isEmpty()) {
         detail[0] = detail[0].toUpper();
     }
     return QCoreApplication::translate("FileErrors",

@@ -310,7 +310,12 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         identity = IdentityOfDescriptor(reader.Descriptor());
         if (const ClientFileError error =
                 LoadClients(reader, loaded, &failure, shown.toStdString())) {
-            reason = Translated(*error);
+            // A file that is no client file is said to be damaged in the box's own words: its
+            // message's detail alone follows them.
+            const std::optional<Message> detail = failure.kind == LoadFailure::Kind::NotClientFile
+                                                      ? DamagedFileDetail(*error)
+                                                      : std::nullopt;
+            reason = Translated(detail.value_or(*error));
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }

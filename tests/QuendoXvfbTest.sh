@@ -11,50 +11,13 @@
 # Then runs the lock-key tests, which need a real X server, and takes a screenshot at 200 %.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
-# Qt's X11 platform brings libdbus, whose buffer outlives the process.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
-
-# The X server, the folders and the locale come from WithXvfb.sh.
-work=${QUENDO_TEST_WORK:?run this through WithXvfb.sh}
-quendo_pid=
-cleanup() { [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits (at most a minute, so that a hang cannot last) for a window whose name matches.
-wait_for_window() {
-    timeout 60 xdotool search --sync --name "$1" >/dev/null || fail "no window named '$1'"
-}
-window_name() {
-    xdotool search --name "Список клиентов фирмы" getwindowname 2>/dev/null | head -1
-}
-wait_for_name() {
-    for _ in $(seq 600); do
-        [ "$(window_name)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "window name is '$(window_name)', not '$1'"
-}
+source "$(dirname "$0")/XvfbSteps.sh"
 
 clients=$work/clients.qdo
 "$qdo" add "$clients" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 "$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
 
-# Types a path into the file dialog whose name matches $1 and presses Return until the check $3
-# (a command) holds: the dialog's completer may pop up late and take the first Return for itself.
-enter_path() {
-    wait_for_window "$1"
-    # Give the dialog the keyboard as a window manager would, once it has had a moment to set up.
-    xdotool search --name "$1" windowfocus --sync
-    sleep 0.5
-    xdotool type --delay 20 "$2"
-    for _ in 1 2 3 4 5; do
-        xdotool key Return
-        sleep 0.5
-        "$3" && break
-    done
-}
 opened() { [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ]; }
 previewed() { xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1; }
 
@@ -85,9 +48,9 @@ names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 # "Вид", "Упорядочить по" and a column's number: the same sorts from the keyboard alone.
 sort_by_keys() {
     xdotool key alt+Cyrillic_ve
-    sleep 0.5
+    wait_for_menus 1
     xdotool key Cyrillic_u
-    sleep 0.5
+    wait_for_menus 2
     xdotool key "$1"
     wait_for_name "clients.qdo* - Список клиентов фирмы"
     xdotool key ctrl+s
@@ -157,15 +120,15 @@ xdotool key Escape
 
 # F10 opens "Файл": Down and Return run its first item, New.
 xdotool key F10
-sleep 0.5
+wait_for_menus 1
 xdotool key Down Return
 wait_for_name "Без имени - Список клиентов фирмы"
 # Esc closes the menu again, so F1 reaches the window and opens the input dialog.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key F10
-sleep 0.5
+wait_for_menus 1
 xdotool key Escape
-sleep 0.3
+wait_for_menus 0
 xdotool key F1
 wait_for_window "^Ввод информации о клиенте фирмы\.\.\.$"
 xdotool search --name "^Ввод информации о клиенте фирмы" windowfocus --sync
@@ -190,14 +153,7 @@ wait_for_name "added.qdo - Список клиентов фирмы"
     fail "the client added from the keyboard: $("$qdo" list "$added")"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 
-# Файл, then Выход, by their mnemonics.
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_yeru
-status=0
-wait "$quendo_pid" || status=$?
-quendo_pid=
-[ "$status" -eq 0 ] || fail "quendo ended with status $status"
+quit_by_menu
 grep -q "File[1-4]=$clients" "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quendo.conf" ||
     fail "the file is not in the recent list"
 
@@ -223,9 +179,7 @@ quendo_pid=$!
 wait_for_name "clients.qdo - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 # Файл, then Импорт из CSV, by their mnemonics.
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_i
+menu_item Cyrillic_ef Cyrillic_i
 enter_path "^Импорт из CSV$" "$csv" previewed
 wait_for_window "^Просмотр импорта$"
 xdotool search --name "^Просмотр импорта$" windowfocus --sync
@@ -244,9 +198,7 @@ listed=$(list_clients)
 # Файл, then Экспорт в CSV, by their mnemonics; Return takes the dialog's choices.
 exported=$work/exported.csv
 written() { [ -s "$exported" ]; }
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_e
+menu_item Cyrillic_ef Cyrillic_e
 enter_path "^Экспорт в CSV$" "$exported" written
 for _ in $(seq 50); do
     written && break
@@ -256,11 +208,7 @@ head -1 "$exported" | grep -q "№ Клиента;ФИО Клиента;Почт
     fail "the export's header: $(head -1 "$exported")"
 grep -q "^40;Григорьев Г.Г.;" "$exported" || fail "the export lacks an imported client"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_yeru
-wait "$quendo_pid" || fail "quendo ended with status $? after the import"
-quendo_pid=
+quit_by_menu
 
 QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
 # A screenshot at 200 %: the toolbar shows the pictures drawn for it, not the small ones enlarged.

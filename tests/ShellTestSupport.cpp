@@ -276,8 +276,9 @@ void ShellTest::ExpectNoFaultInAnyDialog(
     AddClients(Doc(), {{"1", "Иванов"}});
     Table().SelectRow(0);
     Frame().show();
-    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
-                         ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
+    for (const int id :
+         {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
+          ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV, ID_FILE_PRINT_PREVIEW}) {
         std::vector<std::string> found = {"no dialog"};
         const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
                                               [&](QDialog& dialog) { found = faults(dialog); });

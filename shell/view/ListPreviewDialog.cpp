@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -74,6 +75,12 @@ ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer
     m_pPageBox = new QSpinBox(this);
     m_pPageBox->setRange(1, PageCount());
     m_pPageBox->setKeyboardTracking(false);
+    // Beside it stands only "из N": the box and the line inside it that takes the keys say
+    // what they hold.
+    m_pPageBox->setAccessibleName("Страница");
+    for (QLineEdit* number : m_pPageBox->findChildren<QLineEdit*>()) {
+        number->setAccessibleName("Страница");
+    }
     tools->addWidget(m_pPageBox);
     m_pPageCount = new QLabel(QString("из %1").arg(PageCount()), this);
     tools->addWidget(m_pPageCount);
@@ -93,6 +100,7 @@ ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer
     m_pScroll->setWidget(m_pView);
     m_pScroll->setAlignment(Qt::AlignHCenter);
     m_pScroll->setBackgroundRole(QPalette::Dark);
+    m_pScroll->setAccessibleName("Страница списка клиентов");
     auto* column = new QVBoxLayout(this);
     column->addLayout(tools);
     column->addWidget(m_pScroll, 1);

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A person with a keyboard and no mouse: in every window and dialog Tab comes to each control,
+// no two controls share an Alt letter and Esc closes it; in the menus no two items share one.
+#include "CsvTestSupport.h"
+#include "Resource.h"
+#include "ShellTestSupport.h"
+#include "app/MainFrm.h"
+#include "app/Quendo.h"
+#include "document/DocumentUser.h"
+#include "document/QuendoDoc.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using KeyboardPathsTest = ShellTest;
+
+std::string Described(const QWidget& widget) {
+    const QVariant text = widget.property("text");
+    return widget.metaObject()->className() +
+           (text.isValid() ? " «" + text.toString().toStdString() + "»" : std::string());
+}
+
+// The text whose marked letter an Alt key goes to, for the controls that have one.
+QString MarkedText(const QWidget& widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        return button->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget); label && label->buddy()) {
+        return label->text();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
+        return group->title();
+    }
+    return QString();
+}
+
+std::vector<std::string> SharedAltLetters(QWidget& window) {
+    std::vector<std::string> faults;
+    std::map<QString, QString> taken;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const QString text = MarkedText(*widget);
+        const QString key = QKeySequence::mnemonic(text).toString().toLower();
+        if (key.isEmpty() || !widget->isVisibleTo(&window)) {
+            continue;
+        }
+        const auto [place, added] = taken.emplace(key, text);
+        if (!added) {
+            faults.push_back(
+                (key + " for «" + place->second + "» and «" + text + "»").toStdString());
+        }
+    }
+    return faults;
+}
+
+// What keeps a person at the keyboard out of part of the dialog, or in it: a control that Tab
+// never comes to, a shared Alt letter, Esc that does not close it.
+std::vector<std::string> KeyboardFaults(QDialog& dialog) {
+    std::vector<std::string> faults = SharedAltLetters(dialog);
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog) || QApplication::focusWidget() == nullptr) {
+        return {"never takes the keyboard"};
+    }
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&dialog) &&
+            widget->isEnabled() && widget->window() == &dialog && widget->focusProxy() == nullptr) {
+            controls.push_back(widget);
+        }
+    }
+    std::set<QWidget*> reached;
+    for (std::size_t i = 0; i < 2 * controls.size() + 2; ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* control : controls) {
+        if (reached.count(control) == 0) {
+            faults.push_back("Tab never comes to " + Described(*control));
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (dialog.isVisible()) {
+        faults.push_back("Esc leaves it open");
+    }
+    return faults;
+}
+
+TEST_F(KeyboardPathsTest, EveryDialogIsWholeByTabAndClosesWithEsc) {
+    ExpectNoFaultInAnyDialog(KeyboardFaults);
+    EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), KeyboardFaults), std::vector<std::string>());
+}
+
+// The questions and the error box, as the program asks them.
+TEST_F(KeyboardPathsTest, TheMessageBoxesAreWholeByTabAndCloseWithEsc) {
+    Frame().show();
+    DocumentUser& real = App().Dialogs();
+    const std::function<void()> boxes[] = {
+        [&] { real.ShowError("Файл «a.qdo» не найден."); },
+        [&] { real.AskYesNoCancel("Сохранить изменения в «Без имени»?"); },
+        [&] {
+            real.AskChoice("Файл «a.qdo» обрезан: прочитано клиентов: 6 из 9. Открыть их как "
+                           "новый список?",
+                           {"Открыть", "Отмена"});
+        },
+    };
+    for (const auto& box : boxes) {
+        std::vector<std::string> found = {"no box"};
+        DriveModalDialog(box, [&](QDialog& dialog) { found = KeyboardFaults(dialog); });
+        EXPECT_EQ(found, std::vector<std::string>());
+    }
+}
+
+void ExpectOwnAltLetters(QMenu& menu, const std::string& where) {
+    std::map<QString, QString> taken;
+    for (QAction* action : menu.actions()) {
+        const QString key = QKeySequence::mnemonic(action->text()).toString().toLower();
+        if (action->isSeparator() || !action->isVisible()) {
+            continue;
+        }
+        if (!key.isEmpty()) {
+            const auto [place, added] = taken.emplace(key, action->text());
+            EXPECT_TRUE(added) << where << ": " << key.toStdString() << " for "
+                               << place->second.toStdString() << " and "
+                               << action->text().toStdString();
+        }
+        if (action->menu() != nullptr) {
+            ExpectOwnAltLetters(*action->menu(), where + " / " + action->text().toStdString());
+        }
+    }
+}
+
+TEST_F(KeyboardPathsTest, EachMenuGivesEachItemItsOwnLetter) {
+    // Two recent files: their items are numbered beside the menu's letters.
+    emit Doc().FileUsed(MakeFile("a.qdo", {}));
+    emit Doc().FileUsed(MakeFile("b.qdo", {}));
+    std::set<QString> titles;
+    for (QAction* top : Frame().menuBar()->actions()) {
+        EXPECT_TRUE(titles.insert(QKeySequence::mnemonic(top->text()).toString()).second)
+            << top->text().toStdString();
+        ExpectOwnAltLetters(*top->menu(), top->text().toStdString());
+    }
+    EXPECT_EQ(titles.size(), 4U);
+}
+
+} // namespace

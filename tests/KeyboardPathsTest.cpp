@@ -8,6 +8,9 @@
 #include "app/Quendo.h"
 #include "document/DocumentUser.h"
 #include "document/QuendoDoc.h"
+#include "view/DiskChangeBar.h"
+#include "view/FilterLine.h"
+#include "view/QuendoView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <map>
@@ -63,18 +67,17 @@ std::vector<std::string> SharedAltLetters(QWidget& window) {
     return faults;
 }
 
-// What keeps a person at the keyboard out of part of the dialog, or in it: a control that Tab
-// never comes to, a shared Alt letter, Esc that does not close it.
-std::vector<std::string> KeyboardFaults(QDialog& dialog) {
-    std::vector<std::string> faults = SharedAltLetters(dialog);
-    dialog.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dialog) || QApplication::focusWidget() == nullptr) {
+// The controls of the window that Tab never comes to, going round from the one that has the
+// keyboard.
+std::vector<std::string> OutOfTabsReach(QWidget& window) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window) || QApplication::focusWidget() == nullptr) {
         return {"never takes the keyboard"};
     }
     std::vector<QWidget*> controls;
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&dialog) &&
-            widget->isEnabled() && widget->window() == &dialog && widget->focusProxy() == nullptr) {
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisibleTo(&window) &&
+            widget->isEnabled() && widget->window() == &window && widget->focusProxy() == nullptr) {
             controls.push_back(widget);
         }
     }
@@ -83,16 +86,49 @@ std::vector<std::string> KeyboardFaults(QDialog& dialog) {
         reached.insert(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    std::vector<std::string> faults;
     for (QWidget* control : controls) {
         if (reached.count(control) == 0) {
             faults.push_back("Tab never comes to " + Described(*control));
         }
+    }
+    return faults;
+}
+
+// What keeps a person at the keyboard out of part of the dialog, or in it: a control that Tab
+// never comes to, a shared Alt letter, Esc that does not close it.
+std::vector<std::string> KeyboardFaults(QDialog& dialog) {
+    std::vector<std::string> faults = SharedAltLetters(dialog);
+    for (std::string& fault : OutOfTabsReach(dialog)) {
+        faults.push_back(std::move(fault));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     if (dialog.isVisible()) {
         faults.push_back("Esc leaves it open");
     }
     return faults;
+}
+
+// The list, the filter line and the bar that tells of a change on disk, all shown at once.
+TEST_F(KeyboardPathsTest, TabComesToEveryControlOfTheMainWindow) {
+    AddClients(Doc(), {{"1", "Иванов"}});
+    Frame().show();
+    Trigger(ID_CLIENT_FILTER);
+    emit Doc().DiskFileChanged(true);
+    ASSERT_TRUE(App().GetDiskChangeBar()->isVisible());
+    EXPECT_EQ(OutOfTabsReach(Frame()), std::vector<std::string>());
+    EXPECT_EQ(SharedAltLetters(Frame()), std::vector<std::string>());
+    // From the list, top to bottom and round.
+    const QList<QPushButton*> buttons = App().GetDiskChangeBar()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    View().setFocus();
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(order,
+              (std::vector<QWidget*>{buttons[0], buttons[1], View().GetFilterLine(), &View()}));
 }
 
 TEST_F(KeyboardPathsTest, EveryDialogIsWholeByTabAndClosesWithEsc) {

@@ -17,6 +17,10 @@ clients=$work/clients.qdo
 "$qdo" add "$clients" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 "$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
+# A Russian user's keyboard, the Latin layout second: xdotool then finds every key it presses in
+# the keyboard's map and never remaps one, which a busy program may read after the mapping is
+# undone (a key then comes lost or wrong).
+setxkbmap -layout ru,us
 
 opened() { [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ]; }
 previewed() { xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1; }
@@ -63,8 +67,6 @@ sort_by_keys 2
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "sorted by name from the keyboard: $names"
 
-# A Russian user's keyboard, so that xdotool types Cyrillic without remapping keys.
-setxkbmap -layout us,ru
 # The first row lies just below the heading: a click there selects it, F4 edits it.
 xdotool mousemove 100 $((y + 25)) click 1
 sleep 0.3
@@ -91,8 +93,6 @@ expected=$work/expected.qdo
 "$qdo" add "$expected" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$expected" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 cmp "$expected" "$clients" || fail "the file after Ctrl+Z is not the edited list"
-# Back to the one layout: the mnemonics below are typed by remapping a key.
-setxkbmap -layout us
 # Cyrillic keys into the filter line, then the print dialog's own choice with no printer set up:
 # a PDF file in the home folder.
 xdotool key ctrl+f

@@ -18,17 +18,12 @@ clients=$work/clients.qdo
 "$qdo" add "$clients" 40 "Борисов Б.Б." "Омск, Мира 1" 100 20010101
 "$qdo" add "$clients" 50 "Григорьев Г.Г." "Пермь" 500 20050505
 
-# A Russian user's keyboard, the Latin layout second: xdotool then finds every key it presses in
-# the keyboard's map and never remaps one, which a busy program may read after the mapping is
-# undone. It sends Ctrl+S as Ctrl and S of the Latin layout, which the key's state carries.
-setxkbmap -layout ru,us
-
 # "number|name|postal|account|date," for each client of the file.
 listed() { "$qdo" list "$1" | tail -n +2 | tr '\t\n' '|,'; }
 # The step just taken marked the list; Ctrl+S saves it and the file holds $1.
 saved_as() {
     wait_for_name "clients.qdo* - $main"
-    xdotool key ctrl+s
+    xdotool key ctrl+Cyrillic_yeru
     wait_for_name "clients.qdo - $main"
     [ "$(listed "$clients")" = "$1" ] || fail "$2: $(listed "$clients")"
 }
@@ -42,6 +37,7 @@ back_to_list() {
 quendo_pid=$!
 wait_for_name "clients.qdo - $main"
 focus_window "$main"
+russian_keyboard
 
 # Home takes the first row, Enter edits it; Alt+Ф goes to the name, whose text it selects.
 edit="^Изменение информации о клиенте$"
@@ -67,25 +63,25 @@ all="30|Яковлева Я.Я.|Тверь|300|20030303,10|Борисов Б.Б.
 50|Григорьев Г.Г.|Пермь|555|20050505,"
 saved_as "$all" "after F4 on the last row"
 
-# Ctrl+F and a word: Down goes on to the one client shown, Ctrl+A and Del delete only it.
+# Ctrl+F ("а") and a word: Down goes on to the one client shown, Ctrl+A and Del delete only it.
 without_ufa="30|Яковлева Я.Я.|Тверь|300|20030303,10|Борисов Б.Б.|Омск|100|20010101,\
 40|Борисов Б.Б.|Омск, Мира 1|100|20010101,50|Григорьев Г.Г.|Пермь|555|20050505,"
-xdotool key ctrl+f
+xdotool key ctrl+Cyrillic_a
 xdotool type --delay 20 "уфа"
-xdotool key Down ctrl+a Delete
+xdotool key Down ctrl+Cyrillic_ef Delete
 saved_as "$without_ufa" "after a delete under the filter"
 # Ctrl+Z brings the client back to its place, Ctrl+Y deletes it again.
-xdotool key ctrl+z
+xdotool key ctrl+Cyrillic_ya
 saved_as "$all" "after Ctrl+Z"
-xdotool key ctrl+y
+xdotool key ctrl+Cyrillic_en
 saved_as "$without_ufa" "after Ctrl+Y"
 # Ctrl+F selects the word, Backspace clears it: every client is shown, and End is the last.
-xdotool key ctrl+f BackSpace Down End Delete
+xdotool key ctrl+Cyrillic_a BackSpace Down End Delete
 saved_as "30|Яковлева Я.Я.|Тверь|300|20030303,10|Борисов Б.Б.|Омск|100|20010101,\
 40|Борисов Б.Б.|Омск, Мира 1|100|20010101," "after a delete with the filter cleared"
 # Esc in the filter line clears it and hands the keys to the list: Home is the first client
 # of all, not the first one "омск" showed.
-xdotool key ctrl+f
+xdotool key ctrl+Cyrillic_a
 xdotool type --delay 20 "омск"
 xdotool key Escape Home Delete
 saved_as "10|Борисов Б.Б.|Омск|100|20010101,40|Борисов Б.Б.|Омск, Мира 1|100|20010101," \

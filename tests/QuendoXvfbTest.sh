@@ -17,10 +17,6 @@ clients=$work/clients.qdo
 "$qdo" add "$clients" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 "$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
-# A Russian user's keyboard, the Latin layout second: xdotool then finds every key it presses in
-# the keyboard's map and never remaps one, which a busy program may read after the mapping is
-# undone (a key then comes lost or wrong).
-setxkbmap -layout ru,us
 
 opened() { [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ]; }
 previewed() { xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1; }
@@ -30,8 +26,9 @@ quendo_pid=$!
 wait_for_name "Без имени - Список клиентов фирмы"
 # No window manager here gives the window the focus; do what one would.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
+russian_keyboard
 
-xdotool key ctrl+o
+xdotool key ctrl+Cyrillic_shcha
 enter_path "^Открыть" "$clients" opened
 wait_for_name "clients.qdo - Список клиентов фирмы"
 
@@ -44,7 +41,7 @@ for y in $(seq 50 4 110); do
 done
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
@@ -57,7 +54,7 @@ sort_by_keys() {
     wait_for_menus 2
     xdotool key "$1"
     wait_for_name "clients.qdo* - Список клиентов фирмы"
-    xdotool key ctrl+s
+    xdotool key ctrl+Cyrillic_yeru
     wait_for_name "clients.qdo - Список клиентов фирмы"
 }
 sort_by_keys 1
@@ -74,19 +71,19 @@ xdotool key F4
 wait_for_window "^Изменение информации о клиенте$"
 xdotool search --name "^Изменение информации о клиенте$" windowfocus --sync
 sleep 0.3
-xdotool key Tab ctrl+a
+xdotool key Tab ctrl+Cyrillic_ef
 xdotool type --delay 40 "Андреев Ан."
 xdotool key Return
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 # The next row down, deleted with Del and saved; then Ctrl+Z brings it back, saved again.
-xdotool key Down Delete ctrl+s
+xdotool key Down Delete ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Андреев Ан.,Яковлев Я.Я.," ] || fail "after edit and Del: $names"
-xdotool key ctrl+z
+xdotool key ctrl+Cyrillic_ya
 wait_for_name "clients.qdo* - Список клиентов фирмы"
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 expected=$work/expected.qdo
 "$qdo" add "$expected" 20 "Андреев Ан." "Уфа" 200 20020202
@@ -95,11 +92,11 @@ expected=$work/expected.qdo
 cmp "$expected" "$clients" || fail "the file after Ctrl+Z is not the edited list"
 # Cyrillic keys into the filter line, then the print dialog's own choice with no printer set up:
 # a PDF file in the home folder.
-xdotool key ctrl+f
+xdotool key ctrl+Cyrillic_a
 sleep 0.3
 xdotool type --delay 50 "омск"
 sleep 0.3
-xdotool key ctrl+p
+xdotool key ctrl+Cyrillic_ze
 wait_for_window "^(Печать|Print)"
 xdotool search --name "^(Печать|Print)" windowfocus --sync
 sleep 0.5
@@ -146,7 +143,7 @@ wait_for_name "Без имени* - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 added=$work/added.qdo
 saved() { [ -s "$added" ]; }
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 enter_path "^(Сохранить как|Save As)" "$added" saved
 wait_for_name "added.qdo - Список клиентов фирмы"
 [ "$("$qdo" list "$added" | tail -n +2)" = "$(printf '60\tZhukov Z.Z.\tOrel\t600\t20060606')" ] ||
@@ -174,10 +171,12 @@ printf '%s\r\n' "№ Клиента;ФИО Клиента;Почтовые ре�
     iconv -f utf-8 -t cp1251 >"$csv"
 list_clients() { "$qdo" list "$clients" | tail -n +2 | cut -f1-3 | tr '\t\n' '|,'; }
 before=$(list_clients)
+latin_keyboard
 "$quendo" "$clients" &
 quendo_pid=$!
 wait_for_name "clients.qdo - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
+russian_keyboard
 # Файл, then Импорт из CSV, by their mnemonics.
 menu_item Cyrillic_ef Cyrillic_i
 enter_path "^Импорт из CSV$" "$csv" previewed
@@ -189,7 +188,7 @@ xdotool key Return
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 # The dialogs have gone; with no window manager the keyboard goes back by hand.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 # The file's clients, then the good rows in file order.
 listed=$(list_clients)

@@ -13,6 +13,14 @@ cleanup() { [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A Russian user's keyboard, the Latin layout second: xdotool finds every letter it types in the
+# keyboard's map and never remaps a key, which a busy program may read after the mapping is undone
+# (the key then comes lost). A shortcut goes as Ctrl and the Russian key in the Latin letter's
+# place (Ctrl+S as Ctrl and "ы"), never through a switch of layouts, which a busy program may
+# also read late. Set once the program runs: one that starts with it takes Ctrl and "ы" for
+# Ctrl+Ы; before the next start, latin_keyboard.
+russian_keyboard() { setxkbmap -layout ru,us; }
+latin_keyboard() { setxkbmap -layout us; }
 # Runs the command until it holds, for at most a minute; false if it never did.
 wait_until() {
     for _ in $(seq 600); do

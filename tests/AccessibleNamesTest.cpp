@@ -65,4 +65,8 @@ TEST_F(AccessibleNamesTest, EveryDialogNamesEveryControl) {
     EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), Unnamed), std::vector<std::string>());
 }
 
+TEST_F(AccessibleNamesTest, EveryMessageBoxNamesEveryControl) {
+    ExpectNoFaultInAnyMessageBox(Unnamed);
+}
+
 } // namespace

@@ -136,24 +136,8 @@ TEST_F(KeyboardPathsTest, EveryDialogIsWholeByTabAndClosesWithEsc) {
     EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), KeyboardFaults), std::vector<std::string>());
 }
 
-// The questions and the error box, as the program asks them.
 TEST_F(KeyboardPathsTest, TheMessageBoxesAreWholeByTabAndCloseWithEsc) {
-    Frame().show();
-    DocumentUser& real = App().Dialogs();
-    const std::function<void()> boxes[] = {
-        [&] { real.ShowError("Файл «a.qdo» не найден."); },
-        [&] { real.AskYesNoCancel("Сохранить изменения в «Без имени»?"); },
-        [&] {
-            real.AskChoice("Файл «a.qdo» обрезан: прочитано клиентов: 6 из 9. Открыть их как "
-                           "новый список?",
-                           {"Открыть", "Отмена"});
-        },
-    };
-    for (const auto& box : boxes) {
-        std::vector<std::string> found = {"no box"};
-        DriveModalDialog(box, [&](QDialog& dialog) { found = KeyboardFaults(dialog); });
-        EXPECT_EQ(found, std::vector<std::string>());
-    }
+    ExpectNoFaultInAnyMessageBox(KeyboardFaults);
 }
 
 void ExpectOwnAltLetters(QMenu& menu, const std::string& where) {

@@ -142,6 +142,10 @@ protected:
     // and expects faults, what is wrong with a window as one text each, to find nothing in it.
     void
     ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults) const;
+    // The same for the error box and the questions (save, a file cut short), as the program
+    // shows them.
+    void ExpectNoFaultInAnyMessageBox(
+        const std::function<std::vector<std::string>(QDialog&)>& faults) const;
 
     TestHome m_home;
     ScriptedPrompts m_prompts;

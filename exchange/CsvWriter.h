@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ClientColumns.h"
+#include "FileKind.h"
+#include "Message.h"
 
 #include <cstddef>
 #include <functional>
@@ -38,9 +40,13 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
                         const CsvWriteOptions& options, const CsvSink& sink,
                         const std::vector<int>* rows = nullptr);
 
+// How a CSV file that was not written is told: its name, and why.
+inline constexpr char kCsvFileNotWritten[] =
+    QT_TRANSLATE_NOOP("exchange", "Файл CSV «%1» не записан: %2");
 // What a failed save or write of a CSV file says went wrong: its message without the part that
-// names the file and says it was not saved, for "Файл CSV «…» не записан: …".
-std::string_view SaveFailureDetail(std::string_view saveError);
+// names the file and says it was not saved, for kCsvFileNotWritten.
+Message SaveFailureDetail(const Message& saveError);
+Message CsvFileNotWritten(const std::string& path, Message detail);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
 std::string CsvText(const ClientTable& table, const ClientHeadings* headings,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
 #include "StoredRows.h"
+#include "TranslationMarks.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +28,8 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text);
 // The five entries of the input dialog in field order (number, full name, postal details,
 // account, contract date), UTF-8.
 using ClientEntries = std::array<std::string_view, 5>;
-// The first entry that fails its check: the field's id and the dialog's message for it, UTF-8.
+// The first entry that fails its check: the field's id and the dialog's message for it, marked
+// for translation under "records".
 struct EntryRefusal {
     int field;
     const char* message;
@@ -50,9 +53,10 @@ struct EntryOutcome {
 // Appends the entries, checked by the rules of the table's format, as the last row; bik is the
 // sixth entry of a format-2 list.
 EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries, std::string_view bik = {});
-// Replaces the row's five cells with the entries, checked as the add checks them; a format-2
-// row keeps its БИК.
-EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries);
+// Replaces the row's cells with the entries, checked as the add checks them; a format-2 row
+// given no bik keeps its БИК.
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries,
+                        std::optional<std::string_view> bik = std::nullopt);
 // Removes every row whose number is the entry but for the case of letters; the rows removed, at
 // the positions they had, with their marks.
 StoredRows DeleteClient(ClientTable& table, std::string_view number);
@@ -64,11 +68,14 @@ struct FoundClient {
 };
 // The rows whose number is exactly the entry, in row order.
 std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number);
+// The report in Russian, as qdo prints it for other programs in every language.
 std::string SearchReport(const ClientTable& table, int row);
+// The same for the interface language.
+Message SearchReportMessage(const ClientTable& table, int row);
 
 // What the delete and the search show when no client has the number, and the boxes' captions.
-inline constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-inline constexpr char kErrorCaption[] = "Ошибка";
-inline constexpr char kSearchCaption[] = "Поиск";
+inline constexpr char kNotFound[] = QT_TRANSLATE_NOOP("records", "Запись о клиенте не найдена!!!");
+inline constexpr char kErrorCaption[] = QT_TRANSLATE_NOOP("records", "Ошибка");
+inline constexpr char kSearchCaption[] = QT_TRANSLATE_NOOP("records", "Поиск");
 
 } // namespace records

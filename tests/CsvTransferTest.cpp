@@ -50,13 +50,8 @@ std::string ManyRows() {
     return bytes;
 }
 
-class CsvTransferTest : public ShellTest {
+class CsvTransferTest : public CsvShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        m_prompts.csv = &m_csv;
-    }
-
     // Opens a client file with the existing rows and counts the changes the table reports.
     void OpenExisting() {
         ASSERT_TRUE(App().OpenDocumentFile(MakeFile("clients.qdo", kExisting)));
@@ -82,7 +77,6 @@ protected:
         }
     }
 
-    ScriptedCsvDialogs m_csv;
     int m_changes = 0;
 };
 
@@ -97,7 +91,7 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
         EXPECT_EQ(RowsOf(import.Rows()), kImported);
         EXPECT_EQ(report.badRowCount, 1u);
         EXPECT_EQ(report.badRows.at(0).line, 3u);
-        EXPECT_EQ(report.badRows.at(0).reason, "5 полей ожидалось, найдено 3");
+        EXPECT_EQ(report.badRows.at(0).reason.Russian(), "5 полей ожидалось, найдено 3");
         return true;
     };
     Trigger(ID_FILE_IMPORT_CSV);
@@ -262,7 +256,7 @@ TEST_F(CsvTransferTest, ImportOfAFaultyFileSaysWhyAndAddsNothing) {
     m_csv.importNames.push_back(CsvFile("short.csv", "number;fullName;account\n1;a;2\n"));
     std::optional<std::string> shownError;
     m_csv.preview = [&](CsvImport& import) {
-        shownError = import.Report().error;
+        shownError = RussianOf(import.Report().error);
         return true;
     };
     Trigger(ID_FILE_IMPORT_CSV);

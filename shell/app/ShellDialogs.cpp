@@ -18,6 +18,10 @@
 
 namespace {
 
+// The save dialog's file types, one a format: the name is the same, the contents are not.
+constexpr char kFormat1FileType[] = "Список клиентов, формат 1 (*.qdo)";
+constexpr char kFormat2FileType[] = "Список клиентов, формат 2 (*.qdo)";
+
 template <class Dialog, class... Row>
 void RunModal(QWidget& owner, CQuendoDoc& document, Row... row) {
     Dialog dialog(&owner, document, row...);
@@ -35,6 +39,12 @@ QWidget* ShellDialogs::Owner() const {
     return m_view != nullptr ? m_owner.data() : nullptr;
 }
 
+QWidget* ShellDialogs::BoxOwner() const {
+    // Over a client dialog that asks, where the user looks; a box under it could not be reached.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : Owner();
+}
+
 QString ShellDialogs::GetOpenFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetOpenFileName();
@@ -42,19 +52,23 @@ QString ShellDialogs::GetOpenFileName() {
     return QFileDialog::getOpenFileName(Owner(), QString(), QString(), kFileFilter);
 }
 
-QString ShellDialogs::GetSaveFileName(const QString& suggested) {
+SaveFileChoice ShellDialogs::GetSaveFileName(const QString& suggested, ClientFormat offered) {
     if (Owner() == nullptr) {
-        return DocumentUser::GetSaveFileName(suggested);
+        return DocumentUser::GetSaveFileName(suggested, offered);
     }
     QFileDialog dialog(Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(kFileFilter);
+    const QStringList types = {kFormat1FileType, kFormat2FileType};
+    dialog.setNameFilters(types);
+    dialog.selectNameFilter(types[offered == ClientFormat::Two ? 1 : 0]);
     dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
+        return {QString(), offered};
     }
-    return dialog.selectedFiles().constFirst();
+    const ClientFormat chosen =
+        dialog.selectedNameFilter() == types[1] ? ClientFormat::Two : ClientFormat::One;
+    return {dialog.selectedFiles().constFirst(), chosen};
 }
 
 DocumentUser::Answer ShellDialogs::AskYesNoCancel(const QString& question) {
@@ -78,7 +92,7 @@ int ShellDialogs::AskChoice(const QString& question, const QStringList& choices)
     if (Owner() == nullptr) {
         return DocumentUser::AskChoice(question, choices);
     }
-    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, Owner());
+    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, BoxOwner());
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices) {
         const bool cancels = buttons.size() == choices.size() - 1;
@@ -100,7 +114,7 @@ void ShellDialogs::ShowError(const QString& text) {
         DocumentUser::ShowError(text);
         return;
     }
-    QMessageBox::critical(Owner(), kAppName, text);
+    QMessageBox::critical(BoxOwner(), kAppName, text);
 }
 
 void ShellDialogs::RunClientDialog(ClientDialog kind) {
@@ -176,6 +190,5 @@ void ShellDialogs::RunWithProgress(const QString& label, const Work& work) {
         return;
     }
     // Over the preview when it reads again: a box under a modal dialog could not be cancelled.
-    QWidget* modal = QApplication::activeModalWidget();
-    RunWithProgressBox(modal != nullptr ? modal : Owner(), label, work);
+    RunWithProgressBox(BoxOwner(), label, work);
 }

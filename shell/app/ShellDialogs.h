@@ -16,7 +16,7 @@ public:
     void Attach(QWidget& owner, CQuendoView& view);
 
     QString GetOpenFileName() override;
-    QString GetSaveFileName(const QString& suggested) override;
+    SaveFileChoice GetSaveFileName(const QString& suggested, ClientFormat offered) override;
     Answer AskYesNoCancel(const QString& question) override;
     int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
@@ -33,6 +33,8 @@ public:
 private:
     // Both there, or nullptr.
     QWidget* Owner() const;
+    // The modal dialog up over the main window, if any, else the owner.
+    QWidget* BoxOwner() const;
 
     QPointer<QWidget> m_owner;
     QPointer<CQuendoView> m_view;

@@ -486,6 +486,9 @@ cat >>"$out_md" <<EOF
 
 EOF
 
+# ---- The second file format: its figures come from a script of their own. ----
+bash "$root/bench/format2.sh" "$build" "$count" "$work" >>"$out_md"
+
 cat >>"$out_md" <<EOF
 ## How to reproduce
 

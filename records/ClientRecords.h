@@ -37,16 +37,16 @@ public:
     // path. Empty on success; otherwise the first failure, with the old file intact.
     ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
 
+    // Memory mapped for the records alone, in huge pages where the system gives them.
+    using Memory = std::unique_ptr<unsigned char[], RecordMemoryUnmap>;
+    // Empty when there is no memory to be had.
+    static Memory Allocate(std::size_t size);
+
 private:
     ClientFileError ReadFile(FileReader& file, std::int32_t promised);
     // Zeroes the bytes past the texts of records [begin, end) and takes their keys.
     void Prepare(std::size_t begin, std::size_t end);
     unsigned char* RecordAt(std::size_t index) const;
-
-    // Memory mapped for the records alone, in huge pages where the system gives them.
-    using Memory = std::unique_ptr<unsigned char[], RecordMemoryUnmap>;
-    // Empty when there is no memory to be had.
-    static Memory Allocate(std::size_t size);
 
     Memory m_records;
     std::size_t m_count = 0;

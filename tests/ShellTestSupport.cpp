@@ -278,8 +278,9 @@ QString ShellTest::Caption() const {
 }
 
 void ShellTest::ExpectNoFaultInAnyDialog(
-    const std::function<std::vector<std::string>(QDialog&)>& faults) const {
-    AddClients(Doc(), {{"1", "Иванов"}});
+    const std::function<std::vector<std::string>(QDialog&)>& faults,
+    const ClientRows& client) const {
+    AddClients(Doc(), client);
     Table().SelectRow(0);
     Frame().show();
     for (const int id :

@@ -2,6 +2,7 @@
 #include "CsvWriter.h"
 
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 #include "CsvFormula.h"
 
@@ -11,28 +12,43 @@
 
 namespace {
 
-// Lines are gathered, already in the output encoding, and handed on a block at a time.
-constexpr std::size_t kBlockBytes = 1 << 20;
-constexpr std::size_t kProgressRows = 1 << 14;
+// Lines are gathered, already in the output encoding, and handed on a block of rows at a time.
+constexpr std::size_t kRowsPerBlock = 4096;
 // The most bytes one Windows-1251 byte can become: a doubled quote, or three bytes of UTF-8.
 constexpr std::size_t kMostPerByte = 3;
 
-// Converts and quotes in one pass over each cell: an export writes a hundred million bytes.
-class LineWriter {
-public:
-    LineWriter(const CsvWriteOptions& options, const CsvSink& sink)
-        : m_separator(options.separator), m_protectFormulas(options.protectFormulas), m_sink(sink) {
+// How each Windows-1251 byte is written, worked out once for every writer of an export.
+struct Forms {
+    struct Form {
+        std::array<char, 4> bytes; // three at most; four make one fixed-size copy
+        unsigned char size;
+    };
+
+    explicit Forms(const CsvWriteOptions& options)
+        : separator(options.separator), protectFormulas(options.protectFormulas) {
         for (int byte = 0; byte < 256; ++byte) {
             const std::string one(1, static_cast<char>(byte));
             const std::string text =
                 options.encoding == CsvOutEncoding::Cp1251 ? one : Cp1251ToUtf8(one);
-            std::copy(text.begin(), text.end(), m_forms[byte].bytes.begin());
-            m_forms[byte].size = static_cast<unsigned char>(text.size());
+            std::copy(text.begin(), text.end(), forms[byte].bytes.begin());
+            forms[byte].size = static_cast<unsigned char>(text.size());
         }
         for (const char c : {';', ',', '\t', '"', '\r', '\n'}) {
-            m_quoted[static_cast<unsigned char>(c)] = true;
+            quoted[static_cast<unsigned char>(c)] = true;
         }
     }
+
+    char separator;
+    bool protectFormulas;
+    std::array<Form, 256> forms{};
+    std::array<bool, 256> quoted{};
+};
+
+// Converts and quotes in one pass over each cell, into a block of its own: an export writes a
+// hundred million bytes, a block of rows on each thread.
+class LineWriter {
+public:
+    explicit LineWriter(const Forms& forms) : m_forms(forms) {}
 
     // The first cellCount cells: five, or six for a format-2 list. texts: whether the full name
     // and postal details are cells of the table, which may need protecting, rather than headings.
@@ -50,9 +66,9 @@ public:
         char* at = m_block.data() + m_used;
         for (int column = 0; column < cellCount; ++column) {
             if (column > 0) {
-                *at++ = m_separator;
+                *at++ = m_forms.separator;
             }
-            const bool protect = texts && m_protectFormulas && (column == 1 || column == 2) &&
+            const bool protect = texts && m_forms.protectFormulas && (column == 1 || column == 2) &&
                                  StartsLikeFormula(cells[column]);
             at = Field(cells[column], protect, at);
         }
@@ -61,20 +77,10 @@ public:
         m_used = static_cast<std::size_t>(at - m_block.data());
     }
 
-    bool FlushIfFull() { return m_used < kBlockBytes || Flush(); }
-
-    bool Flush() {
-        const bool written = m_sink(std::string_view(m_block.data(), m_used));
-        m_used = 0;
-        return written;
-    }
+    std::string_view Lines() const { return {m_block.data(), m_used}; }
+    void Clear() { m_used = 0; }
 
 private:
-    struct Form {
-        std::array<char, 4> bytes; // three at most; four make one fixed-size copy
-        unsigned char size;
-    };
-
     // Most cells need no quotes: they are written straight, and again quoted when one did.
     char* Field(std::string_view cell, bool protect, char* out) const {
         char* const start = out;
@@ -84,9 +90,9 @@ private:
         bool quoted = false;
         for (const char c : cell) {
             const auto byte = static_cast<unsigned char>(c);
-            std::memcpy(out, m_forms[byte].bytes.data(), 4);
-            out += m_forms[byte].size;
-            quoted |= m_quoted[byte];
+            std::memcpy(out, m_forms.forms[byte].bytes.data(), 4);
+            out += m_forms.forms[byte].size;
+            quoted |= m_forms.quoted[byte];
         }
         if (!quoted) {
             return out;
@@ -108,18 +114,14 @@ private:
             if (c == '"') {
                 *out++ = '"';
             }
-            std::memcpy(out, m_forms[byte].bytes.data(), 4);
-            out += m_forms[byte].size;
+            std::memcpy(out, m_forms.forms[byte].bytes.data(), 4);
+            out += m_forms.forms[byte].size;
         }
         *out++ = '"';
         return out;
     }
 
-    char m_separator;
-    bool m_protectFormulas;
-    const CsvSink& m_sink;
-    std::array<Form, 256> m_forms{};
-    std::array<bool, 256> m_quoted{};
+    const Forms& m_forms;
     std::string m_block;
     std::size_t m_used = 0;
 };
@@ -132,13 +134,14 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
     if (options.encoding == CsvOutEncoding::Utf8WithMark && !sink("\xEF\xBB\xBF")) {
         return CsvWriteResult::Refused;
     }
-    LineWriter writer(options, sink);
+    const Forms forms(options);
     const int cellCount = table.CellCount();
     if (options.header) {
         const std::array<std::string, 5> cp1251 =
             headings != nullptr ? Cp1251Headings(*headings) : std::array<std::string, 5>{};
         // A format-2 list's sixth column is the БИК, after the five.
         static const std::string bik = Utf8ToCp1251(kBikHeading).value_or("");
+        LineWriter writer(forms);
         writer.Line(
             [&](int column) -> std::string_view {
                 if (column < ClientTable::kCellCount) {
@@ -147,19 +150,41 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
                 return headings != nullptr ? std::string_view(bik) : std::string_view();
             },
             cellCount, false);
-    }
-    const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
-    for (std::size_t i = 0; i < count; ++i) {
-        const int row = rows ? (*rows)[i] : static_cast<int>(i);
-        writer.Line([&](int column) { return table.CellView(row, column); }, cellCount, true);
-        if (!writer.FlushIfFull()) {
+        if (!sink(writer.Lines())) {
             return CsvWriteResult::Refused;
         }
-        if ((i + 1) % kProgressRows == 0 && options.progress && !options.progress(i + 1, count)) {
+    }
+    // Rounds of blocks of rows, each block written by a thread of its own, then handed on in
+    // order by the calling thread, which also asks about progress between rounds.
+    const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
+    const int threads = static_cast<int>(
+        std::clamp<std::size_t>(count / kRowsPerBlock, 1, static_cast<std::size_t>(WorkerCount())));
+    const std::size_t roundRows = kRowsPerBlock * static_cast<std::size_t>(threads);
+    std::vector<LineWriter> writers(static_cast<std::size_t>(threads), LineWriter(forms));
+    for (std::size_t first = 0; first < count; first += roundRows) {
+        const std::size_t round = std::min(roundRows, count - first);
+        const int parts = static_cast<int>((round + kRowsPerBlock - 1) / kRowsPerBlock);
+        RunInParallel(parts, [&](int part) {
+            LineWriter& writer = writers[static_cast<std::size_t>(part)];
+            writer.Clear();
+            const std::size_t begin = first + static_cast<std::size_t>(part) * kRowsPerBlock;
+            const std::size_t end = std::min(begin + kRowsPerBlock, first + round);
+            for (std::size_t i = begin; i < end; ++i) {
+                const int row = rows ? (*rows)[i] : static_cast<int>(i);
+                writer.Line([&](int column) { return table.CellView(row, column); }, cellCount,
+                            true);
+            }
+        });
+        for (int part = 0; part < parts; ++part) {
+            if (!sink(writers[static_cast<std::size_t>(part)].Lines())) {
+                return CsvWriteResult::Refused;
+            }
+        }
+        if (options.progress && !options.progress(first + round, count)) {
             return CsvWriteResult::Cancelled;
         }
     }
-    return writer.Flush() ? CsvWriteResult::Written : CsvWriteResult::Refused;
+    return CsvWriteResult::Written;
 }
 
 std::string_view SaveFailureDetail(std::string_view saveError) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -156,6 +157,27 @@ void ClientTable::AppendTable(const ClientTable& other) {
     AppendRows(
         static_cast<std::size_t>(count), std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
         [&](std::size_t row, CellScratch&) { return other.RowCells(static_cast<int>(row)); });
+}
+
+void ClientTable::TakeRowsOf(ClientTable& other) {
+    if (other.m_rows.empty()) {
+        return;
+    }
+    const int first = GetRowCount();
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+    m_selected.insert(m_selected.end(), other.m_selected.begin(), other.m_selected.end());
+    // This table's last block keeps taking new rows; the ones taken are only kept.
+    std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+    m_usedBytes += other.m_usedBytes;
+    m_unusedBytes += other.m_unusedBytes;
+    other.m_rows.clear();
+    other.m_selected.clear();
+    other.m_blocks.clear();
+    other.m_free = nullptr;
+    other.m_freeSize = 0;
+    other.m_usedBytes = 0;
+    other.m_unusedBytes = 0;
+    Notify(ChangeKind::RowsInserted, first, GetRowCount() - 1);
 }
 
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {

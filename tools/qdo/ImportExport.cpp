@@ -254,10 +254,17 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
         }
         const std::optional<ClientFormat> format = FormatOfFile(path);
         options.format = format.value_or(ClientFormat::One);
+        // A trial read in format 1 without a bad row is the read itself: nothing would have
+        // been reported, so the file is not read twice.
+        std::optional<CsvReport> trial;
         if (!format) {
-            ClientTable trial;
-            if (ReadCsv(input.Bytes(), options, trial).format2RowCount > 0) {
+            trial = ReadCsv(input.Bytes(), options, rows);
+            if (trial->format2RowCount > 0) {
                 options.format = ClientFormat::Two;
+            }
+            if (trial->badRowCount > 0) {
+                trial.reset();
+                rows.DeleteAllRows();
             }
         }
         options.badRow = [&](const CsvBadRow& row) {
@@ -275,7 +282,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
             std::fprintf(stderr, "qdo: %s:%llu: предупреждение: %s\n", source.c_str(),
                          static_cast<unsigned long long>(row.line), row.reason.c_str());
         };
-        const CsvReport report = ReadCsv(input.Bytes(), options, rows);
+        const CsvReport report = trial ? *trial : ReadCsv(input.Bytes(), options, rows);
         if (input.Shrank()) {
             std::fprintf(stderr, "qdo: %s: %s\n%s", source.c_str(), kShrank, kNothingAdded);
             return kExitFailed;

@@ -221,9 +221,10 @@ int Sort(const Args& args) {
     const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
     const int by = column[0] - '0';
     ClientFileLock lock;
-    // A number column of a format-1 file needs no table: its records are ordered as the file
-    // holds them. A format-2 file is sorted in the table it loads.
-    const bool records1 = IsNumberColumn(by) && FormatOfFile(args[0]) != ClientFormat::Two;
+    // A format-1 file needs no table: its records are ordered as the file holds them. A format-2
+    // file is sorted in the table it loads.
+    const bool records1 =
+        by < ClientTable::kCellCount && FormatOfFile(args[0]) != ClientFormat::Two;
     ClientRecords records;
     ClientTable table;
     if (records1) {

@@ -131,11 +131,22 @@ private:
 CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
                         const CsvWriteOptions& options, const CsvSink& sink,
                         const std::vector<int>* rows) {
+    const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
+    return WriteCsvRows(
+        count, table.CellCount(),
+        [&](std::size_t i, ClientTable::CellScratch&) {
+            return table.RowCells(rows ? (*rows)[i] : static_cast<int>(i));
+        },
+        headings, options, sink);
+}
+
+CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                            const ClientHeadings* headings, const CsvWriteOptions& options,
+                            const CsvSink& sink) {
     if (options.encoding == CsvOutEncoding::Utf8WithMark && !sink("\xEF\xBB\xBF")) {
         return CsvWriteResult::Refused;
     }
     const Forms forms(options);
-    const int cellCount = table.CellCount();
     if (options.header) {
         const std::array<std::string, 5> cp1251 =
             headings != nullptr ? Cp1251Headings(*headings) : std::array<std::string, 5>{};
@@ -156,7 +167,6 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
     }
     // Rounds of blocks of rows, each block written by a thread of its own, then handed on in
     // order by the calling thread, which also asks about progress between rounds.
-    const std::size_t count = rows ? rows->size() : static_cast<std::size_t>(table.GetRowCount());
     const int threads = static_cast<int>(
         std::clamp<std::size_t>(count / kRowsPerBlock, 1, static_cast<std::size_t>(WorkerCount())));
     const std::size_t roundRows = kRowsPerBlock * static_cast<std::size_t>(threads);
@@ -169,10 +179,10 @@ CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings
             writer.Clear();
             const std::size_t begin = first + static_cast<std::size_t>(part) * kRowsPerBlock;
             const std::size_t end = std::min(begin + kRowsPerBlock, first + round);
+            ClientTable::CellScratch scratch;
             for (std::size_t i = begin; i < end; ++i) {
-                const int row = rows ? (*rows)[i] : static_cast<int>(i);
-                writer.Line([&](int column) { return table.CellView(row, column); }, cellCount,
-                            true);
+                const ClientTable::Cells cells = rowCells(i, scratch);
+                writer.Line([&](int column) { return cells[column]; }, cellCount, true);
             }
         });
         for (int part = 0; part < parts; ++part) {

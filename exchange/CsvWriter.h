@@ -2,14 +2,13 @@
 #pragma once
 
 #include "ClientColumns.h"
+#include "ClientTable.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class ClientTable;
 
 enum class CsvOutEncoding { Utf8WithMark, Utf8, Cp1251 };
 
@@ -37,6 +36,15 @@ using CsvSink = std::function<bool(std::string_view bytes)>;
 CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
                         const CsvWriteOptions& options, const CsvSink& sink,
                         const std::vector<int>* rows = nullptr);
+
+// The same for count rows that rowCells gives, each row's cellCount cells (five, or six in
+// format 2), numbers rendered into the scratch given with the call; rowCells is called from
+// several threads at once.
+using CsvRowSource =
+    std::function<ClientTable::Cells(std::size_t row, ClientTable::CellScratch& scratch)>;
+CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                            const ClientHeadings* headings, const CsvWriteOptions& options,
+                            const CsvSink& sink);
 
 // What a failed save or write of a CSV file says went wrong: its message without the part that
 // names the file and says it was not saved, for "Файл CSV «…» не записан: …".

@@ -5,6 +5,8 @@
 #include "ClientColumns.h"
 #include "ClientConvert.h"
 #include "ClientFileLock.h"
+#include "ClientRecord.h"
+#include "ClientRecords.h"
 #include "ClientTable.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
@@ -176,17 +178,33 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
             return files.usageError(BadValue(option, value));
         }
     }
+    // A format-1 file is written straight from its records: a table would only be built to be
+    // read once.
+    const std::string& path = parsed.positional[0];
+    const bool fromRecords = FormatOfFile(path) != ClientFormat::Two;
     ClientTable table;
+    ClientRecords records;
     ClientFileLock lock;
-    if (!files.loadExisting(parsed.positional[0], table, lock)) {
+    if (fromRecords ? !files.readExisting(path, records, lock)
+                    : !files.loadExisting(path, table, lock)) {
         return kExitFailed;
     }
+    const auto write = [&](const CsvSink& sink) {
+        if (!fromRecords) {
+            return WriteCsv(table, &kClientHeadings, options, sink);
+        }
+        return WriteCsvRows(
+            records.Count(), ClientTable::kCellCount,
+            [&](std::size_t i, ClientTable::CellScratch& scratch) {
+                return ImageCells(records.Record(i), scratch);
+            },
+            &kClientHeadings, options, sink);
+    };
     if (!toFile) {
         // A file's list shows the headings it is loaded with.
-        const CsvWriteResult result =
-            WriteCsv(table, &kClientHeadings, options, [](std::string_view bytes) {
-                return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-            });
+        const CsvWriteResult result = write([](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
                          SystemReason(errno).c_str());
@@ -198,11 +216,10 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
     // The clients are in memory: a stream that waits for its reader holds up no other command.
     lock.Unlock();
     ExportTarget file;
-    std::optional<std::string> error = file.Open(out, parsed.positional[0]);
+    std::optional<std::string> error = file.Open(out, path);
     if (!error) {
         const CsvWriteResult result =
-            WriteCsv(table, &kClientHeadings, options,
-                     [&](std::string_view bytes) { return file.Write(bytes); });
+            write([&](std::string_view bytes) { return file.Write(bytes); });
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {

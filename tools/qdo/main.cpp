@@ -339,6 +339,9 @@ const ClientFileAccess kFileAccess = {
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
     },
+    [](const std::string& path, ClientRecords& records, ClientFileLock& lock) {
+        return ReadRecords(path, records, lock, LockMode::Shared);
+    },
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Exclusive);
     },

@@ -196,13 +196,31 @@ peak_kb() {
         /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
     done | sort -n | sed -n 2p
 }
-# Where the time of a whole qdo sort goes, where perf is at hand: the symbols with the most
-# samples, the kernel's included, across every thread.
-profile=
-if command -v perf >/dev/null && perf record -q -o "$work/perf.data" "$qdo" sort "$work/all.qdo" 0 \
-    -o "$work/out.qdo" 2>/dev/null; then
-    profile=$(perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
-        awk 'NF && $1 ~ /%$/ && n++ < 12 { $2 = ""; print "    " $0 }')
+# Where the time of each whole qdo command goes, where perf is at hand: the symbols with the most
+# samples, the kernel's included, across every thread (and a shell's children), into
+# $work/profile.md, one block a command.
+profile_of() { # what, then the command
+    local what=$1
+    shift
+    perf record -q -o "$work/perf.data" "$@" >/dev/null 2>&1 || return 0
+    {
+        printf '%s:\n\n' "$what"
+        perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
+            awk 'NF && $1 ~ /%$/ && n++ < 8 { $2 = ""; line = "    " $0; print substr(line, 1, 104) }'
+        echo
+    } >>"$work/profile.md"
+}
+if command -v perf >/dev/null; then
+    profile_of "\`qdo sort FILE 1 -o OUT\`" "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo"
+    profile_of "the same on two processors" taskset -c 0,1 "$qdo" sort "$work/all.qdo" 1 \
+        -o "$work/out.qdo"
+    profile_of "\`qdo sort FILE 0 -o OUT\`" "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo"
+    profile_of "the same on two processors" taskset -c 0,1 "$qdo" sort "$work/all.qdo" 0 \
+        -o "$work/out.qdo"
+    profile_of "\`qdo list FILE\`" "$qdo" list "$work/all.qdo"
+    profile_of "\`qdo import NEW.qdo FILE.csv\`" sh -c \
+        "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv'"
+    profile_of "\`qdo export FILE OUT.csv\`" "$qdo" export "$work/all.qdo" "$work/exported.csv"
 fi
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
@@ -286,11 +304,11 @@ section tools <<EOF
 
 | what | median, ms | load average (1 min) as timed |
 |---|---|---|
-| \`qdo sort FILE 1 -o OUT\` (load, sort by full name, save) | $(ms qdo_sort_name) | $(load qdo_sort_name) |
+| \`qdo sort FILE 1 -o OUT\` (read, sort by full name, save) | $(ms qdo_sort_name) | $(load qdo_sort_name) |
 | \`LC_ALL=C sort --parallel=1 -s -t TAB -k2,2f\` on the text, one thread | $(ms gnu_sort_one) | $(load gnu_sort_one) |
 | \`LC_ALL=C sort -s -t TAB -k2,2f\` on the text, as many threads as it likes | $(ms gnu_sort) | $(load gnu_sort) |
 | \`sqlite3\`: import the text, \`SELECT * ... ORDER BY name COLLATE NOCASE, rowid\` into a file | $(ms sqlite) | $(load sqlite) |
-| \`qdo sort FILE 0 -o OUT\` (load, sort by number, save) | $(ms qdo_sort_number) | $(load qdo_sort_number) |
+| \`qdo sort FILE 0 -o OUT\` (read, sort by number, save) | $(ms qdo_sort_number) | $(load qdo_sort_number) |
 | \`cp FILE OUT\` | $(ms cp) | $(load cp) |
 | \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) | $(load cp_sync) |
 | \`qdo list FILE\` | $(ms qdo_list) | $(load qdo_list) |
@@ -339,17 +357,17 @@ section csv <<EOF
 | qdo export / iconv | $r_export | at most 0.5 | $(verdict "$r_export" 0.5) |
 
 Of qdo's time, loading the file into a table and scanning it once (\`qdo find FILE -1\`, a number
-no client has) takes $(ms qdo_load) ms; \`qdo sort FILE 0\` and \`qdo list\` build no table: they work
-on the file's records as read, so the floor of the first is the $(ms cp_sync) ms of \`cp && sync\`.
+no client has) takes $(ms qdo_load) ms. \`qdo sort\`, \`qdo list\` and \`qdo export\` of a format-1 file
+build no table: they work on the file's records as read, so the floor of \`qdo sort FILE 0\` is the
+$(ms cp_sync) ms of \`cp && sync\`.
 
 EOF
-if [ -n "$profile" ]; then
-    section profile <<EOF
-\`perf record\` of \`qdo sort FILE 0 -o OUT\`, the symbols with the most samples (all threads):
-
-$profile
-
-EOF
+if [ -s "$work/profile.md" ]; then
+    {
+        echo "\`perf record\` of whole qdo commands, the symbols with the most samples (all threads):"
+        echo
+        cat "$work/profile.md"
+    } | section profile
 fi
 section memory <<EOF
 ## Peak memory (GNU time, maximum resident size)

@@ -12,7 +12,9 @@
 #
 # QUENDO_BENCH_BUILD names the release build folder (default build-bench); RUNS the timed runs of
 # each command (default 5).
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails stops the run before the notes are touched; say which.
+trap 'echo "compare.sh: line $LINENO failed" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-1000000}
 quarter=$((count / 4))
@@ -113,7 +115,10 @@ measure_together() {
 # Each section of the document, written whole to $work/sections, then merged into it.
 mkdir -p "$work/sections"
 section() {
-    cat >"$work/sections/$1.md"
+    # Without the blank lines a text ends in: the markers keep the sections apart.
+    awk '{ line[NR] = $0 }
+        END { n = NR; while (n > 0 && line[n] == "") n--; for (i = 1; i <= n; i++) print line[i] }' \
+        >"$work/sections/$1.md"
     echo "$1" >>"$work/sections/order"
 }
 # Replaces each section between its markers in the document (creating the document when there is
@@ -205,8 +210,19 @@ profile_of() { # what, then the command
     perf record -q -o "$work/perf.data" "$@" >/dev/null 2>&1 || return 0
     {
         printf '%s:\n\n' "$what"
-        perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
-            awk 'NF && $1 ~ /%$/ && n++ < 8 { $2 = ""; line = "    " $0; print substr(line, 1, 104) }'
+        # Each symbol without its templates' and functions' arguments: a lambda as the function
+        # it is in.
+        perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null | awk '
+            NF && $1 ~ /%$/ && n++ < 8 {
+                name = $0
+                sub(/^ *[0-9.]+% +(\[[^]]*\] +)?/, "", name)
+                sub(/^std::_Function_handler<[^(]*\([^)]*\), /, "", name)
+                while (gsub(/\([^()]*\)/, "", name)) {}
+                while (gsub(/<[^<>]*>/, "", name)) {}
+                sub(/>::_M_invoke$/, "", name)
+                sub(/^::/, "", name)
+                printf "    %7s  %s\n", $1, name
+            }'
         echo
     } >>"$work/profile.md"
 }

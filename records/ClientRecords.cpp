@@ -118,10 +118,6 @@ ClientRecords::Memory ClientRecords::Allocate(std::size_t size, bool huge) {
     return Memory(bytes, RecordMemoryUnmap{length});
 }
 
-ClientRecords::ClientRecords(Reading reading) : m_reading(reading) {}
-
-ClientRecords::~ClientRecords() = default;
-
 unsigned char* ClientRecords::RecordAt(std::size_t index) const {
     return m_records.get() + index * ClientRecord::kSize;
 }
@@ -141,8 +137,7 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
                       : *sortColumn == 3 ? ClientRecord::kAccountOffset
                                          : ClientRecord::kDateOffset;
     }
-    m_file = std::make_unique<FileReader>();
-    FileReader& file = *m_file;
+    FileReader file;
     if (const int error = file.Open(path)) {
         return "Не удалось открыть файл клиентов: " + SystemReason(error) + ".";
     }
@@ -160,38 +155,7 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     if (ClientFileError error = CheckClientFile(4 + file.Remaining().value_or(0), promised)) {
         return error;
     }
-    if (m_reading == Reading::InRounds) {
-        m_promised = promised;
-        m_count = static_cast<std::size_t>(promised);
-        return std::nullopt;
-    }
-    ClientFileError error = ReadFile(file, promised);
-    m_file.reset();
-    return error;
-}
-
-const unsigned char* ClientRecords::ReadRound(std::size_t first, std::size_t count,
-                                              ClientFileError& error) {
-    if (count > m_roundRecords) {
-        m_round = std::make_unique_for_overwrite<unsigned char[]>(count * ClientRecord::kSize);
-        m_roundRecords = count;
-    }
-    const std::int64_t got =
-        m_file->ReadAhead(first * ClientRecord::kSize, m_round.get(), count * ClientRecord::kSize);
-    if (got < 0) {
-        error = ReadFailed(m_file->ReadError());
-        return nullptr;
-    }
-    const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
-    if (whole < count) {
-        // The file has shrunk since its size was taken.
-        error = CheckClientFile(4 + (first + whole) * ClientRecord::kSize, m_promised);
-        if (!error) {
-            error = ReadFailed(EIO);
-        }
-        return nullptr;
-    }
-    return m_round.get();
+    return ReadFile(file, promised);
 }
 
 ClientFileError ClientRecords::ReadFile(FileReader& file, std::int32_t promised) {

@@ -222,29 +222,4 @@ TEST_F(ClientRecordsTest, RefusesADamagedFileAsALoadDoes) {
     EXPECT_EQ(error.rfind("Не удалось прочитать файл клиентов: ", 0), 0u) << error;
 }
 
-// Read in rounds, the records are the file's, and a file cut short after its head was checked
-// fails the round that meets the gap as a load of the file as it is then fails.
-TEST_F(ClientRecordsTest, RoundsGiveTheFilesRecordsOrTheLoadsRefusal) {
-    const std::vector<std::string> few = HostileRecords(40);
-    const std::string bytes = Image(few, 40);
-    const std::string path = (m_dir / "in.qdo").string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    ClientRecords records(ClientRecords::Reading::InRounds);
-    ASSERT_EQ(records.Read(path), std::nullopt);
-    ASSERT_EQ(records.Count(), 40u);
-    ClientFileError error;
-    for (const std::size_t first : {0u, 30u, 1u}) {
-        const unsigned char* round = records.ReadRound(first, 10, error);
-        ASSERT_NE(round, nullptr) << first;
-        const std::string expected = bytes.substr(4 + first * 144, 10 * 144);
-        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(round), 10 * 144) == expected);
-    }
-    fs::resize_file(path, 4 + 35 * 144 + 7);
-    std::string loadError;
-    ThroughTable(bytes.substr(0, 4 + 35 * 144 + 7), 0, loadError);
-    ASSERT_NE(loadError, "");
-    EXPECT_EQ(records.ReadRound(30, 10, error), nullptr);
-    EXPECT_EQ(error, loadError);
-}
-
 } // namespace

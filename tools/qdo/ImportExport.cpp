@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-// Records read and written at a time by an export into a file: a few megabytes.
-constexpr std::size_t kExportRound = std::size_t{1} << 16;
 constexpr char kNothingAdded[] = "Ничего не добавлено\n";
 constexpr char kShrank[] =
     "Файл CSV стал короче, пока его читали (его переписывает другая программа?).";
@@ -181,58 +179,26 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         }
     }
     // A format-1 file is written straight from its records: a table would only be built to be
-    // read once. Into a file that the durable save replaces, they are read a round at a time as
-    // they are written, under the lock: a file that changes meanwhile replaces nothing.
+    // read once.
     const std::string& path = parsed.positional[0];
-    const std::string& out = toFile ? parsed.positional[1] : path;
     const bool fromRecords = FormatOfFile(path) != ClientFormat::Two;
-    const bool inRounds = fromRecords && toFile && ExportTarget::IsDurable(out);
     ClientTable table;
-    ClientRecords records(inRounds ? ClientRecords::Reading::InRounds
-                                   : ClientRecords::Reading::Whole);
+    ClientRecords records;
     ClientFileLock lock;
     if (fromRecords ? !files.readExisting(path, records, lock)
                     : !files.loadExisting(path, table, lock)) {
         return kExitFailed;
     }
-    ClientFileError readError;
     const auto write = [&](const CsvSink& sink) {
         if (!fromRecords) {
             return WriteCsv(table, &kClientHeadings, options, sink);
         }
-        if (!inRounds) {
-            return WriteCsvRows(
-                records.Count(), ClientTable::kCellCount,
-                [&](std::size_t i, ClientTable::CellScratch& scratch) {
-                    return ImageCells(records.Record(i), scratch);
-                },
-                &kClientHeadings, options, sink);
-        }
-        // The mark and the headings go before the first round only.
-        CsvWriteOptions round = options;
-        for (std::size_t first = 0, count = records.Count(); first == 0 || first < count;) {
-            const std::size_t size = std::min(kExportRound, count - first);
-            const unsigned char* images =
-                size > 0 ? records.ReadRound(first, size, readError) : nullptr;
-            if (readError) {
-                return CsvWriteResult::Refused;
-            }
-            const CsvWriteResult result = WriteCsvRows(
-                size, ClientTable::kCellCount,
-                [&](std::size_t i, ClientTable::CellScratch& scratch) {
-                    return ImageCells(images + i * ClientRecord::kSize, scratch);
-                },
-                &kClientHeadings, round, sink);
-            if (result != CsvWriteResult::Written) {
-                return result;
-            }
-            round.header = false;
-            if (round.encoding == CsvOutEncoding::Utf8WithMark) {
-                round.encoding = CsvOutEncoding::Utf8;
-            }
-            first += std::max<std::size_t>(size, 1);
-        }
-        return CsvWriteResult::Written;
+        return WriteCsvRows(
+            records.Count(), ClientTable::kCellCount,
+            [&](std::size_t i, ClientTable::CellScratch& scratch) {
+                return ImageCells(records.Record(i), scratch);
+            },
+            &kClientHeadings, options, sink);
     };
     if (!toFile) {
         // A file's list shows the headings it is loaded with.
@@ -246,20 +212,14 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         }
         return kExitOk;
     }
+    const std::string& out = parsed.positional[1];
     // The clients are in memory: a stream that waits for its reader holds up no other command.
-    if (!inRounds) {
-        lock.Unlock();
-    }
+    lock.Unlock();
     ExportTarget file;
     std::optional<std::string> error = file.Open(out, path);
     if (!error) {
         const CsvWriteResult result =
             write([&](std::string_view bytes) { return file.Write(bytes); });
-        if (readError) {
-            file.Finish(false);
-            std::fprintf(stderr, "qdo: %s: %s\n", path.c_str(), readError->c_str());
-            return kExitFailed;
-        }
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {

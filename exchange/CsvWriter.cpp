@@ -13,7 +13,8 @@
 namespace {
 
 // Lines are gathered, already in the output encoding, and handed on a block of rows at a time.
-constexpr std::size_t kRowsPerBlock = 4096;
+constexpr std::size_t kRowsPerBlock = 2048;
+constexpr std::size_t kBlocksPerThread = 4;
 // The most bytes one Windows-1251 byte can become: a doubled quote, or three bytes of UTF-8.
 constexpr std::size_t kMostPerByte = 3;
 
@@ -165,32 +166,51 @@ CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource
             return CsvWriteResult::Refused;
         }
     }
-    // Rounds of blocks of rows, each block written by a thread of its own, then handed on in
-    // order by the calling thread, which also asks about progress between rounds.
+    // Rounds of blocks of rows, a few blocks for each thread, so that a thread held up by other
+    // work on the machine is made up for by the rest. While a round is written, one task hands
+    // the round before on in order; progress is asked for between rounds.
     const int threads = static_cast<int>(
         std::clamp<std::size_t>(count / kRowsPerBlock, 1, static_cast<std::size_t>(WorkerCount())));
-    const std::size_t roundRows = kRowsPerBlock * static_cast<std::size_t>(threads);
-    std::vector<LineWriter> writers(static_cast<std::size_t>(threads), LineWriter(forms));
-    for (std::size_t first = 0; first < count; first += roundRows) {
-        const std::size_t round = std::min(roundRows, count - first);
-        const int parts = static_cast<int>((round + kRowsPerBlock - 1) / kRowsPerBlock);
-        RunInParallel(parts, [&](int part) {
-            LineWriter& writer = writers[static_cast<std::size_t>(part)];
-            writer.Clear();
-            const std::size_t begin = first + static_cast<std::size_t>(part) * kRowsPerBlock;
-            const std::size_t end = std::min(begin + kRowsPerBlock, first + round);
-            ClientTable::CellScratch scratch;
-            for (std::size_t i = begin; i < end; ++i) {
-                const ClientTable::Cells cells = rowCells(i, scratch);
-                writer.Line([&](int column) { return cells[column]; }, cellCount, true);
+    const std::size_t roundBlocks = kBlocksPerThread * static_cast<std::size_t>(threads);
+    const std::size_t roundRows = kRowsPerBlock * roundBlocks;
+    std::vector<LineWriter> writers[2] = {std::vector<LineWriter>(roundBlocks, LineWriter(forms)),
+                                          std::vector<LineWriter>(roundBlocks, LineWriter(forms))};
+    const auto blocksOf = [&](std::size_t first) {
+        return (std::min(roundRows, count - first) + kRowsPerBlock - 1) / kRowsPerBlock;
+    };
+    const auto writeBlock = [&](std::size_t first, std::size_t block, LineWriter& writer) {
+        writer.Clear();
+        const std::size_t begin = first + block * kRowsPerBlock;
+        const std::size_t end = std::min({begin + kRowsPerBlock, first + roundRows, count});
+        ClientTable::CellScratch scratch;
+        for (std::size_t i = begin; i < end; ++i) {
+            const ClientTable::Cells cells = rowCells(i, scratch);
+            writer.Line([&](int column) { return cells[column]; }, cellCount, true);
+        }
+    };
+    bool handedOn = true;
+    for (std::size_t first = 0, at = 0; first < count; first += roundRows, at ^= 1) {
+        const std::size_t blocks = blocksOf(first);
+        const std::size_t next = first + roundRows;
+        const std::size_t nextBlocks = next < count ? blocksOf(next) : 0;
+        if (first == 0) {
+            RunInParallel(static_cast<int>(blocks), [&](int block) {
+                writeBlock(0, static_cast<std::size_t>(block), writers[0][block]);
+            });
+        }
+        RunInParallel(static_cast<int>(nextBlocks + 1), [&](int task) {
+            if (task > 0) {
+                writeBlock(next, static_cast<std::size_t>(task - 1), writers[at ^ 1][task - 1]);
+                return;
+            }
+            for (std::size_t block = 0; block < blocks && handedOn; ++block) {
+                handedOn = sink(writers[at][block].Lines());
             }
         });
-        for (int part = 0; part < parts; ++part) {
-            if (!sink(writers[static_cast<std::size_t>(part)].Lines())) {
-                return CsvWriteResult::Refused;
-            }
+        if (!handedOn) {
+            return CsvWriteResult::Refused;
         }
-        if (options.progress && !options.progress(first + round, count)) {
+        if (options.progress && !options.progress(std::min(next, count), count)) {
             return CsvWriteResult::Cancelled;
         }
     }

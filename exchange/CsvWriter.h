@@ -26,7 +26,8 @@ struct CsvWriteOptions {
 
 enum class CsvWriteResult { Written, Refused, Cancelled };
 
-// Takes the bytes in order; false when they could not be written.
+// Takes the bytes in order, one call at a time, though not always on the thread that writes the
+// CSV; false when they could not be written.
 using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines

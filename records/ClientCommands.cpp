@@ -114,13 +114,13 @@ EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries, std::st
     return {std::nullopt, table.GetRowCount() - 1, true};
 }
 
-EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries) {
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries,
+                        std::optional<std::string_view> bik) {
     if (row < 0 || row >= table.GetRowCount()) {
         return {};
     }
     ClientCells2 cells;
-    // The five entries leave a format-2 row's БИК as it was.
-    if (auto refusal = CheckInFormat(table, entries, table.CellView(row, 5), cells)) {
+    if (auto refusal = CheckInFormat(table, entries, bik.value_or(table.CellView(row, 5)), cells)) {
         return {refusal, -1, false};
     }
     bool changed = false;

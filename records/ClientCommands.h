@@ -50,9 +50,10 @@ struct EntryOutcome {
 // Appends the entries, checked by the rules of the table's format, as the last row; bik is the
 // sixth entry of a format-2 list.
 EntryOutcome AddClient(ClientTable& table, const ClientEntries& entries, std::string_view bik = {});
-// Replaces the row's five cells with the entries, checked as the add checks them; a format-2
-// row keeps its БИК.
-EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries);
+// Replaces the row's cells with the entries, checked as the add checks them; a format-2 row
+// given no bik keeps its БИК.
+EntryOutcome EditClient(ClientTable& table, int row, const ClientEntries& entries,
+                        std::optional<std::string_view> bik = std::nullopt);
 // Removes every row whose number is the entry but for the case of letters; the rows removed, at
 // the positions they had, with their marks.
 StoredRows DeleteClient(ClientTable& table, std::string_view number);

@@ -60,6 +60,7 @@ constexpr CommandEntry kCommands[] = {
      "Упорядочить клиентов по расчётному счёту", nullptr},
     {ID_VIEW_SORT_DATE, "&5 Дата заключения договора", nullptr, false, 0,
      "Упорядочить клиентов по дате заключения договора", nullptr},
+    {ID_VIEW_SORT_BIK, "&6 БИК", nullptr, false, 0, "Упорядочить клиентов по БИК", nullptr},
     {ID_APP_ABOUT, "&О программе...", nullptr, false, 8,
      "Сведения о программе, её версии и авторских правах", "О программе..."},
 };
@@ -78,8 +79,8 @@ constexpr int kFileItems[] = {ID_FILE_NEW,
                               0,
                               ID_APP_EXIT};
 constexpr int kViewItems[] = {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR};
-constexpr int kSortItems[] = {ID_VIEW_SORT_NUMBER, ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
-                              ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE};
+constexpr int kSortItems[] = {ID_VIEW_SORT_NUMBER,  ID_VIEW_SORT_NAME, ID_VIEW_SORT_POSTAL,
+                              ID_VIEW_SORT_ACCOUNT, ID_VIEW_SORT_DATE, ID_VIEW_SORT_BIK};
 constexpr MenuPopup kSortMenu = {"&Упорядочить по", kSortItems};
 constexpr int kEditItems[] = {ID_EDIT_UNDO,
                               ID_EDIT_REDO,

@@ -25,12 +25,13 @@ constexpr int ID_CLIENT_FILTER = 32787;
 constexpr int ID_FILE_IMPORT_CSV = 32788;
 constexpr int ID_FILE_EXPORT_CSV = 32789;
 constexpr int ID_EDIT_FIND_DUPLICATES = 32790;
-// Sort by column 0 to 4: the heading clicks as commands.
+// Sort by column 0 to 5: the heading clicks as commands; the БИК's for a format-2 list.
 constexpr int ID_VIEW_SORT_NUMBER = 32791;
 constexpr int ID_VIEW_SORT_NAME = 32792;
 constexpr int ID_VIEW_SORT_POSTAL = 32793;
 constexpr int ID_VIEW_SORT_ACCOUNT = 32794;
 constexpr int ID_VIEW_SORT_DATE = 32795;
+constexpr int ID_VIEW_SORT_BIK = 32796;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_EDIT_SELECT_ALL = 57642;

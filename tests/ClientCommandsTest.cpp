@@ -321,6 +321,13 @@ TEST(ClientCommandsInFormat2, AddEditAndSearchFollowTheFormat) {
     EXPECT_EQ(Cells6Of(table), (std::vector<Cells6>{{"5", "b", "", "", "", "049805746"}}));
     EXPECT_EQ(records::SearchReport(table, 0), "Результаты поиска:\n№ Клиента:5\nФИО:b\nПочтовые "
                                                "реквизиты:\nРасчётный счёт:\nДата:\nБИК:049805746");
+    // The edit dialog of a format-2 list gives the БИК too: checked, and empty clears it.
+    const records::EntryOutcome badBik =
+        records::EditClient(table, 0, Entries{"5", "b", "", "", ""}.View(), "04980574");
+    ASSERT_TRUE(badBik.refusal.has_value());
+    EXPECT_EQ(badBik.refusal->field, IDC_CLIENT_BIK);
+    EXPECT_TRUE(records::EditClient(table, 0, Entries{"5", "b", "", "", ""}.View(), "").changed);
+    EXPECT_EQ(Cells6Of(table), (std::vector<Cells6>{{"5", "b", "", "", "", ""}}));
 }
 
 } // namespace

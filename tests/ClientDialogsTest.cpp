@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ClientDialogs.h"
 #include "ClientTable.h"
+#include "DialogTestSupport.h"
 #include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
@@ -32,100 +33,6 @@
 
 namespace {
 
-// The window takes the keys once the window system has made it the active one.
-bool WaitUntilActive(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
-// A key that may open or close windows; like a person, the next key waits until a window is
-// active again. A key goes to the focused widget, which comes back an event or two after a
-// window closes, so the key waits for it too.
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; })) {
-        ADD_FAILURE() << "no widget has the focus for the key " << key;
-        return;
-    }
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([] {
-        QWidget* active = QApplication::activeWindow();
-        return active != nullptr && active->isVisible();
-    }));
-}
-
-// The offscreen platform has no window manager to hand the keyboard back when a window goes
-// away; this does that one part of its work: the window's owner becomes the active window.
-class WindowManager : public QObject {
-public:
-    WindowManager() { qApp->installEventFilter(this); }
-    ~WindowManager() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Hide && widget != nullptr && widget->isWindow() &&
-            widget->parentWidget() != nullptr) {
-            widget->parentWidget()->window()->activateWindow();
-        }
-        return false;
-    }
-};
-
-// A message box as the user saw it.
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon;
-    int buttonCount;
-    QString owner; // the object name of the box's parent
-    bool ownerVisible;
-    bool focused;
-};
-
-// Dismisses every message box once it is up, by pressing Enter, and remembers it.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start(5);
-    }
-
-    std::vector<SeenBox> boxes;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || QApplication::activeWindow() != box) {
-            return;
-        }
-        QWidget* owner = box->parentWidget();
-        boxes.push_back({box->windowTitle(), box->text(), box->icon(),
-                         static_cast<int>(box->buttons().size()),
-                         owner != nullptr ? owner->objectName() : QString(),
-                         owner != nullptr && owner->isVisible(),
-                         box->isAncestorOf(QApplication::focusWidget())});
-        Press(Qt::Key_Return);
-    }
-
-    QTimer m_timer;
-};
-
-QString FocusName() {
-    QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr ? focus->objectName() : QString("<none>");
-}
-
-QLineEdit* Field(QWidget& dialog, const char* name) {
-    return dialog.findChild<QLineEdit*>(name);
-}
-
-// Each client's five fields typed one after another with Tab, then Enter.
-void TypeClient(const QStringList& fields) {
-    for (int i = 0; i < fields.size(); ++i) {
-        TypeInto(nullptr, fields[i]);
-        Press(i + 1 < fields.size() ? Qt::Key_Tab : Qt::Key_Return);
-    }
-}
-
 // Every command with every case, for tables that hold for more than one command.
 template <class Case>
 std::vector<std::pair<int, Case>> Product(std::initializer_list<int> commands,
@@ -138,39 +45,6 @@ std::vector<std::pair<int, Case>> Product(std::initializer_list<int> commands,
     }
     return all;
 }
-
-const char* const kInputFields[] = {"IDC_CLIENT_NUMBER", "IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL",
-                                    "IDC_CLIENT_ACCOUNT", "IDC_CLIENT_DATE"};
-
-class ClientDialogsTest : public testing::Test {
-protected:
-    ClientDialogsTest() : m_app(TestApp()) {
-        EXPECT_TRUE(m_app.InitInstance({"quendo"}));
-        EXPECT_TRUE(WaitUntilActive(Frame()));
-    }
-    ~ClientDialogsTest() override { m_app.ExitInstance(); }
-
-    CMainFrame* Frame() const { return m_app.GetMainFrame(); }
-    CQuendoDoc& Document() const { return *m_app.GetDocument(); }
-    ClientTable& Table() const { return Document().Table(); }
-
-    // Runs the command as the menu does; while the dialog it opens is up, the person acts on it.
-    // Returns whether the dialog ended by itself; one the person left open is rejected.
-    bool RunDialog(int command, const std::function<void(QDialog&)>& person) {
-        const ModalRun run = DriveModalDialog([&] { Frame()->Action(command)->trigger(); },
-                                              [&](QDialog& dialog) {
-                                                  EXPECT_TRUE(WaitUntilActive(&dialog));
-                                                  person(dialog);
-                                              });
-        EXPECT_TRUE(run.opened) << "command " << command << " opened no modal dialog";
-        return run.opened && !run.leftOpen;
-    }
-
-    CQuendoApp& m_app;
-    TestHome m_home;
-    WindowManager m_windowManager;
-    BoxAnswerer m_answerer;
-};
 
 TEST_F(ClientDialogsTest, ThreeClientsWithEnterThenEscLeaveThreeRows) {
     const bool ended = RunDialog(ID_CLIENT_INPUT, [](QDialog& dialog) {
@@ -306,18 +180,44 @@ TEST_F(ClientDialogsTest, RefusedEntryKeepsTheTextsAndFocusesTheBadField) {
     EXPECT_FALSE(Document().IsModified());
 }
 
-TEST_F(ClientDialogsTest, TextFieldsTakeNoMoreThanAClientRecordHolds) {
-    RunDialog(ID_CLIENT_INPUT, [](QDialog& dialog) {
-        Press(Qt::Key_Tab);
-        TypeInto(nullptr, QString(120, QChar(u'Ж')));
-        Press(Qt::Key_Tab);
-        TypeInto(nullptr, QString(40, QChar(u'я')));
-        Press(Qt::Key_Tab);
-        TypeInto(nullptr, "12345678901234567890");
-        EXPECT_EQ(Field(dialog, "IDC_CLIENT_NAME")->text(), QString(99, QChar(u'Ж')));
-        EXPECT_EQ(Field(dialog, "IDC_CLIENT_POSTAL")->text(), QString(31, QChar(u'я')));
-        EXPECT_EQ(Field(dialog, "IDC_CLIENT_ACCOUNT")->text(), "12345678901234567890");
-    });
+// No field stops typing at a length: a text longer than the list can hold is refused with its
+// message, whole, and one that fits is taken whole.
+TEST_F(ClientDialogsTest, ATextTooLongIsRefusedAndNeverCut) {
+    struct Case {
+        ClientFormat format;
+        const char* field;
+        int length;
+        const char* message; // nullptr: added
+    };
+    const Case cases[] = {
+        {ClientFormat::One, "IDC_CLIENT_NAME", 300, "ФИО не может быть длиннее 255 знаков."},
+        {ClientFormat::Two, "IDC_CLIENT_POSTAL", 256,
+         "Почтовые реквизиты не могут быть длиннее 255 знаков."},
+        {ClientFormat::Two, "IDC_CLIENT_NAME", 255, nullptr},
+    };
+    for (const Case& c : cases) {
+        Table().SetFormat(c.format);
+        m_answerer.boxes.clear();
+        const QString text(c.length, QChar(u'Ж'));
+        RunDialog(ID_CLIENT_INPUT, [&](QDialog& dialog) {
+            Field(dialog, c.field)->setFocus();
+            TypeInto(nullptr, text);
+            EXPECT_EQ(Field(dialog, c.field)->text(), text) << c.field;
+            Press(Qt::Key_Return);
+            EXPECT_EQ(Field(dialog, c.field)->text(), c.message ? text : QString()) << c.field;
+            EXPECT_EQ(FocusName(), c.message ? c.field : "IDC_CLIENT_NUMBER");
+        });
+        if (c.message == nullptr) {
+            EXPECT_TRUE(m_answerer.boxes.empty());
+            ASSERT_EQ(Table().GetRowCount(), 1);
+            EXPECT_EQ(RowsOf(Table())[0][1], text.toStdString());
+            continue;
+        }
+        ASSERT_EQ(m_answerer.boxes.size(), 1u) << c.field;
+        EXPECT_EQ(m_answerer.boxes[0].text, c.message);
+        EXPECT_EQ(m_answerer.boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(Table().GetRowCount(), 0);
+    }
 }
 
 TEST_F(ClientDialogsTest, TabVisitsTheControlsInTemplateOrder) {
@@ -612,7 +512,7 @@ TEST_F(ClientDialogsTest, AboutBoxShowsPictureAndCreditsAndClosesWithOkEnterOrEs
 // Every text and field fits in its control, whatever the font's size.
 void ExpectNothingClipped(QWidget& dialog) {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text().isEmpty()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(&dialog)) {
             continue;
         }
         const QFontMetrics metrics(label->font());
@@ -630,6 +530,9 @@ void ExpectNothingClipped(QWidget& dialog) {
         }
     }
     for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&dialog)) {
+            continue;
+        }
         if (qobject_cast<const QPushButton*>(control) || qobject_cast<const QLineEdit*>(control)) {
             EXPECT_GE(control->width(), control->minimumSizeHint().width());
             EXPECT_GE(control->height(), control->sizeHint().height());
@@ -643,6 +546,8 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
     CQuendoApp& app = TestApp();
     const QFont original = QApplication::font();
     CQuendoDoc document;
+    CQuendoDoc document2; // its dialogs have a sixth field, the БИК, a row more
+    document2.Table().SetFormat(ClientFormat::Two);
     for (const int pointSize : {original.pointSize(), 7, 20}) {
         QFont font = original;
         font.setPointSize(pointSize);
@@ -654,6 +559,7 @@ TEST(ClientDialogsLayoutTest, NothingIsClippedAndTheProportionsAreTheTemplates) 
         };
         const Case cases[] = {
             {[&] { return new CClientInputDialog(nullptr, document); }, 227, 161},
+            {[&] { return new CClientInputDialog(nullptr, document2); }, 227, 181},
             {[&] { return new CClientDeleteDialog(nullptr, document); }, 217, 89},
             {[&] { return new CClientSearchDialog(nullptr, document); }, 187, 95},
             {[] { return new CAboutDialog(nullptr); }, 235, 93},

@@ -154,6 +154,44 @@ TEST(Document, FilesThatCannotBeReadOrReplacedAreRefusedThroughThePrompts) {
               (QStringList{"fifo.qdo", "linked.qdo", "new.qdo", "other.qdo"}));
 }
 
+// The questions before an entry go to the user; nobody answers each with the choice that changes
+// nothing, and the entry ends at the field to go back to.
+TEST(Document, EntryQuestionsGoToTheUserAndNobodyChangesNothing) {
+    struct Case {
+        ClientFormat format;
+        const char* account;
+        int questions; // a warning, then the conversion
+        int steps;     // when each is answered with its first choice
+    };
+    const Case cases[] = {
+        {ClientFormat::Two, "4070 2810", 1, 1},
+        {ClientFormat::One, "40602810700000000025", 1, 2},
+        {ClientFormat::One, "123456789012", 2, 2},
+    };
+    for (const Case& c : cases) {
+        for (const int choice : {-1, 0}) {
+            AnsweringPrompts prompts;
+            prompts.choice = choice;
+            CQuendoDoc document(choice < 0 ? Nobody() : prompts);
+            document.Table().SetFormat(c.format);
+            const ClientEntryOutcome outcome = document.AddClient({"1", "a", "", c.account, ""});
+            EXPECT_FALSE(outcome.refusal.has_value()) << c.account;
+            if (choice < 0) {
+                EXPECT_EQ(outcome.heldField, IDC_CLIENT_ACCOUNT) << c.account;
+                EXPECT_EQ(document.Table().GetRowCount(), 0) << c.account;
+                EXPECT_EQ(document.Table().Format(), c.format) << c.account;
+                EXPECT_FALSE(document.UndoStack().canUndo()) << c.account;
+                continue;
+            }
+            EXPECT_EQ(prompts.questions.size(), c.questions) << c.account;
+            EXPECT_EQ(outcome.heldField, 0) << c.account;
+            EXPECT_EQ(document.Table().GetRowCount(), 1) << c.account;
+            EXPECT_EQ(document.Table().Format(), ClientFormat::Two) << c.account;
+            EXPECT_EQ(document.UndoStack().count(), c.steps) << c.account;
+        }
+    }
+}
+
 // A file big enough to be read by several threads at once opens with the rows a load in order
 // gives; of one cut short inside a round, in a part other than its last, the user is offered the
 // whole records a load in order keeps: refused, the rows open before stay; taken, they are a new

@@ -9,6 +9,7 @@
 #include "view/ListItemDelegate.h"
 #include "view/QuendoView.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QImage>
@@ -159,6 +160,37 @@ TEST_F(ListViewTest, SortItemsDoWhatAHeadingClickDoes) {
         EXPECT_NE(byItem, clients) << column << ": the clients were in this order already";
         stack.undo();
     }
+}
+
+// The БИК's item is a format-2 list's only, and sorts as a click on the БИК heading does.
+TEST_F(ListViewTest, TheBikSortItemIsAFormat2ListsOnly) {
+    ASSERT_TRUE(App().OpenDocumentFile(MakeFile("b.qdo", {{"30", "Яковлев", "Тверь", "1", "2003"},
+                                                          {"10", "Борисов", "Омск", "3", "2001"},
+                                                          {"20", "Аверин", "Уфа", "2", "2004"}})));
+    QAction* item = Frame().Action(ID_VIEW_SORT_BIK);
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_FALSE(item->isEnabled());
+    ASSERT_EQ(Doc().ConvertFormat(ClientFormat::Two), std::nullopt);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), "&6 БИК");
+    const char* const biks[] = {"049805746", "", "044525225"};
+    for (int row = 0; row < 3; ++row) {
+        Table().SetCellText(row, 5, biks[row]);
+    }
+    QUndoStack& stack = Doc().UndoStack();
+    Trigger(ID_VIEW_SORT_BIK);
+    EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"10", "20", "30"}));
+    EXPECT_EQ(stack.undoText(), "сортировку по «БИК»");
+    const ClientRows byItem = RowsOf(Table());
+    stack.undo();
+    View().OnColumnClick(5);
+    EXPECT_EQ(RowsOf(Table()), byItem);
+    EXPECT_EQ(stack.undoText(), "сортировку по «БИК»");
+    stack.undo();
+    stack.undo(); // the conversion
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_FALSE(item->isEnabled());
 }
 
 TEST_F(ListViewTest, SelectionAndMarksAreOneThing) {

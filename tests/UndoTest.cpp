@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -98,6 +99,63 @@ TEST_F(UndoTest, EveryKindOfStepUndoesExactlyAndRedoes) {
         Stack().undo();
         Stack().clear();
     }
+}
+
+// The window follows the format both ways, and undo gives back the very file that was opened.
+TEST_F(UndoTest, AConversionIsOneStepThatUndoesToTheOpenedFile) {
+    const QString file = MakeFile("f1.qdo", {{"5", "Борисов", "Уфа", "-1", "0"},
+                                             {"9", "алексеев", "Омск", "3", "2001"},
+                                             {"7", "Абрамов", "", "0", "1999"}});
+    ASSERT_TRUE(App().OpenDocumentFile(file));
+    const ClientRows converted = {{"5", "Борисов", "Уфа", "4294967295", ""},
+                                  {"9", "алексеев", "Омск", "3", "2001"},
+                                  {"7", "Абрамов", "", "0", "1999"}};
+    const auto expectFormat = [&](ClientFormat format, const char* pane, int columns) {
+        EXPECT_EQ(Table().Format(), format);
+        EXPECT_EQ(Frame().FormatPane()->text(), pane);
+        EXPECT_EQ(View().model()->columnCount(), columns);
+    };
+    ASSERT_EQ(Doc().ConvertFormat(ClientFormat::Two), std::nullopt);
+    EXPECT_EQ(Doc().ConvertFormat(ClientFormat::Two), std::nullopt); // already: no second step
+    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_EQ(Frame().Action(ID_EDIT_UNDO)->text(), "&Отменить перевод в формат 2");
+    EXPECT_EQ(RowsOf(Table()), converted);
+    expectFormat(ClientFormat::Two, "Формат 2", 6);
+    EXPECT_TRUE(Doc().IsModified());
+
+    Trigger(ID_EDIT_UNDO);
+    expectFormat(ClientFormat::One, "Формат 1", 5);
+    EXPECT_FALSE(Doc().IsModified());
+    m_prompts.saveNames.push_back(m_home.Path("back.qdo"));
+    ASSERT_TRUE(Doc().OnFileSaveAs());
+    EXPECT_EQ(ReadBytes(m_home.Path("back.qdo")), ReadBytes(file));
+
+    Trigger(ID_EDIT_REDO);
+    EXPECT_EQ(RowsOf(Table()), converted);
+    expectFormat(ClientFormat::Two, "Формат 2", 6);
+    // The account that came of -1 no longer fits format 1.
+    const auto refusal = Doc().ConvertFormat(ClientFormat::One);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(ConversionRefusalText(*refusal, ClientFormat::One),
+              "Список нельзя перевести в формат 1: клиент в строке 1: расчётный счёт больше "
+              "2147483647.");
+    EXPECT_EQ(Stack().count(), 1);
+}
+
+TEST_F(UndoTest, ARefusedConversionChangesNothing) {
+    AddClients(Table(), {{"1", "Ершов", "", "0", "12345"},
+                         {"2", "Жуков", "", "0", "20000"},
+                         {"3", "Зотов", "", "0", "99999"}});
+    const std::vector<std::string> before = Snapshot(Table());
+    const auto refusal = Doc().ConvertFormat(ClientFormat::Two);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(ConversionRefusalText(*refusal, ClientFormat::Two),
+              "Список нельзя перевести в формат 2: клиент в строке 5: дата заключения договора "
+              "12345 не год от 1 до 9999. Ещё 2 клиента не помещаются.");
+    EXPECT_EQ(Snapshot(Table()), before);
+    EXPECT_EQ(Table().Format(), ClientFormat::One);
+    EXPECT_FALSE(Stack().canUndo());
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(UndoTest, TheViewShowsTheRestoredSelection) {

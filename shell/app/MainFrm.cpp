@@ -209,7 +209,12 @@ void CMainFrame::Serve(const std::vector<CommandHandler>& handlers) {
 }
 
 void CMainFrame::SetListFormat(ClientFormat format) {
-    m_formatPane->setText(format == ClientFormat::Two ? "Формат 2" : "Формат 1");
+    const bool two = format == ClientFormat::Two;
+    m_formatPane->setText(two ? "Формат 2" : "Формат 1");
+    // A format-1 list has no БИК column to sort by.
+    QAction* sortByBik = Action(ID_VIEW_SORT_BIK);
+    sortByBik->setVisible(two);
+    sortByBik->setEnabled(two);
 }
 
 QLabel* CMainFrame::IndicatorPane(int id) const {

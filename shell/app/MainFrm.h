@@ -51,6 +51,7 @@ public:
     void SetCountText(const QString& text);
     // The permanent pane left of the key indicators: "Формат 1" or "Формат 2".
     QLabel* FormatPane() const { return m_formatPane; }
+    // The pane and the sort items follow the list's format.
     void SetListFormat(ClientFormat format);
     void UpdateIndicators();
 

@@ -86,6 +86,7 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     }
     frame.Serve(m_pDocument->CommandHandlers());
     frame.Serve(m_pView->CommandHandlers());
+    frame.SetListFormat(m_pDocument->Table().Format()); // which sort items a list has
     m_pCsv = std::make_unique<CsvTransfer>(*m_pDocument);
     m_pListCommands = std::make_unique<ListCommands>(*m_pView, *m_pDocument, *m_pCsv);
     frame.Serve(m_pListCommands->CommandHandlers());

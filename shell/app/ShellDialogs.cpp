@@ -35,6 +35,12 @@ QWidget* ShellDialogs::Owner() const {
     return m_view != nullptr ? m_owner.data() : nullptr;
 }
 
+QWidget* ShellDialogs::BoxOwner() const {
+    // Over a client dialog that asks, where the user looks; a box under it could not be reached.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : Owner();
+}
+
 QString ShellDialogs::GetOpenFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetOpenFileName();
@@ -78,7 +84,7 @@ int ShellDialogs::AskChoice(const QString& question, const QStringList& choices)
     if (Owner() == nullptr) {
         return DocumentUser::AskChoice(question, choices);
     }
-    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, Owner());
+    QMessageBox box(QMessageBox::Question, kAppName, question, QMessageBox::NoButton, BoxOwner());
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices) {
         const bool cancels = buttons.size() == choices.size() - 1;
@@ -100,7 +106,7 @@ void ShellDialogs::ShowError(const QString& text) {
         DocumentUser::ShowError(text);
         return;
     }
-    QMessageBox::critical(Owner(), kAppName, text);
+    QMessageBox::critical(BoxOwner(), kAppName, text);
 }
 
 void ShellDialogs::RunClientDialog(ClientDialog kind) {
@@ -176,6 +182,5 @@ void ShellDialogs::RunWithProgress(const QString& label, const Work& work) {
         return;
     }
     // Over the preview when it reads again: a box under a modal dialog could not be cancelled.
-    QWidget* modal = QApplication::activeModalWidget();
-    RunWithProgressBox(modal != nullptr ? modal : Owner(), label, work);
+    RunWithProgressBox(BoxOwner(), label, work);
 }

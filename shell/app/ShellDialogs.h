@@ -33,6 +33,8 @@ public:
 private:
     // Both there, or nullptr.
     QWidget* Owner() const;
+    // The modal dialog up over the main window, if any, else the owner.
+    QWidget* BoxOwner() const;
 
     QPointer<QWidget> m_owner;
     QPointer<CQuendoView> m_view;

@@ -36,26 +36,24 @@ namespace {
 constexpr char kFinish[] = "Закончить";
 constexpr char kEnterNumber[] = "&Введите номер клиента";
 
-// As many characters as a client record holds; each is one byte in the client file.
-constexpr int kNameLimit = 99;
-constexpr int kPostalLimit = 31;
-
 struct InputEntry {
     int id;
     const char* name;
     const char* label;
     QRect labelRect;
-    int maxLength; // 0: no limit
 };
 
-// Top to bottom, which is also the order of the fields in the template and so the tab order.
+// Top to bottom, which is also the order of the fields in the template and so the tab order. The
+// last, the БИК, is a format-2 list's only.
 const InputEntry kInputEntries[] = {
-    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "&Номер клиента", {5, 25, 40, 15}, 0},
-    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "&ФИО", {5, 47, 35, 8}, kNameLimit},
-    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "&Почтовые реквизиты", {0, 60, 50, 17}, kPostalLimit},
-    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "&Расчётный счёт", {5, 81, 37, 17}, 0},
-    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "&Дата заключения договора", {2, 101, 60, 17}, 0},
+    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "&Номер клиента", {5, 25, 40, 15}},
+    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "&ФИО", {5, 47, 35, 8}},
+    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "&Почтовые реквизиты", {0, 60, 50, 17}},
+    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "&Расчётный счёт", {5, 81, 37, 17}},
+    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "&Дата заключения договора", {2, 101, 60, 17}},
+    {IDC_CLIENT_BIK, "IDC_CLIENT_BIK", "&БИК", {5, 121, 37, 8}},
 };
+constexpr std::size_t kBikEntry = 5;
 
 const NumberEntryTemplate kDeleteTemplate{.width = 217,
                                           .height = 89,
@@ -182,14 +180,12 @@ CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setHorizontalSpacing(units.X(5));
     entries->setVerticalSpacing(units.Y(4));
+    // No field stops typing at a length: what does not fit is refused with a word.
     std::vector<QLabel*> labels;
     int labelWidth = units.X(64);
     for (const InputEntry& entry : kInputEntries) {
         QLineEdit* field = AddField(entry.id, entry.name);
         field->setMinimumSize(units.X(150), units.Y(15));
-        if (entry.maxLength > 0) {
-            field->setMaxLength(entry.maxLength);
-        }
         QLabel* label = MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect);
         label->setBuddy(field);
         labelWidth = std::max(labelWidth, label->sizeHint().width());
@@ -204,28 +200,50 @@ CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
     layout.NextRow();
     layout.Add(entries, {0, 24, 219, 93});
 
+    m_bikLabel = labels[kBikEntry];
+    m_bikField = labels[kBikEntry]->buddy();
+
     AddButtons(layout, texts.okText, {45, 140, 50, 14}, texts.cancelText, {120, 140, 50, 14});
     layout.Finish();
+    FollowFormat();
+    // A conversion while the dialog is up (the one an entry asks for) brings the БИК field.
+    connect(&document, &CQuendoDoc::TableChanged, this, [this](const ClientTable::Change& change) {
+        if (change.kind == ClientTable::ChangeKind::Reset) {
+            FollowFormat();
+        }
+    });
 }
 
-std::array<std::string, 5> CClientInputDialog::Entries() const {
-    std::array<std::string, 5> entries;
+void CClientInputDialog::FollowFormat() {
+    const bool two = Document().Table().Format() == ClientFormat::Two;
+    m_bikLabel->setVisible(two);
+    m_bikField->setVisible(two);
+}
+
+std::array<std::string, 6> CClientInputDialog::Entries() const {
+    std::array<std::string, 6> entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i] = FieldText(kInputEntries[i].id);
     }
     return entries;
 }
 
-void CClientInputDialog::RunCommand() {
-    const std::array<std::string, 5> e = Entries();
-    const records::EntryOutcome added = Document().AddClient({e[0], e[1], e[2], e[3], e[4]});
-    if (added.refusal) {
-        Refuse(*added.refusal);
-        return;
+bool CClientInputDialog::EndsEntry(const ClientEntryOutcome& outcome) {
+    if (outcome.refusal) {
+        Refuse(*outcome.refusal);
+    } else if (outcome.heldField != 0) {
+        FocusField(outcome.heldField);
     }
-    // The dialog stays open for the next client.
-    StartNextEntry({IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
-                    IDC_CLIENT_DATE});
+    return outcome.row >= 0;
+}
+
+void CClientInputDialog::RunCommand() {
+    const std::array<std::string, 6> e = Entries();
+    if (EndsEntry(Document().AddClient({e[0], e[1], e[2], e[3], e[4]}, e[5]))) {
+        // The dialog stays open for the next client.
+        StartNextEntry({IDC_CLIENT_NUMBER, IDC_CLIENT_NAME, IDC_CLIENT_POSTAL, IDC_CLIENT_ACCOUNT,
+                        IDC_CLIENT_DATE, IDC_CLIENT_BIK});
+    }
 }
 
 CClientEditDialog::CClientEditDialog(QWidget* parent, CQuendoDoc& document, int row)
@@ -235,12 +253,13 @@ CClientEditDialog::CClientEditDialog(QWidget* parent, CQuendoDoc& document, int 
       m_row(row) {}
 
 void CClientEditDialog::RunCommand() {
-    const std::array<std::string, 5> e = Entries();
-    const records::EntryOutcome edited =
-        Document().EditClient(m_row, {e[0], e[1], e[2], e[3], e[4]});
-    if (edited.refusal) {
-        Refuse(*edited.refusal);
-    } else if (edited.row >= 0) {
+    const std::array<std::string, 6> e = Entries();
+    // A format-1 row has no БИК to give; one converted for this edit keeps its empty one.
+    std::optional<std::string_view> bik;
+    if (Document().Table().Format() == ClientFormat::Two) {
+        bik = e[5];
+    }
+    if (EndsEntry(Document().EditClient(m_row, {e[0], e[1], e[2], e[3], e[4]}, bik))) {
         QDialog::accept();
     }
 }
@@ -252,15 +271,7 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
     }
     m_bFilled = true;
     const ClientTable& table = Document().Table();
-    // A format-2 row's texts may be longer than a format-1 record's: none is cut on its way in.
-    if (table.Format() == ClientFormat::Two) {
-        for (const char* name : {"IDC_CLIENT_NAME", "IDC_CLIENT_POSTAL"}) {
-            if (auto* field = findChild<QLineEdit*>(name)) {
-                field->setMaxLength(static_cast<int>(kLongTextLimit));
-            }
-        }
-    }
-    for (int column = 0; column < ClientTable::kCellCount; ++column) {
+    for (int column = 0; column < table.CellCount(); ++column) {
         SetFieldText(kInputEntries[column].id, FromCp1251(table.CellView(m_row, column)));
     }
     FocusField(IDC_CLIENT_NUMBER);

@@ -11,6 +11,7 @@
 #include <string>
 
 class CQuendoDoc;
+struct ClientEntryOutcome;
 class QLineEdit;
 class QRect;
 class TemplateLayout;
@@ -74,8 +75,18 @@ public:
 protected:
     CClientInputDialog(QWidget* parent, CQuendoDoc& document, const InputDialogTexts& texts);
     void RunCommand() override;
-    // The five fields' texts in field order, UTF-8.
-    std::array<std::string, 5> Entries() const;
+    // The six fields' texts in field order, UTF-8; the БИК is empty in a format-1 list.
+    std::array<std::string, 6> Entries() const;
+    // Shows why the entry was refused, or gives the keyboard to the field the user went back to;
+    // true when the command did its work.
+    bool EndsEntry(const ClientEntryOutcome& outcome);
+
+private:
+    // The БИК field and its label are there for a format-2 list only.
+    void FollowFormat();
+
+    QWidget* m_bikLabel = nullptr;
+    QWidget* m_bikField = nullptr;
 };
 
 // The same five fields filled with one row's texts; OK saves them over the row and closes.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/ClientSteps.h"
 
+#include "ClientConvert.h"
 #include "ClientSort.h"
 
 namespace {
@@ -113,4 +114,22 @@ void SortStep::Redo() {
 
 std::size_t SortStep::MemoryBytes() const {
     return sizeof(*this) + m_order.capacity() * sizeof(int) + m_rewritten.MemoryBytes();
+}
+
+ConversionStep::ConversionStep(ClientTable& table, const QString& name, ClientFormat from,
+                               ClientFormat to, StoredRows rewritten)
+    : ClientStep(table, name), m_from(from), m_to(to), m_rewritten(std::move(rewritten)) {}
+
+void ConversionStep::undo() {
+    ClientTable::Batch batch(m_table);
+    ReplaceRows(m_table, m_rewritten);
+    m_table.SetFormat(m_from);
+}
+
+void ConversionStep::Redo() {
+    ConvertClients(m_table, m_to);
+}
+
+std::size_t ConversionStep::MemoryBytes() const {
+    return sizeof(*this) + m_rewritten.MemoryBytes();
 }

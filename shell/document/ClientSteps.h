@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientFormat.h"
 #include "ClientTable.h"
 #include "StoredRows.h"
 
@@ -86,5 +87,25 @@ protected:
 private:
     int m_column;
     std::vector<int> m_order;
+    StoredRows m_rewritten;
+};
+
+// A change of the list's format: the rows the conversion rewrote, as they were before it. Undo
+// puts them back and the format with them; redo converts again, which from the same rows gives
+// the same result.
+class ConversionStep : public ClientStep {
+public:
+    ConversionStep(ClientTable& table, const QString& name, ClientFormat from, ClientFormat to,
+                   StoredRows rewritten);
+
+    void undo() override;
+    std::size_t MemoryBytes() const override;
+
+protected:
+    void Redo() override;
+
+private:
+    ClientFormat m_from;
+    ClientFormat m_to;
     StoredRows m_rewritten;
 };

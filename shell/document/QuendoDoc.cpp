@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kNoticeMilliseconds = 5000;
 constexpr int kUndoLimit = 100;
 // Below this the history is always kept, however small the table.
 constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
@@ -42,6 +41,21 @@ std::string LocalPath(const QString& path) {
 enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 
 } // namespace
+
+QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
+    QString text = QString("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
+                       .arg(static_cast<int>(to))
+                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason));
+    if (refusal.others > 0) {
+        const std::string_view form =
+            PluralForm(static_cast<std::uint64_t>(refusal.others),
+                       {"клиент не помещается", "клиента не помещаются", "клиентов не помещаются"});
+        text += QString(" Ещё %1 %2.")
+                    .arg(GroupedNumber(refusal.others),
+                         QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size())));
+    }
+    return text;
+}
 
 CQuendoDoc::CQuendoDoc(DocumentUser& user, QObject* parent)
     : QObject(parent), m_user(user), m_pWatcher(new FileChangeWatcher(this)) {
@@ -135,21 +149,6 @@ void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     }
 }
 
-void CQuendoDoc::NoticeDuplicateNumber(int row) {
-    const std::string_view number = m_table.CellView(row, 0);
-    // The scan reads only the rows whose numbers begin alike: after a sort the rows' texts lie
-    // anywhere in memory.
-    const std::vector<int> same =
-        m_table.FindRows([&](std::string_view other) { return other == number; }, number);
-    const auto other = std::find_if(same.begin(), same.end(), [&](int at) { return at != row; });
-    if (other != same.end()) {
-        emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
-                               .arg(FromCp1251(number))
-                               .arg(*other + 1),
-                           kNoticeMilliseconds);
-    }
-}
-
 void CQuendoDoc::AppendClients(const std::vector<std::array<std::string, 5>>& rows,
                                const QString& stepName) {
     ClientTable table;
@@ -181,16 +180,6 @@ void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
     emit ClientsArrived(first, first + count - 1);
 }
 
-records::EntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries) {
-    const records::EntryOutcome added = records::AddClient(m_table, entries);
-    if (added.changed) {
-        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
-                          {added.row}));
-        NoticeDuplicateNumber(added.row);
-    }
-    return added;
-}
-
 int CQuendoDoc::DeleteClient(std::string_view number) {
     ClientTable::Capture capture;
     capture.removed = records::DeleteClient(m_table, number);
@@ -200,24 +189,6 @@ int CQuendoDoc::DeleteClient(std::string_view number) {
     }
     PushRemoved(capture);
     return removed;
-}
-
-records::EntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entries) {
-    ClientTable::Capture capture;
-    records::EntryOutcome edited;
-    {
-        ClientTable::Capturing capturing(m_table, capture);
-        edited = records::EditClient(m_table, row, entries);
-    }
-    if (!edited.changed) {
-        return edited;
-    }
-    StoredRows after;
-    after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
-    Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
-                              std::move(capture.replaced), std::move(after)));
-    NoticeDuplicateNumber(row);
-    return edited;
 }
 
 int CQuendoDoc::DeleteSelectedClients() {
@@ -278,12 +249,28 @@ void CQuendoDoc::SortClients(int column) {
     if (capture.order.empty()) {
         return;
     }
-    const QString heading =
-        m_pHeadings != nullptr && column >= 0 && column < ClientTable::kCellCount
-            ? QString::fromUtf8((*m_pHeadings)[column])
-            : QString();
+    QString heading = QString::fromUtf8(kBikHeading);
+    if (column < ClientTable::kCellCount) {
+        heading = m_pHeadings != nullptr && column >= 0 ? QString::fromUtf8((*m_pHeadings)[column])
+                                                        : QString();
+    }
     Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
                       std::move(capture)));
+}
+
+std::optional<ConversionRefusal> CQuendoDoc::ConvertFormat(ClientFormat to) {
+    const ClientFormat from = m_table.Format();
+    ClientTable::Capture capture;
+    std::optional<ConversionRefusal> refusal;
+    {
+        ClientTable::Capturing capturing(m_table, capture);
+        refusal = ConvertClients(m_table, to);
+    }
+    if (!refusal && from != to) {
+        Push(new ConversionStep(m_table, QString("перевод в формат %1").arg(static_cast<int>(to)),
+                                from, to, std::move(capture.replaced)));
+    }
+    return refusal;
 }
 
 bool CQuendoDoc::OnNewDocument() {

@@ -3,6 +3,7 @@
 
 #include "ClientColumns.h"
 #include "ClientCommands.h"
+#include "ClientConvert.h"
 #include "ClientDuplicates.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
@@ -24,6 +25,19 @@
 
 class ClientStep;
 class FileChangeWatcher;
+
+// What came of an entry of the input or the edit dialog: what the command did, or, when the user
+// chose to go back to the entries at a warning or at the conversion question, the field to give
+// the keyboard to; then nothing changed.
+struct ClientEntryOutcome : records::EntryOutcome {
+    ClientEntryOutcome(const records::EntryOutcome& done = {}, int held = 0)
+        : records::EntryOutcome(done), heldField(held) {}
+    int heldField;
+};
+
+// What the user is told of a refused conversion: the first client that does not fit, by its row,
+// and how many others do not.
+QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to);
 
 // The open client list: the one table, where it is kept on disk and whether it has changed since.
 class CQuendoDoc : public QObject {
@@ -64,16 +78,20 @@ public:
                        const QString& stepName);
     // The same from another table's rows, copied in file order: what an import or paste read.
     void AppendClients(const ClientTable& rows, const QString& stepName);
-    // The input dialog's add, the delete dialog's delete by number (how many went), the edit
-    // dialog's save of the row: the records commands run on the table, each change that came
-    // of it one step. Entries are UTF-8.
     // After an import or a paste of count rows appended from first on: they become the
     // selection, the list shows them, and the status bar says how many came and how many of them
     // repeat a number.
     void ShowAddedClients(int first, int count, std::size_t repeated);
-    records::EntryOutcome AddClient(const ClientEntries& entries);
+    // The input dialog's add, the delete dialog's delete by number (how many went), the edit
+    // dialog's save of the row: the records commands run on the table, each change that came
+    // of it one step. Entries are UTF-8; bik is a format-2 list's sixth entry, and an edit
+    // without one keeps the row's. Before the add or the edit the user is asked to confirm an
+    // account the control key or its length warns of, and, in a format-1 list, to convert the
+    // list for a client format 1 cannot hold: that is a step of its own before the client's.
+    ClientEntryOutcome AddClient(const ClientEntries& entries, std::string_view bik = {});
     int DeleteClient(std::string_view number);
-    records::EntryOutcome EditClient(int row, const ClientEntries& entries);
+    ClientEntryOutcome EditClient(int row, const ClientEntries& entries,
+                                  std::optional<std::string_view> bik = std::nullopt);
     // The rows marked selected that the user sees, at once; how many went.
     int DeleteSelectedClients();
     // A heading click: the sort as one step, none when it moved and rewrote nothing.
@@ -88,6 +106,11 @@ public:
     // Each of the groups whose rows are identical in every field becomes its first row, as one
     // step ("объединение одинаковых клиентов"); how many rows went.
     int MergeIdenticalClients(const DuplicateGroups& groups);
+
+    // The list in the other format as one step, "перевод в формат 2" or "перевод в формат 1";
+    // undo gives back every row as it was. Nothing to do when the list is in that format
+    // already. Refused with nothing changed when a client does not fit: the first such client.
+    std::optional<ConversionRefusal> ConvertFormat(ClientFormat to);
 
     // Forgets the path and the rows: a new list, with a new list's headings.
     bool OnNewDocument();
@@ -137,6 +160,7 @@ signals:
 
 private:
     enum class SaveResult { Saved, NotSaved, SaveAsInstead };
+    static constexpr int kNoticeMilliseconds = 5000;
 
     void OnTableChange(const ClientTable::Change& change);
     // Keeps the history within the memory rule, then records the step, already made.
@@ -145,6 +169,10 @@ private:
     void PushRemoved(ClientTable::Capture& capture);
     // The notice when another client has the number of the row just added or changed.
     void NoticeDuplicateNumber(int row);
+    // The checks and questions before an add (row -1) or an edit: an outcome that ends the
+    // entry, or nothing when the command may run, on a list converted for it if need be.
+    std::optional<ClientEntryOutcome> PrepareEntry(const ClientEntries& entries,
+                                                   std::string_view bik, int row);
     // Through a temporary file, under an exclusive lock: on failure the error is shown and the
     // old file stays as it was. A save over the file this document last read or wrote asks first
     // when another program has changed it since.

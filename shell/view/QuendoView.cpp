@@ -169,7 +169,8 @@ std::vector<CommandHandler> CQuendoView::CommandHandlers() {
             {ID_VIEW_SORT_NAME, [this] { OnColumnClick(1); }},
             {ID_VIEW_SORT_POSTAL, [this] { OnColumnClick(2); }},
             {ID_VIEW_SORT_ACCOUNT, [this] { OnColumnClick(3); }},
-            {ID_VIEW_SORT_DATE, [this] { OnColumnClick(4); }}};
+            {ID_VIEW_SORT_DATE, [this] { OnColumnClick(4); }},
+            {ID_VIEW_SORT_BIK, [this] { OnColumnClick(5); }}};
 }
 
 FilterLine* CQuendoView::GetFilterLine() const {

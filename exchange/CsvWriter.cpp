@@ -217,6 +217,18 @@ CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource
     return CsvWriteResult::Written;
 }
 
+void AppendCsvLines(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                    const CsvWriteOptions& options, std::string& text) {
+    const Forms forms(options);
+    LineWriter writer(forms);
+    ClientTable::CellScratch scratch;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClientTable::Cells cells = rowCells(i, scratch);
+        writer.Line([&](int column) { return cells[column]; }, cellCount, true);
+    }
+    text.append(writer.Lines());
+}
+
 std::string_view SaveFailureDetail(std::string_view saveError) {
     for (const std::string_view said : {"не сохранён: ", "не записан: "}) {
         if (const std::size_t at = saveError.find(said); at != std::string_view::npos) {

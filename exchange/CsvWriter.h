@@ -47,6 +47,11 @@ CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource
                             const ClientHeadings* headings, const CsvWriteOptions& options,
                             const CsvSink& sink);
 
+// The lines of count rows alone, without the mark and the headings, appended to text on the
+// calling thread: for a caller that writes blocks of rows side by side itself.
+void AppendCsvLines(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                    const CsvWriteOptions& options, std::string& text);
+
 // What a failed save or write of a CSV file says went wrong: its message without the part that
 // names the file and says it was not saved, for "Файл CSV «…» не записан: …".
 std::string_view SaveFailureDetail(std::string_view saveError);

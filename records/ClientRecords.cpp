@@ -118,6 +118,10 @@ ClientRecords::Memory ClientRecords::Allocate(std::size_t size, bool huge) {
     return Memory(bytes, RecordMemoryUnmap{length});
 }
 
+ClientRecords::ClientRecords(Reading reading) : m_reading(reading) {}
+
+ClientRecords::~ClientRecords() = default;
+
 unsigned char* ClientRecords::RecordAt(std::size_t index) const {
     return m_records.get() + index * ClientRecord::kSize;
 }
@@ -137,7 +141,8 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
                       : *sortColumn == 3 ? ClientRecord::kAccountOffset
                                          : ClientRecord::kDateOffset;
     }
-    FileReader file;
+    m_file = std::make_unique<FileReader>();
+    FileReader& file = *m_file;
     if (const int error = file.Open(path)) {
         return "Не удалось открыть файл клиентов: " + SystemReason(error) + ".";
     }
@@ -155,7 +160,34 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     if (ClientFileError error = CheckClientFile(4 + file.Remaining().value_or(0), promised)) {
         return error;
     }
-    return ReadFile(file, promised);
+    if (m_reading == Reading::InRounds) {
+        m_promised = promised;
+        m_count = static_cast<std::size_t>(promised);
+        return std::nullopt;
+    }
+    ClientFileError error = ReadFile(file, promised);
+    m_file.reset();
+    return error;
+}
+
+bool ClientRecords::ReadRecords(std::size_t first, std::size_t count, unsigned char* into,
+                                ClientFileError& error) const {
+    const std::int64_t got =
+        m_file->ReadAhead(first * ClientRecord::kSize, into, count * ClientRecord::kSize);
+    if (got < 0) {
+        error = ReadFailed(m_file->ReadError());
+        return false;
+    }
+    const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
+    if (whole < count) {
+        // The file has shrunk since its size was taken.
+        error = CheckClientFile(4 + (first + whole) * ClientRecord::kSize, m_promised);
+        if (!error) {
+            error = ReadFailed(EIO);
+        }
+        return false;
+    }
+    return true;
 }
 
 ClientFileError ClientRecords::ReadFile(FileReader& file, std::int32_t promised) {

@@ -23,6 +23,15 @@ struct RecordMemoryUnmap {
 // byte for byte what loading the file, sorting the table and saving it would write.
 class ClientRecords {
 public:
+    // Whole: Read reads every record. InRounds: Read opens the file and checks its head, and the
+    // records then come a part at a time from ReadRecords, for a command that writes each part
+    // out as it reads it and so holds only a few parts in memory.
+    enum class Reading { Whole, InRounds };
+    explicit ClientRecords(Reading reading = Reading::Whole);
+    ~ClientRecords();
+    ClientRecords(const ClientRecords&) = delete;
+    ClientRecords& operator=(const ClientRecords&) = delete;
+
     // Reads the file at path whole, with plain reads (a file that shrinks under us gives a short
     // read, never a signal). With a number column to sort by (0, 3 or 4) each record's bytes past
     // its texts are zeroed, as a save zeroes them, and its value of the column taken for Sort;
@@ -33,6 +42,11 @@ public:
     std::size_t Count() const { return m_count; }
     // The record at index in the file, read without a sort column; valid while this lives.
     const unsigned char* Record(std::size_t index) const { return RecordAt(index); }
+    // Read in rounds: records [first, first + count) of the file into into, which has room for
+    // them; from several threads at once. False when they could not all be read, with why in
+    // error, as a load says it.
+    bool ReadRecords(std::size_t first, std::size_t count, unsigned char* into,
+                     ClientFileError& error) const;
     // Orders the records ascending and stably by the column, as SortByColumn orders a table.
     void Sort();
     // Saves the records, read with a sort column and sorted, in their order through writer at
@@ -55,6 +69,9 @@ private:
     // Empty when there is no memory to be had.
     static Memory Allocate(std::size_t size, bool huge);
 
+    Reading m_reading;
+    std::unique_ptr<FileReader> m_file; // kept open while the rounds are read
+    std::int32_t m_promised = 0;
     Memory m_records;
     std::size_t m_count = 0;
     std::optional<std::size_t> m_keyOffset;

@@ -222,4 +222,29 @@ TEST_F(ClientRecordsTest, RefusesADamagedFileAsALoadDoes) {
     EXPECT_EQ(error.rfind("Не удалось прочитать файл клиентов: ", 0), 0u) << error;
 }
 
+// Read in rounds, the records are the file's, and a file cut short after its head was checked
+// fails the part that meets the gap as a load of the file as it is then fails.
+TEST_F(ClientRecordsTest, RoundsGiveTheFilesRecordsOrTheLoadsRefusal) {
+    const std::vector<std::string> few = HostileRecords(40);
+    const std::string bytes = Image(few, 40);
+    const std::string path = (m_dir / "in.qdo").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ClientRecords records(ClientRecords::Reading::InRounds);
+    ASSERT_EQ(records.Read(path), std::nullopt);
+    ASSERT_EQ(records.Count(), 40u);
+    ClientFileError error;
+    std::string part(10 * 144, '\0');
+    auto* into = reinterpret_cast<unsigned char*>(part.data());
+    for (const std::size_t first : {0u, 30u, 1u}) {
+        ASSERT_TRUE(records.ReadRecords(first, 10, into, error)) << first;
+        EXPECT_TRUE(part == bytes.substr(4 + first * 144, 10 * 144)) << first;
+    }
+    fs::resize_file(path, 4 + 35 * 144 + 7);
+    std::string loadError;
+    ThroughTable(bytes.substr(0, 4 + 35 * 144 + 7), 0, loadError);
+    ASSERT_NE(loadError, "");
+    EXPECT_FALSE(records.ReadRecords(30, 10, into, error));
+    EXPECT_EQ(error, loadError);
+}
+
 } // namespace

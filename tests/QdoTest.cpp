@@ -544,6 +544,21 @@ TEST_F(QdoTest, ExportWritesEachRecordAsTheLoadedFileHoldsIt) {
                            ";0;2016\r\n");
 }
 
+// A big file is written a block of clients at a time on several threads, in rounds: the CSV
+// still holds every client once, in the file's order.
+TEST_F(QdoTest, ExportOfManyClientsKeepsTheirOrder) {
+    std::vector<std::string> records;
+    std::string expected;
+    for (int i = 0; i < 130000; ++i) {
+        records.push_back(Record(i, "n" + std::to_string(i % 977), "", -i, i % 3));
+        expected += std::to_string(i) + ";n" + std::to_string(i % 977) + ";;" + std::to_string(-i) +
+                    ";" + std::to_string(i % 3) + "\r\n";
+    }
+    WriteBytes(Path("a.qdo"), ClientFile(records));
+    ASSERT_EQ(Run({"export", Path("a.qdo"), Path("a.csv"), "--no-header"}).status, 0);
+    EXPECT_TRUE(ReadBytes(Path("a.csv")) == "\xEF\xBB\xBF" + expected);
+}
+
 TEST_F(QdoTest, ExportThenImportGivesTheSameClients) {
     const std::string clients = ClientFile(
         {Record(12, kIvanov, kLenina + ";\"", 100, 1999), Record(7, "a,b", "c\td", 0, 5)});

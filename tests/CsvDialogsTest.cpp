@@ -59,8 +59,10 @@ struct PreviewParts {
           separator(*dialog.findChild<QComboBox*>("separator")),
           header(*dialog.findChild<QComboBox*>("header")),
           rows(*dialog.findChild<QTableWidget*>("rows")),
-          count(*dialog.findChild<QLabel*>("count")), note(*dialog.findChild<QLabel*>("note")),
-          badRows(*dialog.findChild<QListWidget*>("badRows")) {}
+          count(*dialog.findChild<QLabel*>("count")),
+          badRows(*dialog.findChild<QListWidget*>("badRows")),
+          format2(*dialog.findChild<QLabel*>("format2")),
+          convert(*dialog.findChild<QCheckBox*>("convert")) {}
 
     QPushButton* Button(QDialog& dialog, const QString& text) const {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -76,8 +78,9 @@ struct PreviewParts {
     QComboBox& header;
     QTableWidget& rows;
     QLabel& count;
-    QLabel& note;
     QListWidget& badRows;
+    QLabel& format2;
+    QCheckBox& convert;
 };
 
 class CsvDialogsTest : public ShellTest {
@@ -107,7 +110,6 @@ TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceCha
     EXPECT_EQ(parts.rows.item(1, 1)->text(), "Борисов Б.Б.");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 2 клиента");
     EXPECT_EQ(Items(parts.badRows), QStringList{"строка 3: 5 полей ожидалось, найдено 3"});
-    EXPECT_FALSE(parts.note.isVisibleTo(&dialog));
     QPushButton* add = parts.Button(dialog, "Добавить");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isEnabled());
@@ -132,7 +134,8 @@ TEST_F(CsvDialogsTest, PreviewShowsTheDetectedReadingAndReadsAgainWhenAChoiceCha
     EXPECT_EQ(m_csv.labels.size(), 4);
 }
 
-TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheAccountNoteAndHowManyBadRowsAreLeftOut) {
+// The 20-digit account needs format 2, and the offer of the conversion counts it.
+TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheFormat2RowsAndHowManyBadRowsAreLeftOut) {
     std::string bytes;
     for (int i = 0; i < 25; ++i) {
         bytes += std::to_string(i) + ";a;b;1;2\n";
@@ -148,12 +151,116 @@ TEST_F(CsvDialogsTest, PreviewShowsTwentyRowsTheCountTheAccountNoteAndHowManyBad
     EXPECT_EQ(parts.rows.rowCount(), CsvPreviewDialog::kShownRows);
     EXPECT_EQ(parts.rows.item(19, 0)->text(), "19");
     EXPECT_EQ(parts.count.text(), "Будет добавлено 25 клиентов");
-    EXPECT_TRUE(parts.note.isVisibleTo(&dialog));
-    EXPECT_TRUE(parts.note.text().contains("20 цифр")) << parts.note.text().toStdString();
+    EXPECT_TRUE(parts.format2.isVisibleTo(&dialog));
+    EXPECT_EQ(parts.format2.text(), "Для 1 строки нужен формат 2.");
     const QStringList bad = Items(parts.badRows);
     ASSERT_EQ(bad.size(), 1001);
     EXPECT_EQ(bad[0], "строка 26: расчётный счёт больше 2147483647, нужен формат 2");
     EXPECT_EQ(bad.last(), "и ещё 3 строки с ошибками");
+}
+
+// Into a format-1 list: a client that fits, one whose account is not 20 digits (warned only in
+// format 2), a bad number, a real account with its БИК, and one whose control key disagrees.
+std::string RequisitesCsv() {
+    return Cp("№ Клиента;ФИО Клиента;Почтовые реквизиты;Расчётный счёт;Дата заключения "
+              "договора;БИК\r\n"
+              "1;Абрамов;Тверь;100;2000;\r\n"
+              "x;Павлов;Сочи;1;2;\r\n"
+              "2;Борисов;Уфа;40602810700000000025;05.06.2016;049805746\r\n"
+              "3;Волков;Омск;40602810700000000026;2016;049805746\r\n");
+}
+
+TEST_F(CsvDialogsTest, PreviewOffersTheConversionForTheRowsOnlyFormat2Holds) {
+    AddClients(Table(), {{"9", "Ли", "Омск", "1", "1999"}});
+    CsvImport import;
+    import.SetList(Table());
+    Load(import, RequisitesCsv());
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_EQ(parts.convert.text(), "&Перевести список в формат 2");
+    EXPECT_EQ(parts.convert.accessibleName(), "Перевести список в формат 2");
+    EXPECT_TRUE(parts.convert.isVisibleTo(&dialog));
+    EXPECT_TRUE(parts.convert.isEnabled());
+    EXPECT_FALSE(parts.convert.isChecked());
+    EXPECT_EQ(parts.format2.text(), "Для 2 строк нужен формат 2.");
+    // Without the conversion those rows are bad rows that say they need format 2.
+    EXPECT_EQ(parts.count.text(), "Будет добавлен 1 клиент");
+    EXPECT_EQ(parts.rows.columnCount(), 5);
+    const QStringList bad = Items(parts.badRows);
+    ASSERT_EQ(bad.size(), 3);
+    EXPECT_TRUE(bad[1].startsWith("строка 4: ") && bad[1].endsWith("нужен формат 2"))
+        << bad[1].toStdString();
+
+    parts.convert.click();
+    EXPECT_TRUE(import.Converts());
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 3 клиента");
+    ASSERT_EQ(parts.rows.columnCount(), 6);
+    EXPECT_EQ(parts.rows.horizontalHeaderItem(5)->text(), "БИК");
+    EXPECT_EQ(parts.rows.item(1, 5)->text(), "049805746");
+    EXPECT_EQ(parts.rows.item(1, 4)->text(), "05.06.2016");
+    EXPECT_EQ(parts.format2.text(), "Для 2 строк нужен формат 2.");
+    // Warned rows are good rows, listed in file order among the bad ones.
+    EXPECT_EQ(Items(parts.badRows),
+              QStringList({"строка 2: предупреждение: В расчётном счёте 3 цифры, а не 20.",
+                           "строка 3: Номер клиента должен быть целым числом от 0 до 2147483647.",
+                           "строка 5: предупреждение: Контрольный ключ расчётного счёта не "
+                           "сходится с БИК 049805746."}));
+
+    parts.convert.click();
+    EXPECT_FALSE(import.Converts());
+    EXPECT_EQ(parts.count.text(), "Будет добавлен 1 клиент");
+}
+
+// Enough rows for a reading to be cancelled, each warned in format 2: the box tells what the rows
+// shown were read with, and the list says how many warnings it leaves out.
+TEST_F(CsvDialogsTest, ACancelledReadingLeavesTheConversionBoxAsTheRowsWereRead) {
+    std::string bytes = RequisitesCsv();
+    for (int i = 0; i < 20000; ++i) {
+        bytes += std::to_string(i + 10) + ";a;b;1;2;\r\n";
+    }
+    CsvImport import;
+    Load(import, bytes);
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    parts.convert.click();
+    ASSERT_TRUE(import.Converts());
+    EXPECT_EQ(import.WarningCount(), 20002u);
+    EXPECT_EQ(Items(parts.badRows).last(), "и ещё 19\u00A0002 строки с предупреждениями");
+
+    m_csv.cancelAtCall = m_csv.progressCalls + 1;
+    parts.convert.click();
+    EXPECT_TRUE(parts.convert.isChecked());
+    EXPECT_TRUE(import.Converts());
+    EXPECT_EQ(parts.rows.columnCount(), 6);
+}
+
+TEST_F(CsvDialogsTest, PreviewSaysWhyAListThatCannotBeConvertedIsNotOffered) {
+    AddClients(Table(), {{"9", "Ли", "Омск", "1", "1999"}, {"8", "Ян", "Уфа", "1", "12345"}});
+    CsvImport import;
+    import.SetList(Table());
+    Load(import, RequisitesCsv());
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_FALSE(parts.convert.isEnabled());
+    EXPECT_EQ(parts.format2.text(),
+              "Для 2 строк нужен формат 2. Список нельзя перевести в формат 2: клиент в строке 2: "
+              "дата заключения договора 12345 не год от 1 до 9999.");
+}
+
+// A format-2 list takes the rows as they are: no offer, and the БИК column is shown.
+TEST_F(CsvDialogsTest, PreviewIntoAFormat2ListShowsTheBikAndTheWarnings) {
+    Table().SetFormat(ClientFormat::Two);
+    CsvImport import;
+    import.SetFormat(ClientFormat::Two);
+    import.SetList(Table());
+    Load(import, RequisitesCsv());
+    CsvPreviewDialog dialog(import, m_csv, kHeadings);
+    PreviewParts parts(dialog);
+    EXPECT_FALSE(parts.convert.isVisibleTo(&dialog));
+    EXPECT_FALSE(parts.format2.isVisibleTo(&dialog));
+    EXPECT_EQ(parts.rows.columnCount(), 6);
+    EXPECT_EQ(parts.count.text(), "Будет добавлено 3 клиента");
+    EXPECT_EQ(Items(parts.badRows).size(), 3);
 }
 
 TEST_F(CsvDialogsTest, PreviewAddsWithAddOrEnterAndChangesNothingWithCancelOrEsc) {

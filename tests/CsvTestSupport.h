@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ShellTestSupport.h"
 #include "document/CsvDialogs.h"
 #include "document/CsvImport.h"
 
@@ -33,6 +34,17 @@ public:
     int cancelAtCall = 0;
     int progressCalls = 0;
     QStringList labels;
+};
+
+// A test of the running program with the stand-in at its CSV dialogs.
+class CsvShellTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        m_prompts.csv = &m_csv;
+    }
+
+    ScriptedCsvDialogs m_csv;
 };
 
 class CsvPreviewDialog;

@@ -50,13 +50,8 @@ std::string ManyRows() {
     return bytes;
 }
 
-class CsvTransferTest : public ShellTest {
+class CsvTransferTest : public CsvShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        m_prompts.csv = &m_csv;
-    }
-
     // Opens a client file with the existing rows and counts the changes the table reports.
     void OpenExisting() {
         ASSERT_TRUE(App().OpenDocumentFile(MakeFile("clients.qdo", kExisting)));
@@ -82,7 +77,6 @@ protected:
         }
     }
 
-    ScriptedCsvDialogs m_csv;
     int m_changes = 0;
 };
 

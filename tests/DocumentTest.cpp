@@ -37,7 +37,9 @@ public:
 class AnsweringPrompts : public DocumentUser {
 public:
     QString GetOpenFileName() override { return QString(); }
-    QString GetSaveFileName(const QString&) override { return saveName; }
+    SaveFileChoice GetSaveFileName(const QString&, ClientFormat offered) override {
+        return {saveName, offered};
+    }
     Answer AskYesNoCancel(const QString& question) override {
         questions.append(question);
         return answer;

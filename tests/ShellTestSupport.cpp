@@ -70,14 +70,19 @@ QString ScriptedPrompts::GetOpenFileName() {
     return name;
 }
 
-QString ScriptedPrompts::GetSaveFileName(const QString& suggested) {
+SaveFileChoice ScriptedPrompts::GetSaveFileName(const QString& suggested, ClientFormat offered) {
     suggestions.append(suggested);
+    offeredFormats.push_back(offered);
     if (saveNames.empty()) {
-        return Unexpected("save dialog");
+        return {Unexpected("save dialog"), offered};
     }
-    const QString name = saveNames.front();
+    SaveFileChoice choice{saveNames.front(), offered};
     saveNames.pop_front();
-    return name;
+    if (!saveFormats.empty()) {
+        choice.format = saveFormats.front();
+        saveFormats.pop_front();
+    }
+    return choice;
 }
 
 DocumentUser::Answer ScriptedPrompts::AskYesNoCancel(const QString& question) {
@@ -241,6 +246,7 @@ void ShellTest::TearDown() {
     App().ExitInstance();
     EXPECT_TRUE(m_prompts.openNames.empty()) << "an open dialog that never came";
     EXPECT_TRUE(m_prompts.saveNames.empty()) << "a save dialog that never came";
+    EXPECT_TRUE(m_prompts.saveFormats.empty()) << "a file type that was never chosen";
     EXPECT_TRUE(m_prompts.answers.empty()) << "a question that was never asked";
     EXPECT_TRUE(m_prompts.choices.empty()) << "a choice that was never offered";
 }

@@ -33,7 +33,7 @@ CQuendoApp& TestApp();
 class ScriptedPrompts : public DocumentUser {
 public:
     QString GetOpenFileName() override;
-    QString GetSaveFileName(const QString& suggested) override;
+    SaveFileChoice GetSaveFileName(const QString& suggested, ClientFormat offered) override;
     Answer AskYesNoCancel(const QString& question) override;
     int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;
@@ -53,6 +53,9 @@ public:
 
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
+    // The file type chosen with each save name; the one offered while none is queued.
+    std::deque<ClientFormat> saveFormats;
+    std::vector<ClientFormat> offeredFormats;
     std::deque<Answer> answers;
     // The choices to take, by their texts; each must be among those offered.
     std::deque<QString> choices;

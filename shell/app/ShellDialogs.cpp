@@ -18,6 +18,10 @@
 
 namespace {
 
+// The save dialog's file types, one a format: the name is the same, the contents are not.
+constexpr char kFormat1FileType[] = "Список клиентов, формат 1 (*.qdo)";
+constexpr char kFormat2FileType[] = "Список клиентов, формат 2 (*.qdo)";
+
 template <class Dialog, class... Row>
 void RunModal(QWidget& owner, CQuendoDoc& document, Row... row) {
     Dialog dialog(&owner, document, row...);
@@ -48,19 +52,23 @@ QString ShellDialogs::GetOpenFileName() {
     return QFileDialog::getOpenFileName(Owner(), QString(), QString(), kFileFilter);
 }
 
-QString ShellDialogs::GetSaveFileName(const QString& suggested) {
+SaveFileChoice ShellDialogs::GetSaveFileName(const QString& suggested, ClientFormat offered) {
     if (Owner() == nullptr) {
-        return DocumentUser::GetSaveFileName(suggested);
+        return DocumentUser::GetSaveFileName(suggested, offered);
     }
     QFileDialog dialog(Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(kFileFilter);
+    const QStringList types = {kFormat1FileType, kFormat2FileType};
+    dialog.setNameFilters(types);
+    dialog.selectNameFilter(types[offered == ClientFormat::Two ? 1 : 0]);
     dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
+        return {QString(), offered};
     }
-    return dialog.selectedFiles().constFirst();
+    const ClientFormat chosen =
+        dialog.selectedNameFilter() == types[1] ? ClientFormat::Two : ClientFormat::One;
+    return {dialog.selectedFiles().constFirst(), chosen};
 }
 
 DocumentUser::Answer ShellDialogs::AskYesNoCancel(const QString& question) {

@@ -16,7 +16,7 @@ public:
     void Attach(QWidget& owner, CQuendoView& view);
 
     QString GetOpenFileName() override;
-    QString GetSaveFileName(const QString& suggested) override;
+    SaveFileChoice GetSaveFileName(const QString& suggested, ClientFormat offered) override;
     Answer AskYesNoCancel(const QString& question) override;
     int AskChoice(const QString& question, const QStringList& choices) override;
     void ShowError(const QString& text) override;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/CsvPreviewDialog.h"
 
+#include "ClientColumns.h"
 #include "RussianPlural.h"
 #include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
+#include "document/QuendoDoc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,11 +41,18 @@ QString CountText(int count) {
     return QString("Будет %1 %2").arg(verb, ClientsText(count));
 }
 
+// "3 строки", the digits grouped as the window groups them.
+QString RowsText(std::uint64_t count, const PluralForms& forms) {
+    const std::string_view form = PluralForm(count, forms);
+    return GroupedNumber(static_cast<qint64>(count)) + ' ' +
+           QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size()));
+}
+
 } // namespace
 
 CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                                    const QStringList& headings, QWidget* parent)
-    : QDialog(parent), m_import(import), m_dialogs(dialogs) {
+    : QDialog(parent), m_import(import), m_dialogs(dialogs), m_headings(headings) {
     setObjectName("CsvPreview");
     setWindowTitle(import.IsText() ? "Просмотр вставки" : "Просмотр импорта");
     setModal(true);
@@ -64,10 +74,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     choices->addRow("&Разделитель:", m_separator);
     choices->addRow("&Заголовок:", m_header);
 
-    m_rows = new QTableWidget(0, static_cast<int>(headings.size()), this);
+    m_rows = new QTableWidget(this);
     m_rows->setObjectName("rows");
     m_rows->setAccessibleName("Первые строки файла");
-    m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
     // One line a row; the columns as wide as their headings and texts.
@@ -79,15 +88,18 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_blankRows->setObjectName("blankRows");
     m_error = new QLabel(this);
     m_error->setObjectName("error");
-    m_note = new QLabel(this);
-    m_note->setObjectName("note");
-    m_note->setWordWrap(true);
     m_repeats = new QLabel(this);
     m_repeats->setObjectName("repeats");
     m_repeats->setWordWrap(true);
+    m_format2 = new QLabel(this);
+    m_format2->setObjectName("format2");
+    m_format2->setWordWrap(true);
+    m_convert = new QCheckBox("&Перевести список в формат 2", this);
+    m_convert->setObjectName("convert");
+    m_convert->setAccessibleName("Перевести список в формат 2");
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
-    m_badRows->setAccessibleName("Неверные строки");
+    m_badRows->setAccessibleName("Неверные строки и предупреждения");
 
     auto* buttons = new QDialogButtonBox(this);
     m_add = buttons->addButton("Добавить", QDialogButtonBox::AcceptRole);
@@ -102,8 +114,9 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     layout->addWidget(m_count);
     layout->addWidget(m_blankRows);
     layout->addWidget(m_error);
-    layout->addWidget(m_note);
     layout->addWidget(m_repeats);
+    layout->addWidget(m_format2);
+    layout->addWidget(m_convert);
     layout->addWidget(m_badRows, 1);
     layout->addWidget(buttons);
     resize(720, 520);
@@ -111,6 +124,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     for (QComboBox* box : {m_encoding, m_separator, m_header}) {
         connect(box, &QComboBox::currentIndexChanged, this, &CsvPreviewDialog::Reread);
     }
+    connect(m_convert, &QCheckBox::toggled, this, &CsvPreviewDialog::Reread);
     ShowReading();
 }
 
@@ -118,8 +132,12 @@ void CsvPreviewDialog::Reread() {
     const auto encoding = static_cast<CsvEncoding>(m_encoding->currentData().toInt());
     const char separator = static_cast<char>(m_separator->currentData().toInt());
     const CsvHeader header = m_header->currentData().toInt() != 0 ? CsvHeader::Yes : CsvHeader::No;
-    m_import.Read(encoding, separator, header, m_dialogs);
-    // Cancelled or not, the combo boxes tell what the rows below were read with.
+    const bool converted = m_import.Converts();
+    m_import.SetConversion(m_convert->isChecked());
+    if (!m_import.Read(encoding, separator, header, m_dialogs)) {
+        m_import.SetConversion(converted);
+    }
+    // Cancelled or not, the choices tell what the rows below were read with.
     ShowReading();
 }
 
@@ -130,6 +148,14 @@ void CsvPreviewDialog::ShowReading() {
     Choose(*m_separator, report.separator);
     Choose(*m_header, report.header ? 1 : 0);
 
+    // A format-2 reading shows the БИК it holds.
+    QStringList headings = m_headings.mid(0, ClientTable::kCellCount);
+    if (rows.CellCount() > ClientTable::kCellCount) {
+        headings << QString::fromUtf8(kBikHeading.data(),
+                                      static_cast<qsizetype>(kBikHeading.size()));
+    }
+    m_rows->setColumnCount(static_cast<int>(headings.size()));
+    m_rows->setHorizontalHeaderLabels(headings);
     const int shown = std::min(rows.GetRowCount(), kShownRows);
     m_rows->setRowCount(shown);
     for (int row = 0; row < shown; ++row) {
@@ -148,20 +174,58 @@ void CsvPreviewDialog::ShowReading() {
     m_blankRows->setVisible(report.blankRowCount > 0);
     m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
     m_error->setVisible(report.error.has_value());
-    m_note->setText(QString::fromStdString(report.note.value_or(std::string())));
-    m_note->setVisible(report.note.has_value());
-
-    m_badRows->clear();
-    for (const CsvBadRow& bad : report.badRows) {
-        m_badRows->addItem(
-            QString("строка %1: %2").arg(bad.line).arg(QString::fromStdString(bad.reason)));
-    }
-    if (report.badRowCount > report.badRows.size()) {
-        m_badRows->addItem(
-            QString("и ещё %1 с ошибками")
-                .arg(QString::fromStdString(CountOf(report.badRowCount - report.badRows.size(),
-                                                    {"строка", "строки", "строк"}))));
-    }
-    m_badRows->setVisible(report.badRowCount > 0);
+    // The rows that need format 2 (20-digit accounts among them) are counted with the offer.
+    ShowConversion();
+    ShowProblems();
     m_add->setEnabled(rows.GetRowCount() > 0 && !report.error);
+}
+
+void CsvPreviewDialog::ShowConversion() {
+    const std::uint64_t needing = m_import.Format2Rows();
+    const bool offered =
+        m_import.Format() == ClientFormat::One && (needing > 0 || m_import.Converts());
+    m_format2->setVisible(offered);
+    m_convert->setVisible(offered);
+    if (!offered) {
+        return;
+    }
+    QString text;
+    if (needing > 0) {
+        text =
+            QString("Для %1 нужен формат 2.").arg(RowsText(needing, {"строки", "строк", "строк"}));
+    }
+    const std::optional<ConversionRefusal>& refusal = m_import.ListConversionRefusal();
+    if (refusal) {
+        text += ' ' + ConversionRefusalText(*refusal, ClientFormat::Two);
+    }
+    m_format2->setText(text.trimmed());
+    const QSignalBlocker quiet(m_convert);
+    m_convert->setChecked(m_import.Converts());
+    m_convert->setEnabled(!refusal);
+}
+
+void CsvPreviewDialog::ShowProblems() {
+    const CsvReport& report = m_import.Report();
+    const std::vector<CsvBadRow>& warnings = m_import.Warnings();
+    m_badRows->clear();
+    // In file order, as the rows are gone through to mend them.
+    auto bad = report.badRows.begin();
+    auto warned = warnings.begin();
+    while (bad != report.badRows.end() || warned != warnings.end()) {
+        const bool isBad =
+            warned == warnings.end() || (bad != report.badRows.end() && bad->line <= warned->line);
+        const CsvBadRow& row = isBad ? *bad++ : *warned++;
+        m_badRows->addItem(QString(isBad ? "строка %1: %2" : "строка %1: предупреждение: %2")
+                               .arg(row.line)
+                               .arg(QString::fromStdString(row.reason)));
+    }
+    const auto left = [this](std::uint64_t count, std::size_t kept, const char* what) {
+        if (count > kept) {
+            m_badRows->addItem(
+                QString(what).arg(RowsText(count - kept, {"строка", "строки", "строк"})));
+        }
+    };
+    left(report.badRowCount, report.badRows.size(), "и ещё %1 с ошибками");
+    left(m_import.WarningCount(), warnings.size(), "и ещё %1 с предупреждениями");
+    m_badRows->setVisible(report.badRowCount > 0 || m_import.WarningCount() > 0);
 }

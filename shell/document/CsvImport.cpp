@@ -2,6 +2,7 @@
 #include "document/CsvImport.h"
 
 #include "RepeatedNumbers.h"
+#include "Requisites.h"
 #include "document/CsvDialogs.h"
 #include "document/FileErrors.h"
 
@@ -9,6 +10,19 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+namespace {
+
+// The rows of a format-2 reading that format 1 could not hold.
+std::uint64_t CountFormat2Rows(const ClientTable& rows) {
+    std::uint64_t count = 0;
+    for (int row = 0; row < rows.GetRowCount(); ++row) {
+        count += Format1Misfit(rows.RowCells(row)).has_value() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
 
 CsvImport::CsvImport() : m_rows(std::make_unique<ClientTable>()) {}
 
@@ -44,6 +58,9 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     auto rows = std::make_unique<ClientTable>();
     CsvReport report;
     std::size_t repeated = 0;
+    std::uint64_t format2Rows = 0;
+    std::vector<CsvBadRow> warnings;
+    std::uint64_t warningCount = 0;
     const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
     dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
         // Read once, into memory, and kept for every reading again: a file that changes on disk
@@ -67,10 +84,19 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
         options.encoding = m_isText ? CsvEncoding::Utf8 : encoding;
         options.separator = separator;
         options.header = header;
-        options.format = m_format;
+        options.format = Converts() ? ClientFormat::Two : m_format;
         options.progress = progress;
+        options.warning = [&](const CsvBadRow& row) {
+            if (++warningCount <= CsvReport::kKeptBadRows) {
+                warnings.push_back(row);
+            }
+        };
         report = ReadCsv(m_bytes, options, *rows);
-        if (!report.cancelled && m_pList != nullptr) {
+        if (report.cancelled) {
+            return;
+        }
+        format2Rows = Converts() ? CountFormat2Rows(*rows) : report.format2RowCount;
+        if (m_pList != nullptr) {
             repeated = CountRepeatedNumbers(*m_pList, *rows);
         }
     });
@@ -80,5 +106,16 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     m_report = std::move(report);
     m_rows = std::move(rows);
     m_repeated = repeated;
+    m_format2Rows = format2Rows;
+    m_warnings = std::move(warnings);
+    m_warningCount = warningCount;
     return true;
+}
+
+const std::optional<ConversionRefusal>& CsvImport::ListConversionRefusal() {
+    if (!m_listRefusal) {
+        m_listRefusal = m_pList != nullptr ? CheckConversion(*m_pList, ClientFormat::Two)
+                                           : std::optional<ConversionRefusal>();
+    }
+    return *m_listRefusal;
 }

@@ -47,8 +47,10 @@ void CsvTransfer::Paste(std::string utf8) {
     import.SetList(m_document.Table());
     import.SetText(std::move(utf8));
     if (import.Read(CsvEncoding::Utf8, separator, CsvHeader::Auto, m_document.User())) {
-        const bool bad = import.Report().badRowCount > 0 || import.Report().error.has_value();
-        AddRows(import, bad, "вставку %1");
+        // Bad rows, and warnings given at entry, are shown before anything is added.
+        const bool ask = import.Report().badRowCount > 0 || import.Report().error.has_value() ||
+                         import.WarningCount() > 0;
+        AddRows(import, ask, "вставку %1");
     }
 }
 
@@ -57,6 +59,14 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
         return;
     }
     if (!import.Report().error && import.Rows().GetRowCount() > 0) {
+        // The conversion is a step of its own before the rows', so that undo can take back the
+        // rows alone.
+        if (import.Converts()) {
+            if (const auto refusal = m_document.ConvertFormat(ClientFormat::Two)) {
+                m_document.User().ShowError(ConversionRefusalText(*refusal, ClientFormat::Two));
+                return;
+            }
+        }
         const int count = import.Rows().GetRowCount();
         const int first = m_document.Table().GetRowCount();
         m_document.AppendClients(import.Rows(), QString(stepName).arg(ClientsText(count, true)));

@@ -11,8 +11,8 @@ QString DocumentUser::GetOpenFileName() {
     return QString();
 }
 
-QString DocumentUser::GetSaveFileName(const QString&) {
-    return QString();
+SaveFileChoice DocumentUser::GetSaveFileName(const QString&, ClientFormat offered) {
+    return {QString(), offered};
 }
 
 DocumentUser::Answer DocumentUser::AskYesNoCancel(const QString& question) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClientFormat.h"
 #include "document/CsvDialogs.h"
 
 #include <QString>
@@ -9,6 +10,12 @@
 #include <vector>
 
 class ClientTable;
+
+// Where the user chose to save the list, and in which format; no path when the user cancelled.
+struct SaveFileChoice {
+    QString path;
+    ClientFormat format = ClientFormat::One;
+};
 
 // Everything the document must ask or show the user: file names, questions, errors, the client
 // dialogs, the CSV dialogs and their progress, and which rows the user sees selected. The
@@ -22,7 +29,8 @@ public:
 
     // Empty when the user cancels.
     virtual QString GetOpenFileName();
-    virtual QString GetSaveFileName(const QString& suggested);
+    // The file types are the two formats, offered the one chosen first.
+    virtual SaveFileChoice GetSaveFileName(const QString& suggested, ClientFormat offered);
     virtual Answer AskYesNoCancel(const QString& question);
     // One of the choices, each a button; the last one cancels. The index of the one chosen.
     virtual int AskChoice(const QString& question, const QStringList& choices);

@@ -427,55 +427,6 @@ void CQuendoDoc::CheckDisk() {
     emit DiskFileChanged(true);
 }
 
-bool CQuendoDoc::SaveModified() {
-    if (!IsModified()) {
-        return true;
-    }
-    const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
-    switch (m_user.AskYesNoCancel(question)) {
-    case DocumentUser::Answer::Yes:
-        return OnFileSave();
-    case DocumentUser::Answer::No:
-        return true;
-    case DocumentUser::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-bool CQuendoDoc::DoSave(const QString& path) {
-    QString name = path;
-    if (name.isEmpty()) {
-        const QString suggested = m_pathName.isEmpty() ? GetTitle() + kFileExtension : m_pathName;
-        name = m_user.GetSaveFileName(suggested);
-        if (name.isEmpty()) {
-            return false;
-        }
-        if (!name.endsWith(kFileExtension, Qt::CaseInsensitive)) {
-            name += kFileExtension;
-        }
-    }
-    switch (WriteFile(name)) {
-    case SaveResult::Saved:
-        break;
-    case SaveResult::SaveAsInstead:
-        return DoSave(QString());
-    case SaveResult::NotSaved:
-        return false;
-    }
-    SetPathName(name);
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CQuendoDoc::OnFileSave() {
-    return DoSave(m_pathName);
-}
-
-bool CQuendoDoc::OnFileSaveAs() {
-    return DoSave(QString());
-}
-
 void CQuendoDoc::OnFindDuplicates() {
     m_user.RunClientDialog(DocumentUser::ClientDialog::Duplicates);
 }

@@ -124,7 +124,9 @@ public:
 
     // Asks whether to save a modified document; false when the user chose to stay.
     bool SaveModified();
-    // Saves to path, or to a name asked for when path is empty; true when the file was written.
+    // Saves to path in the list's format, or to a name asked for when path is empty, in the
+    // format chosen with it (a list in the other format is converted first); true when the file
+    // was written.
     bool DoSave(const QString& path);
     bool OnFileSave();
     bool OnFileSaveAs();
@@ -178,6 +180,9 @@ private:
     // when another program has changed it since.
     SaveResult WriteFile(const QString& path);
     void ShowSaveError(const QString& path, const QString& reason);
+    // After a save that did not happen: the conversion made for it is taken back, and leaves no
+    // step to redo.
+    void DropConversion();
     // The file the document is in step with from now on: watched, and compared before a save.
     void Remember(const QString& path, const std::optional<FileIdentity>& identity);
     // A file's rows in place of the list's, with the loaded file's headings; no undo step of the

@@ -505,9 +505,15 @@ private:
         if (unusual) {
             return false;
         }
+        std::size_t total = static_cast<std::size_t>(m_rows.GetRowCount());
+        for (const auto& part : rows) {
+            total += static_cast<std::size_t>(part->GetRowCount());
+        }
+        m_rows.ReserveRows(total);
         for (std::size_t part = 0; part < rows.size(); ++part) {
             m_report.blankRowCount += reports[part].blankRowCount;
             m_rows.TakeRowsOf(*rows[part]);
+            rows[part].reset();
         }
         return true;
     }

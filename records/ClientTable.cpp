@@ -170,8 +170,9 @@ void ClientTable::TakeRowsOf(ClientTable& other) {
     std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
     m_usedBytes += other.m_usedBytes;
     m_unusedBytes += other.m_unusedBytes;
-    other.m_rows.clear();
-    other.m_selected.clear();
+    // The taken table's arrays go now, not when it does: a reading in parts joins a dozen.
+    other.m_rows = {};
+    other.m_selected = {};
     other.m_blocks.clear();
     other.m_free = nullptr;
     other.m_freeSize = 0;

@@ -25,15 +25,22 @@ constexpr std::uint64_t kProgressRows = 1 << 14;
 // Less input than this is read faster by one thread than by several.
 constexpr std::size_t kBytesPerPart = std::size_t{1} << 20;
 
-constexpr char kUnclosedQuote[] = "незакрытая кавычка";
-constexpr char kAfterQuote[] = "знаки после закрывающей кавычки";
-constexpr char kZeroByte[] = "нулевой байт в строке";
-constexpr char kNotUtf8[] = "Файл не в кодировке UTF-8.";
-constexpr char kNoNumber[] = "не указан номер клиента";
-constexpr char kShortHeader[] = "В строке заголовка меньше пяти столбцов.";
-constexpr char kLongAccountNote[] =
+constexpr char kUnclosedQuote[] = QT_TRANSLATE_NOOP("exchange", "незакрытая кавычка");
+constexpr char kAfterQuote[] = QT_TRANSLATE_NOOP("exchange", "знаки после закрывающей кавычки");
+constexpr char kZeroByte[] = QT_TRANSLATE_NOOP("exchange", "нулевой байт в строке");
+constexpr char kNotUtf8[] = QT_TRANSLATE_NOOP("exchange", "Файл не в кодировке UTF-8.");
+constexpr char kNoNumber[] = QT_TRANSLATE_NOOP("exchange", "не указан номер клиента");
+constexpr char kShortHeader[] =
+    QT_TRANSLATE_NOOP("exchange", "В строке заголовка меньше пяти столбцов.");
+constexpr char kLongAccountNote[] = QT_TRANSLATE_NOOP(
+    "exchange",
     "Расчётный счёт из 20 цифр не помещается в файл клиентов: счёт в нём - целое число от 0 до "
-    "2147483647. Такие строки не будут добавлены.";
+    "2147483647. Такие строки не будут добавлены.");
+
+// The texts of this reader, marked under its context.
+template <typename... Arguments> Message ExchangeText(const char* text, Arguments&&... arguments) {
+    return Message("exchange", text, std::forward<Arguments>(arguments)...);
+}
 // A new list once headed its postal column with a misprint, and files exported then carry it.
 constexpr std::string_view kMisprintedPostal = "Постовые реквизиты";
 constexpr std::array<std::string_view, 5> kFieldNames = {"number", "fullName", "postalDetails",
@@ -301,8 +308,10 @@ private:
         const CsvEncoding forced = m_options.encoding;
         if (forced == CsvEncoding::Auto || forced == CsvEncoding::Utf16) {
             if (const std::string_view unreadable = UnreadableMark(m_bytes); !unreadable.empty()) {
-                m_report.error = "Файл в кодировке " + std::string(unreadable) +
-                                 ", а её программа не читает: сохраните его в UTF-8 или UTF-16.";
+                m_report.error = ExchangeText(
+                    QT_TRANSLATE_NOOP("exchange", "Файл в кодировке %1, а её программа не читает: "
+                                                  "сохраните его в UTF-8 или UTF-16."),
+                    unreadable);
                 return false;
             }
         }
@@ -321,7 +330,7 @@ private:
         // Detection has checked already. A row that is not UTF-8 never reads garbled: its texts
         // fail the conversion to Windows-1251, and it is a bad row (see NotUtf8Reason).
         if (forced == CsvEncoding::Utf8 && !IsMostlyUtf8(m_bytes)) {
-            m_report.error = kNotUtf8;
+            m_report.error = ExchangeText(kNotUtf8);
             return false;
         }
         return true;
@@ -329,12 +338,12 @@ private:
 
     // Why a refused row of a UTF-8 file was refused when it is not UTF-8 itself: what it looks
     // like, guessed once from every such row.
-    const std::string& NotUtf8Reason() {
-        if (m_notUtf8.empty()) {
-            m_notUtf8 = "не UTF-8 (похоже на " +
-                        std::string(EncodingTitle(GuessOfNonUtf8Lines(m_bytes))) + ")";
+    const Message& NotUtf8Reason() {
+        if (!m_notUtf8) {
+            m_notUtf8 = ExchangeText(QT_TRANSLATE_NOOP("exchange", "не UTF-8 (похоже на %1)"),
+                                     EncodingTitle(GuessOfNonUtf8Lines(m_bytes)));
         }
-        return m_notUtf8;
+        return *m_notUtf8;
     }
 
     // The field as UTF-8; in scratch unless it is UTF-8 already and needs no unquoting.
@@ -385,15 +394,16 @@ private:
         m_expected = record.fieldCount;
         if (!known) {
             if (m_expected < 5) {
-                m_report.error = kShortHeader;
+                m_report.error = ExchangeText(kShortHeader);
             }
             return true;
         }
         for (int i = 0; i < 5; ++i) {
             if (columns[i] < 0) {
-                m_report.error = "В строке заголовка нет столбца «" +
-                                 std::string(kClientHeadings[i]) + "» (или «" +
-                                 std::string(kFieldNames[i]) + "»).";
+                m_report.error =
+                    ExchangeText(QT_TRANSLATE_NOOP(
+                                     "exchange", "В строке заголовка нет столбца «%1» (или «%2»)."),
+                                 RecordsText(kClientHeadings[i].data()), kFieldNames[i]);
                 return true;
             }
         }
@@ -404,7 +414,7 @@ private:
     // bytes: the record's own, line end included.
     void AddRecord(const Record& record, std::string_view bytes) {
         if (record.problem) {
-            Bad(record.line, record.problem);
+            Bad(record.line, ExchangeText(record.problem));
             return;
         }
         // Without a header a sixth field is the БИК.
@@ -421,13 +431,13 @@ private:
             }
             const Field& field = record.fields[column];
             if (field.raw.find('\0') != std::string_view::npos) {
-                Bad(record.line, kZeroByte);
+                Bad(record.line, ExchangeText(kZeroByte));
                 return;
             }
             entries[i] = Text(field, m_scratch[i]);
         }
         if (entries[0].find_first_not_of(' ') == std::string_view::npos) {
-            Bad(record.line, kNoNumber);
+            Bad(record.line, ExchangeText(kNoNumber));
             return;
         }
         for (const int text : {1, 2}) {
@@ -436,9 +446,9 @@ private:
             }
         }
         // A refused row of a file said to be UTF-8 that is not is reported as that.
-        const auto refusedAs = [&](const EntryRefusal& refusal) -> std::string {
+        const auto refusedAs = [&](const EntryRefusal& refusal) -> Message {
             const bool notUtf8 = m_report.encoding == CsvEncoding::Utf8 && !IsUtf8(bytes);
-            return notUtf8 ? NotUtf8Reason() : refusal.message;
+            return notUtf8 ? NotUtf8Reason() : RecordsText(refusal.message);
         };
         if (m_options.format == ClientFormat::Two) {
             if (auto refusal = CheckClientEntries2(entries, m_checked.cells2)) {
@@ -456,10 +466,13 @@ private:
         }
         if (m_checked.misfit) {
             if (!m_report.note && IsLongAccount(entries[3])) {
-                m_report.note = kLongAccountNote;
+                m_report.note = ExchangeText(kLongAccountNote);
             }
             ++m_report.format2RowCount;
-            Bad(record.line, *m_checked.misfit + ", нужен формат 2", true);
+            Bad(record.line,
+                ExchangeText(QT_TRANSLATE_NOOP("exchange", "%1, нужен формат 2"),
+                             *m_checked.misfit),
+                true);
             return;
         }
         Bad(record.line, refusedAs(m_checked.refusal1 ? *m_checked.refusal1 : *m_checked.refusal2));
@@ -571,7 +584,7 @@ private:
                            [](char c) { return c >= '0' && c <= '9'; });
     }
 
-    void Bad(std::uint64_t line, std::string reason, bool needsFormat2 = false) {
+    void Bad(std::uint64_t line, Message reason, bool needsFormat2 = false) {
         CsvBadRow row{line, std::move(reason), needsFormat2};
         ++m_report.badRowCount;
         if (m_options.badRow) {
@@ -584,7 +597,7 @@ private:
 
     std::string_view m_bytes;
     std::string m_utf8; // UTF-16 input, as UTF-8
-    std::string m_notUtf8;
+    std::optional<Message> m_notUtf8;
     const CsvReadOptions& m_options;
     ClientTable& m_rows;
     CsvReport& m_report;
@@ -606,7 +619,10 @@ CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientT
     return report;
 }
 
-std::string FieldCountReason(std::size_t expected, std::size_t found) {
-    return CountOf(expected, {"поле", "поля", "полей"}) + " ожидалось, найдено " +
-           std::to_string(found);
+Message FieldCountReason(std::size_t expected, std::size_t found) {
+    static constexpr PluralText kExpected = {
+        "exchange",
+        {QT_TRANSLATE_N_NOOP("exchange", "%n поле ожидалось, найдено %1"),
+         "%n поля ожидалось, найдено %1", "%n полей ожидалось, найдено %1"}};
+    return Message(kExpected, expected, found);
 }

@@ -3,6 +3,7 @@
 
 #include "ClientFormat.h"
 #include "CsvEncoding.h"
+#include "Message.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +17,10 @@ class ClientTable;
 enum class CsvHeader { Auto, Yes, No };
 
 // A row that cannot become a client: the line its record starts on (lines count from 1, empty
-// ones included) and why, in the dialog's words, UTF-8.
+// ones included) and why, in the dialog's words.
 struct CsvBadRow {
     std::uint64_t line = 0;
-    std::string reason;
+    Message reason;
     // A row format 2 would take but the format-1 list cannot: reason says what does not fit and
     // that format 2 is needed.
     bool needsFormat2 = false;
@@ -54,11 +55,11 @@ struct CsvReport {
     std::uint64_t format2RowCount = 0;
     // Rows whose every field was empty (a spreadsheet's blank rows, empty lines): skipped.
     std::uint64_t blankRowCount = 0;
-    // Said once when an account of 20 digits shows up: the client file cannot hold one. UTF-8.
-    std::optional<std::string> note;
-    // A fault of the whole file (a missing column, an encoding it is not in), UTF-8; nothing
-    // is read then.
-    std::optional<std::string> error;
+    // Said once when an account of 20 digits shows up: the client file cannot hold one.
+    std::optional<Message> note;
+    // A fault of the whole file (a missing column, an encoding it is not in); nothing is read
+    // then.
+    std::optional<Message> error;
     bool cancelled = false;
 };
 
@@ -70,4 +71,4 @@ struct CsvReport {
 CsvReport ReadCsv(std::string_view bytes, const CsvReadOptions& options, ClientTable& goodRows);
 
 // "5 полей ожидалось, найдено K" in the right grammatical forms.
-std::string FieldCountReason(std::size_t expected, std::size_t found);
+Message FieldCountReason(std::size_t expected, std::size_t found);

@@ -229,13 +229,17 @@ void AppendCsvLines(std::size_t count, int cellCount, const CsvRowSource& rowCel
     text.append(writer.Lines());
 }
 
-std::string_view SaveFailureDetail(std::string_view saveError) {
-    for (const std::string_view said : {"не сохранён: ", "не записан: "}) {
-        if (const std::size_t at = saveError.find(said); at != std::string_view::npos) {
-            return saveError.substr(at + said.size());
+Message SaveFailureDetail(const Message& saveError) {
+    for (const std::string_view said : {kClientFileNotSaved, kFileNotSaved, kCsvFileNotWritten}) {
+        if (saveError.Context() && saveError.Text() == said && !saveError.Arguments().empty()) {
+            return saveError.Arguments().back();
         }
     }
     return saveError;
+}
+
+Message CsvFileNotWritten(const std::string& path, Message detail) {
+    return Message("exchange", kCsvFileNotWritten, path, std::move(detail));
 }
 
 std::string CsvText(const ClientTable& table, const ClientHeadings* headings,

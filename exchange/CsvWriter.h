@@ -3,6 +3,8 @@
 
 #include "ClientColumns.h"
 #include "ClientTable.h"
+#include "FileKind.h"
+#include "Message.h"
 
 #include <cstddef>
 #include <functional>
@@ -52,9 +54,13 @@ CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource
 void AppendCsvLines(std::size_t count, int cellCount, const CsvRowSource& rowCells,
                     const CsvWriteOptions& options, std::string& text);
 
+// How a CSV file that was not written is told: its name, and why.
+inline constexpr char kCsvFileNotWritten[] =
+    QT_TRANSLATE_NOOP("exchange", "Файл CSV «%1» не записан: %2");
 // What a failed save or write of a CSV file says went wrong: its message without the part that
-// names the file and says it was not saved, for "Файл CSV «…» не записан: …".
-std::string_view SaveFailureDetail(std::string_view saveError);
+// names the file and says it was not saved, for kCsvFileNotWritten.
+Message SaveFailureDetail(const Message& saveError);
+Message CsvFileNotWritten(const std::string& path, Message detail);
 
 // The same into one string, for the clipboard: tab-separated UTF-8 and text/csv alike.
 std::string CsvText(const ClientTable& table, const ClientHeadings* headings,

@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryReader reader(bytes);
     const ClientFileError error = LoadClients(reader, table);
     if (error) {
-        if (error->empty() || table.GetRowCount() != 1 || table.CellView(0, 0) != "sentinel") {
+        if (error->Russian().empty() || table.GetRowCount() != 1 ||
+            table.CellView(0, 0) != "sentinel") {
             Fail("a refused load changed the table");
         }
     } else {

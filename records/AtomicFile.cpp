@@ -4,7 +4,6 @@
 #include "FileAccess.h"
 #include "FileKind.h"
 #include "FilePath.h"
-#include "RussianPlural.h"
 #include "SaveTemp.h"
 #include "SystemCall.h"
 #include "SystemReason.h"
@@ -22,7 +21,16 @@ namespace {
 // written, so that the flush before the rename waits only for the last piece.
 constexpr std::uint64_t kFlushAhead = std::uint64_t{8} << 20;
 
-constexpr PluralForms kHardLinks = {"жёсткая ссылка", "жёсткие ссылки", "жёстких ссылок"};
+constexpr PluralText kHardLinks = {
+    "records",
+    {QT_TRANSLATE_N_NOOP("records", "у него %n жёсткая ссылка, и сохранение разорвало бы их."),
+     "у него %n жёсткие ссылки, и сохранение разорвало бы их.",
+     "у него %n жёстких ссылок, и сохранение разорвало бы их."}};
+
+Message AccessUnknown(const std::string& path) {
+    return RecordsText(QT_TRANSLATE_NOOP("records", "не удалось узнать права доступа к «%1»"),
+                       path);
+}
 
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -40,7 +48,9 @@ ClientFileError AtomicFileWriter::Begin(const std::string& path) {
     m_shown = path;
     m_target = path;
     if (const int error = FollowLinks(m_target)) {
-        return Fail("не удалось пройти по символической ссылке", error);
+        return Fail(
+            RecordsText(QT_TRANSLATE_NOOP("records", "не удалось пройти по символической ссылке")),
+            error);
     }
     struct stat info {};
     std::optional<FileAccess> old;
@@ -50,12 +60,12 @@ ClientFileError AtomicFileWriter::Begin(const std::string& path) {
         }
         FileAccess access;
         if (const int error = ReadAccess(m_target, info, access)) {
-            return Fail("не удалось узнать права доступа к «" + m_target + "»", error);
+            return Fail(AccessUnknown(m_target), error);
         }
         old = std::move(access);
     } else if (errno != ENOENT) {
         const int error = errno;
-        return Fail("не удалось узнать права доступа к «" + m_target + "»", error);
+        return Fail(AccessUnknown(m_target), error);
     }
     ReachSaveMoment(SaveMoment::TargetChecked);
     RemoveSaveLeftovers(m_target);
@@ -67,20 +77,26 @@ ClientFileError AtomicFileWriter::Begin(const std::string& path) {
         m_fd = CreateNamedTemp(m_target, m_temp);
         if (m_fd >= 0 && !old && fchmod(m_fd, NewFileMode()) != 0) {
             const int error = errno;
-            return Fail("не удалось задать права доступа временному файлу", error);
+            return Fail(RecordsText(QT_TRANSLATE_NOOP(
+                            "records", "не удалось задать права доступа временному файлу")),
+                        error);
         }
     }
     if (m_fd < 0) {
         const int error = errno;
-        return Fail("не удалось создать временный файл в папке «" + FolderOf(m_target) + "»",
+        return Fail(RecordsText(QT_TRANSLATE_NOOP("records",
+                                                  "не удалось создать временный файл в папке «%1»"),
+                                FolderOf(m_target)),
                     error);
     }
     ReachSaveMoment(SaveMoment::TempCreated);
     if (old) {
-        if (const std::optional<std::string> lost = GiveAccess(m_fd, *old)) {
-            return Refuse("Файл «" + m_shown +
-                          "» не сохранён: у нового файла не было бы прежних владельца и группы (" +
-                          *lost + ").");
+        if (const std::optional<Message> lost = GiveAccess(m_fd, *old)) {
+            return Refuse(NotSaved(
+                m_shown,
+                RecordsText(QT_TRANSLATE_NOOP("records", "у нового файла не было бы "
+                                                         "прежних владельца и группы (%1)."),
+                            *lost)));
         }
     }
     ReachSaveMoment(SaveMoment::AccessGiven);
@@ -93,7 +109,8 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     }
     const bool first = m_written == 0;
     if (const int error = WriteAll(m_fd, data, size)) {
-        Fail("не удалось записать временный файл", error);
+        Fail(RecordsText(QT_TRANSLATE_NOOP("records", "не удалось записать временный файл")),
+             error);
         return false;
     }
     m_written += size;
@@ -117,15 +134,20 @@ ClientFileError AtomicFileWriter::Commit() {
     ReachSaveMoment(SaveMoment::AllWritten);
     if (fsync(m_fd) != 0) {
         const int error = errno;
-        return Fail("не удалось сбросить временный файл на диск", error);
+        return Fail(
+            RecordsText(QT_TRANSLATE_NOOP("records", "не удалось сбросить временный файл на диск")),
+            error);
     }
     ReachSaveMoment(SaveMoment::Synced);
     // A rename keeps the inode, size and time, so this is what the target will name.
     const std::optional<FileIdentity> committed = IdentityOfDescriptor(m_fd);
     if (m_temp.empty()) {
         if (const int error = NameTemp(m_fd, m_target, m_temp)) {
-            return Fail("не удалось дать имя временному файлу в папке «" + FolderOf(m_target) + "»",
-                        error);
+            return Fail(
+                RecordsText(QT_TRANSLATE_NOOP("records",
+                                              "не удалось дать имя временному файлу в папке «%1»"),
+                            FolderOf(m_target)),
+                error);
         }
     }
     ReachSaveMoment(SaveMoment::TempNamed);
@@ -142,11 +164,15 @@ ClientFileError AtomicFileWriter::Commit() {
     m_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (close(fd) != 0) {
         const int error = errno;
-        return Fail("не удалось закрыть временный файл", error);
+        return Fail(RecordsText(QT_TRANSLATE_NOOP("records", "не удалось закрыть временный файл")),
+                    error);
     }
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
-        return Fail("не удалось заменить «" + m_target + "» временным файлом", error);
+        return Fail(
+            RecordsText(QT_TRANSLATE_NOOP("records", "не удалось заменить «%1» временным файлом"),
+                        m_target),
+            error);
     }
     m_temp.clear();
     m_committed = committed;
@@ -162,7 +188,7 @@ ClientFileError AtomicFileWriter::Commit() {
     return std::nullopt;
 }
 
-ClientFileError AtomicFileWriter::Refuse(const std::string& message) {
+ClientFileError AtomicFileWriter::Refuse(const Message& message) {
     Discard();
     if (!m_error) {
         m_error = message;
@@ -176,16 +202,17 @@ ClientFileError AtomicFileWriter::RefuseTarget(const struct stat& info) {
         return Refuse(NotRegularText(m_shown, KindOfMode(info.st_mode), FileUse::Save));
     }
     if (info.st_nlink > 1) {
-        return Refuse("Файл «" + m_shown + "» не сохранён: у него " +
-                      CountOf(info.st_nlink, kHardLinks) + ", и сохранение разорвало бы их.");
+        return Refuse(NotSaved(m_shown, Message(kHardLinks, info.st_nlink)));
     }
     return std::nullopt;
 }
 
-ClientFileError AtomicFileWriter::Fail(const std::string& what, int error) {
+ClientFileError AtomicFileWriter::Fail(const Message& what, int error) {
     Discard();
     if (!m_error) {
-        m_error = "Файл клиентов не сохранён: " + what + ": " + SystemReason(error) + ".";
+        m_error =
+            RecordsText(kClientFileNotSaved, RecordsText(QT_TRANSLATE_NOOP("records", "%1: %2."),
+                                                         what, SystemReason(error)));
         m_errno = error;
     }
     return m_error;

@@ -41,9 +41,9 @@ public:
     const std::optional<FileIdentity>& Written() const { return m_committed; }
 
 private:
-    ClientFileError Fail(const std::string& what, int error);
+    ClientFileError Fail(const Message& what, int error);
     // A refusal of the target for what it is; nothing has been written.
-    ClientFileError Refuse(const std::string& message);
+    ClientFileError Refuse(const Message& message);
     ClientFileError RefuseTarget(const struct stat& info);
     void Discard();
 

@@ -21,13 +21,21 @@ struct Entry {
 };
 
 constexpr Entry kEntries[ClientTable::kCellCount] = {
-    {IDC_CLIENT_NUMBER, 0, "Номер клиента должен быть целым числом от 0 до 2147483647.", nullptr},
-    {IDC_CLIENT_NAME, 99, "ФИО не может быть длиннее 99 знаков.",
-     "ФИО содержит знаки, которых нет в кодировке файла клиентов."},
-    {IDC_CLIENT_POSTAL, 31, "Почтовые реквизиты не могут быть длиннее 31 знака.",
-     "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов."},
-    {IDC_CLIENT_ACCOUNT, 0, "Расчётный счёт должен быть целым числом от 0 до 2147483647.", nullptr},
-    {IDC_CLIENT_DATE, 0, "Дата заключения договора должна быть целым числом от 0 до 2147483647.",
+    {IDC_CLIENT_NUMBER, 0,
+     QT_TRANSLATE_NOOP("records", "Номер клиента должен быть целым числом от 0 до 2147483647."),
+     nullptr},
+    {IDC_CLIENT_NAME, 99, QT_TRANSLATE_NOOP("records", "ФИО не может быть длиннее 99 знаков."),
+     QT_TRANSLATE_NOOP("records", "ФИО содержит знаки, которых нет в кодировке файла клиентов.")},
+    {IDC_CLIENT_POSTAL, 31,
+     QT_TRANSLATE_NOOP("records", "Почтовые реквизиты не могут быть длиннее 31 знака."),
+     QT_TRANSLATE_NOOP(
+         "records", "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.")},
+    {IDC_CLIENT_ACCOUNT, 0,
+     QT_TRANSLATE_NOOP("records", "Расчётный счёт должен быть целым числом от 0 до 2147483647."),
+     nullptr},
+    {IDC_CLIENT_DATE, 0,
+     QT_TRANSLATE_NOOP("records",
+                       "Дата заключения договора должна быть целым числом от 0 до 2147483647."),
      nullptr},
 };
 
@@ -144,23 +152,22 @@ StoredRows DeleteClient(ClientTable& table, std::string_view number) {
     return std::move(capture.removed);
 }
 
-std::string SearchReport(const ClientTable& table, int row) {
-    std::string report = "Результаты поиска:\n№ Клиента:";
-    report += Cp1251ToUtf8(table.CellView(row, 0));
-    report += "\nФИО:";
-    report += Cp1251ToUtf8(table.CellView(row, 1));
-    report += "\nПочтовые реквизиты:";
-    report += Cp1251ToUtf8(table.CellView(row, 2));
-    report += "\nРасчётный счёт:";
-    report += Cp1251ToUtf8(table.CellView(row, 3));
-    const bool two = table.Format() == ClientFormat::Two;
-    report += two ? "\nДата:" : "\nГод:";
-    report += Cp1251ToUtf8(table.CellView(row, 4));
-    if (two) {
-        report += "\nБИК:";
-        report += Cp1251ToUtf8(table.CellView(row, 5));
+Message SearchReportMessage(const ClientTable& table, int row) {
+    const auto cell = [&](int column) { return Cp1251ToUtf8(table.CellView(row, column)); };
+    if (table.Format() == ClientFormat::Two) {
+        return RecordsText(QT_TRANSLATE_NOOP("records", "Результаты поиска:\n№ Клиента:%1\nФИО:%2\n"
+                                                        "Почтовые реквизиты:%3\nРасчётный счёт:%4\n"
+                                                        "Дата:%5\nБИК:%6"),
+                           cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
     }
-    return report;
+    return RecordsText(QT_TRANSLATE_NOOP("records", "Результаты поиска:\n№ Клиента:%1\nФИО:%2\n"
+                                                    "Почтовые реквизиты:%3\nРасчётный счёт:%4\n"
+                                                    "Год:%5"),
+                       cell(0), cell(1), cell(2), cell(3), cell(4));
+}
+
+std::string SearchReport(const ClientTable& table, int row) {
+    return SearchReportMessage(table, row).Russian();
 }
 
 std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
 #include "StoredRows.h"
+#include "TranslationMarks.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +28,8 @@ std::optional<std::int32_t> ParseEntryNumber(std::string_view text);
 // The five entries of the input dialog in field order (number, full name, postal details,
 // account, contract date), UTF-8.
 using ClientEntries = std::array<std::string_view, 5>;
-// The first entry that fails its check: the field's id and the dialog's message for it, UTF-8.
+// The first entry that fails its check: the field's id and the dialog's message for it, marked
+// for translation under "records".
 struct EntryRefusal {
     int field;
     const char* message;
@@ -65,11 +68,14 @@ struct FoundClient {
 };
 // The rows whose number is exactly the entry, in row order.
 std::vector<FoundClient> SearchClient(const ClientTable& table, std::string_view number);
+// The report in Russian, as qdo prints it for other programs in every language.
 std::string SearchReport(const ClientTable& table, int row);
+// The same for the interface language.
+Message SearchReportMessage(const ClientTable& table, int row);
 
 // What the delete and the search show when no client has the number, and the boxes' captions.
-inline constexpr char kNotFound[] = "Запись о клиенте не найдена!!!";
-inline constexpr char kErrorCaption[] = "Ошибка";
-inline constexpr char kSearchCaption[] = "Поиск";
+inline constexpr char kNotFound[] = QT_TRANSLATE_NOOP("records", "Запись о клиенте не найдена!!!");
+inline constexpr char kErrorCaption[] = QT_TRANSLATE_NOOP("records", "Ошибка");
+inline constexpr char kSearchCaption[] = QT_TRANSLATE_NOOP("records", "Поиск");
 
 } // namespace records

@@ -18,8 +18,8 @@ struct Rendered {
 };
 
 // Why a format-1 row cannot become a format-2 one, or nothing; cells gets the new row.
-std::optional<std::string> ToFormat2(const ClientTable& table, int row, ClientTable::Cells& cells,
-                                     Rendered& rendered) {
+std::optional<Message> ToFormat2(const ClientTable& table, int row, ClientTable::Cells& cells,
+                                 Rendered& rendered) {
     cells = table.RowCells(row);
     // The value the file holds, read back as the unsigned number a seed-era entry was typed as.
     const auto account = static_cast<std::uint32_t>(TextToNumber(cells[3]));
@@ -29,14 +29,15 @@ std::optional<std::string> ToFormat2(const ClientTable& table, int row, ClientTa
                                 static_cast<std::size_t>(end - rendered.account.data()));
     const std::int32_t date = TextToNumber(cells[4]);
     if (date < 0 || date > 9999) {
-        return "дата заключения договора " + std::to_string(date) + " не год от 1 до 9999";
+        return RecordsText(
+            QT_TRANSLATE_NOOP("records", "дата заключения договора %1 не год от 1 до 9999"), date);
     }
     cells[4] = date == 0 ? std::string_view() : FormatNumber(date, rendered.date);
     cells[5] = {};
     return std::nullopt;
 }
 
-std::optional<std::string> ToFormat1(const ClientTable& table, int row, ClientTable::Cells& cells) {
+std::optional<Message> ToFormat1(const ClientTable& table, int row, ClientTable::Cells& cells) {
     cells = table.RowCells(row);
     if (auto misfit = Format1Misfit(cells)) {
         return misfit;
@@ -49,8 +50,8 @@ std::optional<std::string> ToFormat1(const ClientTable& table, int row, ClientTa
     return std::nullopt;
 }
 
-std::optional<std::string> Convert(const ClientTable& table, int row, ClientFormat to,
-                                   ClientTable::Cells& cells, Rendered& rendered) {
+std::optional<Message> Convert(const ClientTable& table, int row, ClientFormat to,
+                               ClientTable::Cells& cells, Rendered& rendered) {
     return to == ClientFormat::Two ? ToFormat2(table, row, cells, rendered)
                                    : ToFormat1(table, row, cells);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include "ClientFormat.h"
 
 #include <optional>
@@ -9,10 +11,10 @@
 class ClientTable;
 
 // Why a list cannot be converted: the first client that does not fit (its row counted from 1,
-// as the list counts), the reason (UTF-8, starting in lower case) and how many others do not.
+// as the list counts), the reason (starting in lower case) and how many others do not.
 struct ConversionRefusal {
     int row = 0;
-    std::string reason;
+    Message reason;
     int others = 0;
 };
 

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClientCount.h"
 
-#include "RussianPlural.h"
+namespace {
+
+constexpr PluralText kClients = {
+    "records", {QT_TRANSLATE_N_NOOP("records", "%n клиент"), "%n клиента", "%n клиентов"}};
+constexpr PluralText kClientsGenitive = {
+    "records", {QT_TRANSLATE_N_NOOP("records", "%n клиента"), "%n клиентов", "%n клиентов"}};
+
+} // namespace
 
 std::string ClientCount(std::uint64_t count) {
-    return CountOf(count, {"клиент", "клиента", "клиентов"});
+    return ClientCountMessage(count).Russian();
 }
 
 std::string ClientCountGenitive(std::uint64_t count) {
-    return CountOf(count, {"клиента", "клиентов", "клиентов"});
+    return ClientCountGenitiveMessage(count).Russian();
+}
+
+Message ClientCountMessage(std::uint64_t count) {
+    return Message(kClients, count);
+}
+
+Message ClientCountGenitiveMessage(std::uint64_t count) {
+    return Message(kClientsGenitive, count);
 }

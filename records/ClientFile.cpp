@@ -22,8 +22,8 @@ constexpr std::size_t kBlockRecords = 4096;
 constexpr std::size_t kReadBlockRecords = 448;
 constexpr int kPrefetchRows = 16;
 
-const char kWriteFailed[] = "Не удалось записать файл клиентов.";
-const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
+const char kWriteFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось записать файл клиентов.");
+const char kReadFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов.");
 
 // Reads up to want records in small pieces, which copy out of the page cache fastest; the bytes
 // read, or -1 on a device error.
@@ -80,17 +80,22 @@ std::int64_t ReadRoundAhead(ClientArchive& archive, std::int64_t done, std::size
     return bytes;
 }
 
-std::string Damaged(std::int64_t promised, std::int64_t held) {
-    return std::string(kDamagedFilePrefix) + "в нём обещано клиентов: " + std::to_string(promised) +
-           ", а полностью записано только " + std::to_string(held) + ".";
+constexpr char kDamagedFile[] = QT_TRANSLATE_NOOP("records", "Файл клиентов повреждён: %1");
+
+Message Damaged(std::int64_t promised, std::int64_t held) {
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "в нём обещано клиентов: %1, а полностью записано только %2."),
+        promised, held));
 }
 
-const std::string kShort =
-    std::string(kDamagedFilePrefix) + "он короче четырёх байт, в которых записано число клиентов.";
+Message Short() {
+    return DamagedFile(RecordsText(QT_TRANSLATE_NOOP(
+        "records", "он короче четырёх байт, в которых записано число клиентов.")));
+}
 
-std::string Negative(std::int32_t count) {
-    return std::string(kDamagedFilePrefix) + "число клиентов в нём отрицательное (" +
-           std::to_string(count) + ").";
+Message Negative(std::int32_t count) {
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "число клиентов в нём отрицательное (%1)."), count));
 }
 
 // More clients than any client file holds (4.8 GB of records): the first four bytes of a text
@@ -112,7 +117,7 @@ ClientFileError Shorter(LoadFailure* failure, std::int64_t promised, std::int64_
     return Damaged(promised, held);
 }
 
-ClientFileError NotClientFile(LoadFailure* failure, std::string message) {
+ClientFileError NotClientFile(LoadFailure* failure, Message message) {
     if (failure != nullptr) {
         *failure = {LoadFailure::Kind::NotClientFile, 0, 0};
     }
@@ -120,6 +125,17 @@ ClientFileError NotClientFile(LoadFailure* failure, std::string message) {
 }
 
 } // namespace
+
+Message DamagedFile(Message detail) {
+    return RecordsText(kDamagedFile, std::move(detail));
+}
+
+std::optional<Message> DamagedFileDetail(const Message& message) {
+    if (message.Context() && message.Text() == kDamagedFile && message.Arguments().size() == 1) {
+        return message.Arguments()[0];
+    }
+    return std::nullopt;
+}
 
 ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& write) {
     if (table.Format() == ClientFormat::Two) {
@@ -154,7 +170,7 @@ ClientFileError StoreClients(const ClientTable& table, const ClientFileSink& wri
         });
         if (!write({reinterpret_cast<const char*>(block.get()),
                     header + records * ClientRecord::kSize})) {
-            return kWriteFailed;
+            return RecordsText(kWriteFailed);
         }
         first += static_cast<int>(records);
         header = 0;
@@ -171,10 +187,10 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFail
     unsigned char countBytes[4] = {};
     const std::int64_t got = ReadFully(archive, countBytes, 4);
     if (got < 0) {
-        return kReadFailed;
+        return RecordsText(kReadFailed);
     }
     if (got > 0 && got < 4) {
-        return NotClientFile(failure, kShort);
+        return NotClientFile(failure, Short());
     }
     if (got == 4 && IsClientFile2Start(countBytes)) {
         return LoadClients2(archive, table, fileName);
@@ -217,7 +233,7 @@ ClientFileError LoadClients(ClientArchive& archive, ClientTable& table, LoadFail
                                        ? ReadRoundAhead(archive, done, want, threads, block.get())
                                        : ReadRound(archive, want, block.get());
         if (bytes < 0) {
-            return kReadFailed;
+            return RecordsText(kReadFailed);
         }
         const std::size_t records = static_cast<std::size_t>(bytes) / ClientRecord::kSize;
         if (threads > 1) {
@@ -250,7 +266,7 @@ ClientFileError CheckClientFile(std::uint64_t size, std::int32_t promised) {
         return std::nullopt; // as a load reads it: no clients
     }
     if (size < 4) {
-        return kShort;
+        return Short();
     }
     if (promised < 0) {
         return Negative(promised);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,11 +13,16 @@
 class ClientArchive;
 class ClientTable;
 
-// Empty on success; otherwise what went wrong, in Russian (UTF-8), for a message box.
-using ClientFileError = std::optional<std::string>;
+// Empty on success; otherwise what went wrong, for a message box.
+using ClientFileError = std::optional<Message>;
 
-// How the messages of a damaged file begin; what follows is the detail.
+// How the messages of a damaged file begin in Russian; what follows is the detail.
 inline constexpr std::string_view kDamagedFilePrefix = "Файл клиентов повреждён: ";
+// A damaged file's message: the words above and the detail, a message of its own, so that a
+// caller that says in its own words that the file is damaged can take the detail alone.
+Message DamagedFile(Message detail);
+// The detail of a damaged file's message; empty for any other message.
+std::optional<Message> DamagedFileDetail(const Message& message);
 
 // What a failed load found: a file that does not look like a client file at all (shorter than
 // its count, a negative count, or one more clients than any file holds, as the first bytes of a

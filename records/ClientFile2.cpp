@@ -28,19 +28,22 @@ constexpr std::size_t kEntryRoundRows = 1 << 16;
 // Reads stay small, as the format-1 loader's do: they copy out of the page cache fastest.
 constexpr std::size_t kReadPiece = 64 * 1024;
 
-const char kWriteFailed[] = "Не удалось записать файл клиентов.";
-const char kReadFailed[] = "Не удалось прочитать файл клиентов.";
-const char kBadHeader[] = "Файл клиентов повреждён: его заголовок (формат 2) испорчен.";
-const char kBadChecksum[] =
-    "Файл клиентов повреждён: его содержимое не сходится с контрольной суммой.";
-
-std::string WrongSize(std::uint64_t promised, std::uint64_t held) {
-    return "Файл клиентов повреждён: по заголовку в нём " + std::to_string(promised) +
-           " байт после заголовка, а на деле " + std::to_string(held) + ".";
+const char kWriteFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось записать файл клиентов.");
+const char kReadFailed[] = QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов.");
+Message BadHeader() {
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "его заголовок (формат 2) испорчен.")));
 }
 
-std::string BadRow(std::size_t row) {
-    return "Файл клиентов повреждён: клиент " + std::to_string(row + 1) + " записан неверно.";
+Message WrongSize(std::uint64_t promised, std::uint64_t held) {
+    return DamagedFile(RecordsText(
+        QT_TRANSLATE_NOOP("records", "по заголовку в нём %1 байт после заголовка, а на деле %2."),
+        promised, held));
+}
+
+Message BadRow(std::size_t row) {
+    return DamagedFile(
+        RecordsText(QT_TRANSLATE_NOOP("records", "клиент %1 записан неверно."), row + 1));
 }
 
 void Put32(unsigned char* out, std::uint32_t value) {
@@ -100,7 +103,7 @@ ClientFileError ReadExactly(ClientArchive& archive, std::uint64_t size,
         const std::int64_t got =
             ReadPieces(archive, out.data() + done, static_cast<std::size_t>(step));
         if (got < 0) {
-            return kReadFailed;
+            return RecordsText(kReadFailed);
         }
         done += static_cast<std::uint64_t>(got);
         if (static_cast<std::uint64_t>(got) < step) {
@@ -174,7 +177,7 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
     Put32(header + 12, static_cast<std::uint32_t>(count));
     Put64(header + 16, starts[count]);
     if (!put(header, sizeof(header))) {
-        return kWriteFailed;
+        return RecordsText(kWriteFailed);
     }
     const auto partsFor = [&](std::size_t rows) {
         return std::clamp(static_cast<int>(rows / kLoadRowsPerThread), 1, threads);
@@ -198,7 +201,7 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
             }
         });
         if (!put(block.data(), block.size())) {
-            return kWriteFailed;
+            return RecordsText(kWriteFailed);
         }
         first += rows;
     }
@@ -229,10 +232,11 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
         });
         if (const std::size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
             bad < count) {
-            return "Клиента " + std::to_string(bad + 1) + " нельзя записать в формате 2.";
+            return RecordsText(
+                QT_TRANSLATE_NOOP("records", "Клиента %1 нельзя записать в формате 2."), bad + 1);
         }
         if (!put(block.data(), block.size())) {
-            return kWriteFailed;
+            return RecordsText(kWriteFailed);
         }
         first = end;
     }
@@ -240,7 +244,7 @@ ClientFileError StoreClients2(const ClientTable& table, const ClientFileSink& wr
     Put64(trailer, hasher.Result());
     return write(std::string_view(reinterpret_cast<const char*>(trailer), sizeof(trailer)))
                ? std::nullopt
-               : ClientFileError(kWriteFailed);
+               : ClientFileError(RecordsText(kWriteFailed));
 }
 
 ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
@@ -249,24 +253,31 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     std::memcpy(header, ClientFile2::kSignature, 4);
     const std::int64_t got = ReadPieces(archive, header + 4, sizeof(header) - 4);
     if (got < 0) {
-        return kReadFailed;
+        return RecordsText(kReadFailed);
     }
     if (static_cast<std::size_t>(got) < sizeof(header) - 4 ||
         std::memcmp(header, ClientFile2::kSignature, sizeof(ClientFile2::kSignature)) != 0) {
-        return kBadHeader;
+        return BadHeader();
     }
     const std::uint32_t version = Get32(header + 8);
     if (version > ClientFile2::kVersion) {
-        const std::string name =
-            fileName.empty() ? std::string("клиентов") : "«" + std::string(fileName) + "»";
-        return "Файл " + name + " записан более новой версией Quendo (формат 2, версия " +
-               std::to_string(version) + ") и не может быть открыт этой версией.";
+        if (fileName.empty()) {
+            return RecordsText(QT_TRANSLATE_NOOP("records",
+                                                 "Файл клиентов записан более новой версией Quendo "
+                                                 "(формат 2, версия %1) и не может быть открыт "
+                                                 "этой версией."),
+                               version);
+        }
+        return RecordsText(QT_TRANSLATE_NOOP("records",
+                                             "Файл «%1» записан более новой версией Quendo (формат "
+                                             "2, версия %2) и не может быть открыт этой версией."),
+                           fileName, version);
     }
     const std::uint32_t count = Get32(header + 12);
     const std::uint64_t textBytes = Get64(header + 16);
     if (version == 0 || count > INT_MAX || Get64(header + 24) != 0 ||
         textBytes > std::uint64_t{count} * kTextCells * kLongTextLimit) {
-        return kBadHeader;
+        return BadHeader();
     }
     const std::uint64_t entryBytes = std::uint64_t{count} * ClientFile2::kEntrySize;
     const std::uint64_t bodySize = entryBytes + textBytes + ClientFile2::kTrailerSize;
@@ -289,7 +300,7 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
         starts[row + 1] = starts[row] + entry[4] + entry[5] + entry[6] + entry[7] + entry[8];
     }
     if (starts[count] != textBytes) {
-        return kBadHeader;
+        return BadHeader();
     }
     ClientTable loaded;
     loaded.SetFormat(ClientFormat::Two);
@@ -359,13 +370,15 @@ ClientFileError LoadClients2(ClientArchive& archive, ClientTable& table,
     unsigned char extra = 0;
     const std::int64_t more = archive.Read(&extra, 1);
     if (more < 0) {
-        return kReadFailed;
+        return RecordsText(kReadFailed);
     }
     if (more > 0) {
-        return "Файл клиентов повреждён: после контрольной суммы в нём есть лишние байты.";
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "после контрольной суммы в нём есть лишние байты.")));
     }
     if (hasher.Result() != Get64(trailer.data())) {
-        return kBadChecksum;
+        return DamagedFile(RecordsText(
+            QT_TRANSLATE_NOOP("records", "его содержимое не сходится с контрольной суммой.")));
     }
     table.ReplaceWith(loaded);
     return std::nullopt;

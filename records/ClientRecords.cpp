@@ -40,8 +40,9 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kEntryHead = 14;
 constexpr std::size_t kMostEntry = kEntryHead + ClientRecord::kNameSize + ClientRecord::kPostalSize;
 
-std::string ReadFailed(int error) {
-    return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
+Message ReadFailed(int error) {
+    return RecordsText(QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов: %1."),
+                       SystemReason(error));
 }
 
 int ThreadsFor(std::size_t size, std::size_t perThread) {
@@ -144,7 +145,8 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     m_file = std::make_unique<FileReader>();
     FileReader& file = *m_file;
     if (const int error = file.Open(path)) {
-        return "Не удалось открыть файл клиентов: " + SystemReason(error) + ".";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "Не удалось открыть файл клиентов: %1."),
+                           SystemReason(error));
     }
     unsigned char head[4] = {};
     const std::int64_t got = file.Read(head, sizeof head);

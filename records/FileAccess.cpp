@@ -217,7 +217,7 @@ int ReadAccess(const std::string& path, const struct stat& info, FileAccess& acc
     }
 }
 
-std::optional<std::string> GiveAccess(int fd, const FileAccess& old) {
+std::optional<Message> GiveAccess(int fd, const FileAccess& old) {
     // The owner only root may give, the group a member too; what came of it is checked below.
     if (fchown(fd, old.uid, old.gid) != 0) {
         fchown(fd, static_cast<uid_t>(-1), old.gid);
@@ -227,20 +227,24 @@ std::optional<std::string> GiveAccess(int fd, const FileAccess& old) {
         fremovexattr(fd, kAclName);
     }
     if (fchmod(fd, old.mode) != 0) {
-        return std::string("не удалось задать права доступа: ") + SystemReason(errno);
+        return RecordsText(QT_TRANSLATE_NOOP("records", "не удалось задать права доступа: %1"),
+                           SystemReason(errno));
     }
     if (old.acl && fsetxattr(fd, kAclName, old.acl->data(), old.acl->size(), 0) != 0) {
-        return std::string("не удалось перенести список доступа: ") + SystemReason(errno);
+        return RecordsText(QT_TRANSLATE_NOOP("records", "не удалось перенести список доступа: %1"),
+                           SystemReason(errno));
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        return std::string("не удалось узнать владельца: ") + SystemReason(errno);
+        return RecordsText(QT_TRANSLATE_NOOP("records", "не удалось узнать владельца: %1"),
+                           SystemReason(errno));
     }
     const Attributes before{old.uid, old.gid, old.mode, Entries(old.acl)};
     const Attributes after{info.st_uid, info.st_gid, old.mode, before.acl};
     if (KeepsAccess(before, after)) {
         return std::nullopt;
     }
-    return "владелец и группа были бы " + UserName(after.uid) + ":" + GroupName(after.gid) +
-           " вместо " + UserName(before.uid) + ":" + GroupName(before.gid);
+    return RecordsText(QT_TRANSLATE_NOOP("records", "владелец и группа были бы %1 вместо %2"),
+                       UserName(after.uid) + ":" + GroupName(after.gid),
+                       UserName(before.uid) + ":" + GroupName(before.gid));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -22,4 +24,4 @@ int ReadAccess(const std::string& path, const struct stat& info, FileAccess& acc
 // Gives the new file behind fd the owner (where this process may: as root), the group (as root
 // or a member of it), the mode and the access-control list of the old one. Empty when everyone
 // who could read or write the old file can do so with the new one; otherwise why not, in Russian.
-std::optional<std::string> GiveAccess(int fd, const FileAccess& old);
+std::optional<Message> GiveAccess(int fd, const FileAccess& old);

@@ -34,33 +34,39 @@ std::optional<FileKind> KindOfPath(const std::string& path) {
     return KindOfMode(info.st_mode);
 }
 
-std::string_view KindName(FileKind kind) {
+const char* KindName(FileKind kind) {
     switch (kind) {
     case FileKind::Regular:
-        return "обычный файл";
+        return QT_TRANSLATE_NOOP("records", "обычный файл");
     case FileKind::Fifo:
-        return "канал";
+        return QT_TRANSLATE_NOOP("records", "канал");
     case FileKind::CharacterDevice:
-        return "символьное устройство";
+        return QT_TRANSLATE_NOOP("records", "символьное устройство");
     case FileKind::BlockDevice:
-        return "блочное устройство";
+        return QT_TRANSLATE_NOOP("records", "блочное устройство");
     case FileKind::Socket:
-        return "сокет";
+        return QT_TRANSLATE_NOOP("records", "сокет");
     case FileKind::Directory:
-        return "каталог";
+        return QT_TRANSLATE_NOOP("records", "каталог");
     case FileKind::Other:
         break;
     }
-    return "особый файл";
+    return QT_TRANSLATE_NOOP("records", "особый файл");
 }
 
-std::string NotRegularText(const std::string& path, FileKind kind, FileUse use) {
-    const std::string name(KindName(kind));
+Message NotRegularText(const std::string& path, FileKind kind, FileUse use) {
+    const Message name = RecordsText(KindName(kind));
     if (use == FileUse::Save) {
-        return "Файл «" + path + "» не сохранён: это не обычный файл, а " + name + ".";
+        return NotSaved(
+            path, RecordsText(QT_TRANSLATE_NOOP("records", "это не обычный файл, а %1."), name));
     }
-    return "«" + path + "» — не обычный файл, а " + name +
-           "; файл клиентов должен быть обычным файлом.";
+    return RecordsText(QT_TRANSLATE_NOOP("records", "«%1» — не обычный файл, а %2; файл клиентов "
+                                                    "должен быть обычным файлом."),
+                       path, name);
+}
+
+Message NotSaved(const std::string& path, Message detail) {
+    return RecordsText(kFileNotSaved, path, std::move(detail));
 }
 
 RegularOpen OpenRegularFile(const std::string& path, int flags) {

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <climits>
 
-const char kDateRefusal[] =
-    "Дата заключения договора должна быть годом (2016) или датой (05.06.2016).";
+const char kDateRefusal[] = QT_TRANSLATE_NOOP(
+    "records", "Дата заключения договора должна быть годом (2016) или датой (05.06.2016).");
 
 namespace {
 
@@ -147,12 +147,15 @@ int ControlSum(std::string_view digits) {
     return sum;
 }
 
-const char kNameTooLong[] = "ФИО не может быть длиннее 255 знаков.";
-const char kNameNotEncodable[] = "ФИО содержит знаки, которых нет в кодировке файла клиентов.";
-const char kPostalTooLong[] = "Почтовые реквизиты не могут быть длиннее 255 знаков.";
-const char kPostalNotEncodable[] =
-    "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.";
-const char kNumberRefusal[] = "Номер клиента должен быть целым числом от 0 до 2147483647.";
+const char kNameTooLong[] = QT_TRANSLATE_NOOP("records", "ФИО не может быть длиннее 255 знаков.");
+const char kNameNotEncodable[] =
+    QT_TRANSLATE_NOOP("records", "ФИО содержит знаки, которых нет в кодировке файла клиентов.");
+const char kPostalTooLong[] =
+    QT_TRANSLATE_NOOP("records", "Почтовые реквизиты не могут быть длиннее 255 знаков.");
+const char kPostalNotEncodable[] = QT_TRANSLATE_NOOP(
+    "records", "Почтовые реквизиты содержат знаки, которых нет в кодировке файла клиентов.");
+const char kNumberRefusal[] =
+    QT_TRANSLATE_NOOP("records", "Номер клиента должен быть целым числом от 0 до 2147483647.");
 
 const char* CheckLongText(std::string_view typed, std::string& cell, const char* tooLong,
                           const char* notEncodable) {
@@ -168,13 +171,16 @@ const char* CheckAccountEntry(std::string_view typed, std::string& cell) {
     cell = WithoutBlanks(typed);
     return cell.size() <= 20 && AllDigits(cell)
                ? nullptr
-               : "Расчётный счёт должен состоять из цифр, не больше 20 (пробелы между ними можно).";
+               : QT_TRANSLATE_NOOP("records",
+                                   "Расчётный счёт должен состоять из цифр, не больше 20 "
+                                   "(пробелы между ними можно).");
 }
 
 const char* CheckBikEntry(std::string_view typed, std::string& cell) {
     cell = WithoutBlanks(typed);
-    return cell.empty() || (cell.size() == 9 && AllDigits(cell)) ? nullptr
-                                                                 : "БИК должен состоять из 9 цифр.";
+    return cell.empty() || (cell.size() == 9 && AllDigits(cell))
+               ? nullptr
+               : QT_TRANSLATE_NOOP("records", "БИК должен состоять из 9 цифр.");
 }
 
 const char* CheckDateEntry(std::string_view typed, std::string& cell) {
@@ -248,16 +254,21 @@ bool ControlKeyMatches(std::string_view account, std::string_view bik) {
     return (prefix + ControlSum(account)) % 10 == 0;
 }
 
-std::optional<std::string> AccountWarning(std::string_view account, std::string_view bik) {
+std::optional<Message> AccountWarning(std::string_view account, std::string_view bik) {
     if (account.empty()) {
         return std::nullopt;
     }
     if (account.size() != 20) {
-        return "В расчётном счёте " + CountOf(account.size(), {"цифра", "цифры", "цифр"}) +
-               ", а не 20.";
+        static constexpr PluralText kDigits = {
+            "records",
+            {QT_TRANSLATE_N_NOOP("records", "В расчётном счёте %n цифра, а не 20."),
+             "В расчётном счёте %n цифры, а не 20.", "В расчётном счёте %n цифр, а не 20."}};
+        return Message(kDigits, account.size());
     }
     if (!bik.empty() && !ControlKeyMatches(account, bik)) {
-        return "Контрольный ключ расчётного счёта не сходится с БИК " + std::string(bik) + ".";
+        return RecordsText(
+            QT_TRANSLATE_NOOP("records", "Контрольный ключ расчётного счёта не сходится с БИК %1."),
+            bik);
     }
     return std::nullopt;
 }
@@ -287,25 +298,26 @@ std::uint32_t DateKey(std::string_view cell) {
     return static_cast<std::uint32_t>(Value(cell) * 10000);
 }
 
-std::optional<std::string> Format1Misfit(const ClientTable::Cells& cells) {
+std::optional<Message> Format1Misfit(const ClientTable::Cells& cells) {
     if (cells[1].size() > ClientRecord::kNameSize - 1) {
-        return "ФИО длиннее 99 знаков";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "ФИО длиннее 99 знаков"));
     }
     if (cells[2].size() > ClientRecord::kPostalSize - 1) {
-        return "почтовые реквизиты длиннее 31 знака";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "почтовые реквизиты длиннее 31 знака"));
     }
     const std::string_view account = cells[3];
     if (account.size() > 1 && account[0] == '0') {
-        return "расчётный счёт начинается с нуля";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "расчётный счёт начинается с нуля"));
     }
     if (account.size() > 10 || (account.size() == 10 && account > "2147483647")) {
-        return "расчётный счёт больше 2147483647";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "расчётный счёт больше 2147483647"));
     }
     if (cells[4].size() > 4) {
-        return "дата заключения договора с днём и месяцем";
+        return RecordsText(
+            QT_TRANSLATE_NOOP("records", "дата заключения договора с днём и месяцем"));
     }
     if (!cells[5].empty()) {
-        return "указан БИК";
+        return RecordsText(QT_TRANSLATE_NOOP("records", "указан БИК"));
     }
     return std::nullopt;
 }

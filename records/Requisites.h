@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include "ClientCommands.h"
 #include "ClientTable.h"
 
@@ -41,7 +43,7 @@ struct EntriesInBoth {
     ClientCells2 cells2;
     std::optional<EntryRefusal> refusal1; // as format 1 checks the five; a БИК needs format 2
     std::optional<EntryRefusal> refusal2;
-    std::optional<std::string> misfit; // why format 1 cannot hold what format 2 accepts
+    std::optional<Message> misfit; // why format 1 cannot hold what format 2 accepts
     bool FitsFormat1() const { return !refusal1 && cells2[5].empty(); }
     bool FitsFormat2() const { return !refusal2; }
 };
@@ -55,7 +57,7 @@ void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked,
 bool ControlKeyMatches(std::string_view account, std::string_view bik);
 // The warning an entered account earns (UTF-8), or nothing: not 20 digits long, or a control key
 // that disagrees with the БИК. Given at entry only, never when a file is read.
-std::optional<std::string> AccountWarning(std::string_view account, std::string_view bik);
+std::optional<Message> AccountWarning(std::string_view account, std::string_view bik);
 
 // A date cell's sort key: 0 for empty, a year before every date of that year.
 std::uint32_t DateKey(std::string_view cell);
@@ -64,4 +66,4 @@ bool IsStoredDate(std::string_view cell);
 
 // Why a format-2 row's cells cannot be kept in format 1 (UTF-8, starting in lower case), or
 // nothing when they can; cells are Windows-1251 as the table holds them.
-std::optional<std::string> Format1Misfit(const ClientTable::Cells& cells);
+std::optional<Message> Format1Misfit(const ClientTable::Cells& cells);

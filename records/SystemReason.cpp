@@ -10,43 +10,45 @@ namespace {
 const char* OwnWords(int error) {
     switch (error) {
     case ENOENT:
-        return "Нет такого файла или папки";
+        return QT_TRANSLATE_NOOP("records", "Нет такого файла или папки");
     case EACCES:
     case EPERM:
-        return "Нет прав доступа";
+        return QT_TRANSLATE_NOOP("records", "Нет прав доступа");
     case ENOSPC:
-        return "На диске не осталось места";
+        return QT_TRANSLATE_NOOP("records", "На диске не осталось места");
     case EDQUOT:
-        return "Превышена дисковая квота";
+        return QT_TRANSLATE_NOOP("records", "Превышена дисковая квота");
     case EROFS:
-        return "Диск доступен только для чтения";
+        return QT_TRANSLATE_NOOP("records", "Диск доступен только для чтения");
     case EFBIG:
-        return "Файл стал бы больше допустимого размера";
+        return QT_TRANSLATE_NOOP("records", "Файл стал бы больше допустимого размера");
     case EISDIR:
-        return "Это папка, а не файл";
+        return QT_TRANSLATE_NOOP("records", "Это папка, а не файл");
     case ENOTDIR:
-        return "Часть пути не является папкой";
+        return QT_TRANSLATE_NOOP("records", "Часть пути не является папкой");
     case ENAMETOOLONG:
-        return "Слишком длинное имя файла";
+        return QT_TRANSLATE_NOOP("records", "Слишком длинное имя файла");
     case EIO:
-        return "Ошибка ввода-вывода на устройстве";
+        return QT_TRANSLATE_NOOP("records", "Ошибка ввода-вывода на устройстве");
     default:
         return nullptr;
     }
 }
 
-std::string SystemText(int error) {
-    return "Системная ошибка " + std::to_string(error) + ": " + std::strerror(error);
+Message SystemText(int error) {
+    return RecordsText(QT_TRANSLATE_NOOP("records", "Системная ошибка %1: %2"), error,
+                       std::strerror(error));
 }
 
 } // namespace
 
-std::string SystemReason(int error) {
+Message SystemReason(int error) {
     const char* words = OwnWords(error);
-    return words ? std::string(words) : SystemText(error);
+    return words ? RecordsText(words) : SystemText(error);
 }
 
-std::string SystemReasonSentence(int error) {
+Message SystemReasonSentence(int error) {
     const char* words = OwnWords(error);
-    return words ? std::string(words) + "." : SystemText(error);
+    return words ? RecordsText(QT_TRANSLATE_NOOP("records", "%1."), RecordsText(words))
+                 : SystemText(error);
 }

@@ -61,7 +61,7 @@ TEST(ClientConvert, Format1To2RefusesDatesThatAreNoYearNamingTheFirstRow) {
     const auto refusal = ConvertClients(table, ClientFormat::Two);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->row, 2);
-    EXPECT_EQ(refusal->reason, "дата заключения договора 10000 не год от 1 до 9999");
+    EXPECT_EQ(refusal->reason.Russian(), "дата заключения договора 10000 не год от 1 до 9999");
     EXPECT_EQ(refusal->others, 2);
     EXPECT_EQ(table.Format(), ClientFormat::One);
     EXPECT_EQ(table.GetCellText(1, 4), "10000");
@@ -74,7 +74,7 @@ TEST(ClientConvert, Format2To1KeepsWhatFitsAndRefusesTheRest) {
     auto refusal = CheckConversion(table, ClientFormat::One);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->row, 2);
-    EXPECT_EQ(refusal->reason, "расчётный счёт больше 2147483647");
+    EXPECT_EQ(refusal->reason.Russian(), "расчётный счёт больше 2147483647");
     EXPECT_EQ(refusal->others, 0);
     table.SetCellText(1, 3, "2147483647");
     ASSERT_EQ(ConvertClients(table, ClientFormat::One), std::nullopt);

@@ -38,9 +38,12 @@ std::string Stored2(const std::vector<Cells6>& rows) {
     return Stored(table);
 }
 
-ClientFileError Load(const std::string& bytes, ClientTable& table, std::string_view name = {}) {
+// The refusal as the Russian interface shows it.
+std::optional<std::string> Load(const std::string& bytes, ClientTable& table,
+                                std::string_view name = {}) {
     MemoryReader reader(bytes);
-    return LoadClients(reader, table, nullptr, name);
+    const ClientFileError error = LoadClients(reader, table, nullptr, name);
+    return error ? std::optional(error->Russian()) : std::nullopt;
 }
 
 std::string Stored(const ClientTable& table) {
@@ -191,12 +194,14 @@ TEST(ClientFile2, StoreRefusesARowTheFormatCannotHold) {
     MakeFormat2(table, kRows);
     table.SetCellText(1, 3, "12 34");
     std::string writer;
-    EXPECT_EQ(StoreClients(table, StoreInto(writer)), "Клиента 2 нельзя записать в формате 2.");
+    EXPECT_EQ(RussianOf(StoreClients(table, StoreInto(writer))),
+              "Клиента 2 нельзя записать в формате 2.");
     // Through the durable save the file it would have replaced stays as it was.
     const std::string path = testing::TempDir() + "/refused-store.qdo";
     { std::ofstream(path, std::ios::binary) << "old"; }
     AtomicFileWriter file;
-    EXPECT_EQ(SaveClientFile(file, path, table), "Клиента 2 нельзя записать в формате 2.");
+    EXPECT_EQ(RussianOf(SaveClientFile(file, path, table)),
+              "Клиента 2 нельзя записать в формате 2.");
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     std::remove(path.c_str());

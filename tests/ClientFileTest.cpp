@@ -177,7 +177,7 @@ TEST(ClientFile, DamagedFilesAreRefusedAndChangeNothing) {
             ClientArchive& archive = knownSize ? static_cast<ClientArchive&>(memory) : stream;
             const ClientFileError error = LoadClients(archive, table);
             ASSERT_TRUE(error.has_value()) << what;
-            EXPECT_FALSE(error->empty()) << what;
+            EXPECT_FALSE(error->Russian().empty()) << what;
             EXPECT_EQ(StateOf(table), before) << what << " known size " << knownSize;
             EXPECT_EQ(changes, 0) << what;
         }
@@ -194,8 +194,8 @@ TEST(ClientFile, RefusalSaysHowManyClientsWerePromisedAndHeld) {
         const ClientFileError error =
             LoadClients(knownSize ? static_cast<ClientArchive&>(memory) : stream, table);
         ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find("10"), std::string::npos) << *error;
-        EXPECT_NE(error->find("3"), std::string::npos) << *error;
+        EXPECT_NE(error->Russian().find("10"), std::string::npos) << *error;
+        EXPECT_NE(error->Russian().find("3"), std::string::npos) << *error;
     }
 }
 
@@ -236,7 +236,11 @@ TEST(ClientFile, ACutShortFileLoadsItsWholeRecordsWhenAsked) {
             const ClientFileError error = LoadClients(
                 knownSize ? static_cast<ClientArchive&>(memory) : stream, table, &failure);
             ASSERT_TRUE(error.has_value()) << c.what;
-            EXPECT_EQ(error->rfind(kDamagedFilePrefix, 0), 0u) << *error;
+            EXPECT_EQ(error->Russian().rfind(kDamagedFilePrefix, 0), 0u) << *error;
+            // The detail alone, for a message that says in its own words what is damaged.
+            const std::optional<Message> detail = DamagedFileDetail(*error);
+            ASSERT_TRUE(detail.has_value()) << *error;
+            EXPECT_EQ(std::string(kDamagedFilePrefix) + detail->Russian(), error->Russian());
             EXPECT_EQ(failure.kind, c.kind) << c.what << " known size " << knownSize;
             EXPECT_EQ(failure.promised, c.promised) << c.what;
             EXPECT_EQ(failure.held, c.held) << c.what;
@@ -312,7 +316,7 @@ TEST(ClientFile, ABigFileLoadsInOrderAndStoresBackTheSameBytes) {
     MemoryReader cut(std::string_view(file).substr(0, file.size() - 1));
     const ClientFileError error = LoadClients(cut, table);
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find(std::to_string(kCount - 1)), std::string::npos) << *error;
+    EXPECT_NE(error->Russian().find(std::to_string(kCount - 1)), std::string::npos) << *error;
 }
 
 TEST(ClientFile, StoreFailsWheneverAWriteFails) {
@@ -329,7 +333,7 @@ TEST(ClientFile, StoreFailsWheneverAWriteFails) {
         FailingWriter writer(k);
         const ClientFileError error = StoreClients(table, writer.Sink());
         ASSERT_TRUE(error.has_value()) << k;
-        EXPECT_FALSE(error->empty()) << k;
+        EXPECT_FALSE(error->Russian().empty()) << k;
         EXPECT_EQ(writer.Writes(), k) << "nothing is written after the failing write";
     }
     EXPECT_EQ(table.GetRowCount(), 10000);
@@ -415,4 +419,9 @@ TEST(ClientFile, AViewOfTheBytesAgreesWithALoad) {
                       file.substr(4 + i * 144, 144));
         }
     }
+}
+
+TEST(ClientFile, OnlyADamagedFileHasADamageDetail) {
+    EXPECT_FALSE(DamagedFileDetail(RecordsText("Не удалось прочитать файл клиентов.")));
+    EXPECT_FALSE(DamagedFileDetail(Message::Verbatim(std::string(kDamagedFilePrefix) + "x")));
 }

@@ -82,7 +82,7 @@ std::string ThroughTable(const std::string& bytes, int column, std::string& erro
     ClientTable table;
     MemoryReader reader(bytes);
     if (const ClientFileError loaded = LoadClients(reader, table)) {
-        error = *loaded;
+        error = loaded->Russian();
         return "";
     }
     SortByColumn(table, column);
@@ -108,14 +108,14 @@ protected:
     std::string ThroughRecords(const std::string& path, int column, std::string& error) const {
         ClientRecords records;
         if (const ClientFileError read = records.Read(path, column)) {
-            error = *read;
+            error = read->Russian();
             return "";
         }
         records.Sort();
         AtomicFileWriter writer;
         const std::string out = (m_dir / "out.qdo").string();
         if (const ClientFileError saved = records.Save(writer, out)) {
-            error = *saved;
+            error = saved->Russian();
             return "";
         }
         return ReadAll(out);
@@ -244,7 +244,8 @@ TEST_F(ClientRecordsTest, RoundsGiveTheFilesRecordsOrTheLoadsRefusal) {
     ThroughTable(bytes.substr(0, 4 + 35 * 144 + 7), 0, loadError);
     ASSERT_NE(loadError, "");
     EXPECT_FALSE(records.ReadRecords(30, 10, into, error));
-    EXPECT_EQ(error, loadError);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Russian(), loadError);
 }
 
 } // namespace

@@ -130,9 +130,10 @@ TEST_F(CsvConversionTest, APasteWithWarnedRowsShowsThemFirstAndAddsThem) {
     EXPECT_EQ(m_csv.previews, 1);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0].line, 1u);
-    EXPECT_EQ(warnings[0].reason, "В расчётном счёте 3 цифры, а не 20.");
+    EXPECT_EQ(warnings[0].reason.Russian(), "В расчётном счёте 3 цифры, а не 20.");
     EXPECT_EQ(warnings[1].line, 2u);
-    EXPECT_EQ(warnings[1].reason, "Контрольный ключ расчётного счёта не сходится с БИК 049805746.");
+    EXPECT_EQ(warnings[1].reason.Russian(),
+              "Контрольный ключ расчётного счёта не сходится с БИК 049805746.");
     EXPECT_EQ(Column(RowsOf(Table()), 0), (std::vector<std::string>{"5", "6", "7"}));
 
     // Nothing to warn of and nothing bad: added at once.

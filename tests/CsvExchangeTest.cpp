@@ -182,7 +182,7 @@ TEST(CsvReaderTest, ReportsEachBadRowAtTheLineItStarts) {
     };
     std::vector<std::pair<std::uint64_t, std::string>> reported;
     for (const CsvBadRow& row : report.badRows) {
-        reported.emplace_back(row.line, row.reason);
+        reported.emplace_back(row.line, row.reason.Russian());
     }
     EXPECT_EQ(reported, expected);
     EXPECT_EQ(report.badRowCount, expected.size());
@@ -191,7 +191,7 @@ TEST(CsvReaderTest, ReportsEachBadRowAtTheLineItStarts) {
     EXPECT_EQ(CellsOf(rows),
               (std::vector<Cells>{{"1", "a", "b", "2", "3"}, {"2", "c", "d", "4", "5"}}));
     ASSERT_TRUE(report.note);
-    EXPECT_NE(report.note->find("20 цифр"), std::string::npos);
+    EXPECT_NE(report.note->Russian().find("20 цифр"), std::string::npos);
 }
 
 TEST(CsvReaderTest, HugeRecordsAreBadRowsWithTheirTrueCounts) {
@@ -200,9 +200,9 @@ TEST(CsvReaderTest, HugeRecordsAreBadRowsWithTheirTrueCounts) {
     ClientTable rows;
     const CsvReport report = ReadCsv(bytes, {}, rows);
     ASSERT_EQ(report.badRows.size(), 2u);
-    EXPECT_EQ(report.badRows[0].reason, "5 полей ожидалось, найдено 70000");
+    EXPECT_EQ(report.badRows[0].reason.Russian(), "5 полей ожидалось, найдено 70000");
     EXPECT_EQ(report.badRows[1].line, 2u);
-    EXPECT_EQ(report.badRows[1].reason, "ФИО не может быть длиннее 99 знаков.");
+    EXPECT_EQ(report.badRows[1].reason.Russian(), "ФИО не может быть длиннее 99 знаков.");
     EXPECT_EQ(CellsOf(rows), (std::vector<Cells>{{"2", "c", "d", "4", "5"}}));
 }
 
@@ -226,7 +226,7 @@ TEST(CsvReaderTest, WholeFileErrorsAddNothing) {
     for (const Case& c : cases) {
         ClientTable rows;
         const CsvReport report = ReadCsv(c.bytes, c.options, rows);
-        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(RussianOf(report.error), c.error);
         EXPECT_EQ(rows.GetRowCount(), 0) << c.error;
     }
 }
@@ -250,7 +250,7 @@ TEST(CsvReaderTest, RowsNotInTheFilesUtf8AreBadRows) {
         ASSERT_EQ(report.badRows.size(), 2u);
         EXPECT_EQ(report.badRows[0].line, 7u);
         EXPECT_EQ(report.badRows[1].line, 22u);
-        EXPECT_EQ(report.badRows[0].reason, "не UTF-8 (похоже на Windows-1251)");
+        EXPECT_EQ(report.badRows[0].reason.Russian(), "не UTF-8 (похоже на Windows-1251)");
         std::vector<Cells> expected;
         for (int i = 0; i < 18; ++i) {
             expected.insert(expected.end(), kRussianCells.begin() + 1, kRussianCells.end());
@@ -289,7 +289,7 @@ TEST(CsvReaderTest, OnlyUtf16OfTheUnicodeEncodingsIsRead) {
         options.encoding = c.encoding;
         ClientTable rows;
         const CsvReport report = ReadCsv(c.bytes, options, rows);
-        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(RussianOf(report.error), c.error);
         EXPECT_EQ(CellsOf(rows), c.rows);
     }
     // A lone surrogate or an odd last byte is no character: its row is bad, the others read.
@@ -374,11 +374,11 @@ TEST(CsvReaderTest, PastedTextReadsTabsAndCommas) {
 }
 
 TEST(CsvReaderTest, FieldCountReasonFollowsRussianGrammar) {
-    EXPECT_EQ(FieldCountReason(5, 3), "5 полей ожидалось, найдено 3");
-    EXPECT_EQ(FieldCountReason(1, 0), "1 поле ожидалось, найдено 0");
-    EXPECT_EQ(FieldCountReason(3, 1), "3 поля ожидалось, найдено 1");
-    EXPECT_EQ(FieldCountReason(12, 5), "12 полей ожидалось, найдено 5");
-    EXPECT_EQ(FieldCountReason(22, 5), "22 поля ожидалось, найдено 5");
+    EXPECT_EQ(FieldCountReason(5, 3).Russian(), "5 полей ожидалось, найдено 3");
+    EXPECT_EQ(FieldCountReason(1, 0).Russian(), "1 поле ожидалось, найдено 0");
+    EXPECT_EQ(FieldCountReason(3, 1).Russian(), "3 поля ожидалось, найдено 1");
+    EXPECT_EQ(FieldCountReason(12, 5).Russian(), "12 полей ожидалось, найдено 5");
+    EXPECT_EQ(FieldCountReason(22, 5).Russian(), "22 поля ожидалось, найдено 5");
 }
 
 class CsvWriterTest : public testing::Test {

@@ -91,7 +91,7 @@ TEST_F(CsvTransferTest, ImportShowsTheReadingThenAppendsTheGoodRowsInFileOrderAs
         EXPECT_EQ(RowsOf(import.Rows()), kImported);
         EXPECT_EQ(report.badRowCount, 1u);
         EXPECT_EQ(report.badRows.at(0).line, 3u);
-        EXPECT_EQ(report.badRows.at(0).reason, "5 полей ожидалось, найдено 3");
+        EXPECT_EQ(report.badRows.at(0).reason.Russian(), "5 полей ожидалось, найдено 3");
         return true;
     };
     Trigger(ID_FILE_IMPORT_CSV);
@@ -256,7 +256,7 @@ TEST_F(CsvTransferTest, ImportOfAFaultyFileSaysWhyAndAddsNothing) {
     m_csv.importNames.push_back(CsvFile("short.csv", "number;fullName;account\n1;a;2\n"));
     std::optional<std::string> shownError;
     m_csv.preview = [&](CsvImport& import) {
-        shownError = import.Report().error;
+        shownError = RussianOf(import.Report().error);
         return true;
     };
     Trigger(ID_FILE_IMPORT_CSV);

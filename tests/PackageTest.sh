@@ -120,6 +120,7 @@ install) # BUILD
     got=$(cd "$scratch/usr" && find . ! -type d | sort)
     expected="./bin/qdo
 ./bin/quendo
+./lib/quendo/qdo/qdo-translation.so
 ./share/applications/quendo.desktop
 ./share/bash-completion/completions/qdo
 ./share/doc/quendo/changelog.gz
@@ -135,7 +136,8 @@ install) # BUILD
 ./share/man/ru/man1/qdo.1.gz
 ./share/man/ru/man1/quendo.1.gz
 ./share/metainfo/org.example.quendo.metainfo.xml
-./share/mime/packages/quendo.xml"
+./share/mime/packages/quendo.xml
+./share/quendo/translations/qdo_en.qm"
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
     # The metainfo's launchable names the installed desktop entry.
     appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"

@@ -3,10 +3,12 @@
 
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "Message.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,4 +98,9 @@ inline std::string Field(const std::string& text, std::size_t width) {
 inline std::string Record(std::int32_t number, const std::string& name, const std::string& postal,
                           std::int32_t account, std::int32_t date) {
     return Le32(number) + Field(name, 100) + Field(postal, 32) + Le32(account) + Le32(date);
+}
+
+// A message as the Russian interface shows it, or none.
+inline std::optional<std::string> RussianOf(const std::optional<Message>& message) {
+    return message ? std::optional(message->Russian()) : std::nullopt;
 }

@@ -172,7 +172,8 @@ TEST(Requisites, WarningsAtEntry) {
          "Контрольный ключ расчётного счёта не сходится с БИК 049805746."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AccountWarning(c.account, c.bik), c.warning) << c.account << " " << c.bik;
+        EXPECT_EQ(RussianOf(AccountWarning(c.account, c.bik)), c.warning)
+            << c.account << " " << c.bik;
     }
 }
 
@@ -198,7 +199,7 @@ TEST(Requisites, Format1MisfitNamesWhatFormat1CannotHold) {
         {{"1", "n", "p", "1", "2016", "049805746"}, "указан БИК"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Format1Misfit(c.cells), c.misfit) << c.cells[1] << c.cells[3];
+        EXPECT_EQ(RussianOf(Format1Misfit(c.cells)), c.misfit) << c.cells[1] << c.cells[3];
     }
 }
 

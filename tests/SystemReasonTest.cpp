@@ -27,16 +27,16 @@ TEST(SystemReasonTest, FileErrorsHaveRussianWordsWithoutAndWithTheFullStop) {
         {EIO, "Ошибка ввода-вывода на устройстве"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SystemReason(c.error), c.words) << c.error;
-        EXPECT_EQ(SystemReasonSentence(c.error), std::string(c.words) + ".") << c.error;
+        EXPECT_EQ(SystemReason(c.error).Russian(), c.words) << c.error;
+        EXPECT_EQ(SystemReasonSentence(c.error).Russian(), std::string(c.words) + ".") << c.error;
     }
 }
 
 TEST(SystemReasonTest, OtherErrorsAreNumberedWithTheSystemsText) {
     const std::string expected =
         "Системная ошибка " + std::to_string(EINVAL) + ": " + std::strerror(EINVAL);
-    EXPECT_EQ(SystemReason(EINVAL), expected);
-    EXPECT_EQ(SystemReasonSentence(EINVAL), expected);
+    EXPECT_EQ(SystemReason(EINVAL).Russian(), expected);
+    EXPECT_EQ(SystemReasonSentence(EINVAL).Russian(), expected);
 }
 
 } // namespace

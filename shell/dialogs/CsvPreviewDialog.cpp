@@ -172,7 +172,8 @@ void CsvPreviewDialog::ShowReading() {
     m_repeats->setVisible(repeated > 0);
     m_blankRows->setText(QString("Пропущено пустых строк: %1").arg(report.blankRowCount));
     m_blankRows->setVisible(report.blankRowCount > 0);
-    m_error->setText(QString::fromStdString(report.error.value_or(std::string())));
+    m_error->setText(
+        QString::fromStdString(report.error ? report.error->Russian() : std::string()));
     m_error->setVisible(report.error.has_value());
     // The rows that need format 2 (20-digit accounts among them) are counted with the offer.
     ShowConversion();
@@ -217,7 +218,7 @@ void CsvPreviewDialog::ShowProblems() {
         const CsvBadRow& row = isBad ? *bad++ : *warned++;
         m_badRows->addItem(QString(isBad ? "строка %1: %2" : "строка %1: предупреждение: %2")
                                .arg(row.line)
-                               .arg(QString::fromStdString(row.reason)));
+                               .arg(QString::fromStdString(row.reason.Russian())));
     }
     const auto left = [this](std::uint64_t count, std::size_t kept, const char* what) {
         if (count > kept) {

@@ -44,7 +44,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     if (const auto refusal2 = CheckClientEntries2(six, cells)) {
         return Refused(one ? Format1Refusal(*refusal1, *refusal2) : *refusal2);
     }
-    std::optional<std::string> misfit;
+    std::optional<Message> misfit;
     if (one) {
         ClientTable::Cells views;
         std::copy(cells.begin(), cells.end(), views.begin());
@@ -58,7 +58,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     const bool requisitesTyped =
         row < 0 || cells[3] != m_table.CellView(row, 3) || cells[5] != m_table.CellView(row, 5);
     if (const auto warning = AccountWarning(cells[3], cells[5]); warning && requisitesTyped) {
-        const QString question = QString::fromStdString(*warning) + "\nСохранить как введено?";
+        const QString question = QString::fromStdString(warning->Russian()) + "\nСохранить как введено?";
         if (m_user.AskChoice(question, {"Сохранить", "Исправить"}) != 0) {
             return ClientEntryOutcome({}, IDC_CLIENT_ACCOUNT);
         }
@@ -66,7 +66,7 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     if (one) {
         const QString question =
             QString("Клиент не помещается в формат 1: %1. Перевести список в формат 2?")
-                .arg(QString::fromStdString(*misfit));
+                .arg(QString::fromStdString(misfit->Russian()));
         if (m_user.AskChoice(question, {"Перевести", "Отмена"}) != 0) {
             return ClientEntryOutcome({}, refusal1->field);
         }

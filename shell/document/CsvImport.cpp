@@ -72,9 +72,9 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
                 return;
             }
             if (error != 0) {
-                report.error = QString("Не удалось прочитать файл CSV: %1")
-                                   .arg(SystemErrorText(error))
-                                   .toStdString();
+                report.error = Message::Verbatim(QString("Не удалось прочитать файл CSV: %1")
+                                                     .arg(SystemErrorText(error))
+                                                     .toStdString());
                 return;
             }
             m_file.close();

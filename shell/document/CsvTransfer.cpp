@@ -111,7 +111,7 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
         if (error) {
             reason = file.FailureErrno() != 0
                          ? SystemErrorText(file.FailureErrno())
-                         : QString::fromStdString(std::string(SaveFailureDetail(*error)));
+                         : QString::fromStdString(SaveFailureDetail(*error).Russian());
             return;
         }
         outcome = ExportOutcome::Written;

@@ -60,7 +60,8 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
         return QString("Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
     case LockFailure::Kind::NotRegular:
-        return QString::fromStdString(NotRegularText(path.toStdString(), failure.fileKind, use));
+        return QString::fromStdString(
+            NotRegularText(path.toStdString(), failure.fileKind, use).Russian());
     case LockFailure::Kind::NotOpened:
     case LockFailure::Kind::NotCreated:
         break;
@@ -69,7 +70,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
 }
 
 QString SystemErrorText(int error) {
-    return QString::fromStdString(SystemReasonSentence(error));
+    return QString::fromStdString(SystemReasonSentence(error).Russian());
 }
 
 QString NotAFileReason(const QFileInfo& info) {

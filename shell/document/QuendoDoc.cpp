@@ -45,7 +45,7 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
     QString text = QString("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
                        .arg(static_cast<int>(to))
-                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason));
+                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason.Russian()));
     if (refusal.others > 0) {
         const std::string_view form =
             PluralForm(static_cast<std::uint64_t>(refusal.others),
@@ -311,7 +311,7 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         identity = IdentityOfDescriptor(reader.Descriptor());
         if (const ClientFileError error =
                 LoadClients(reader, loaded, &failure, shown.toStdString())) {
-            reason = QString::fromStdString(*error);
+            reason = QString::fromStdString(error->Russian());
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
@@ -392,8 +392,9 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         }
         AtomicFileWriter file;
         if (const ClientFileError error = SaveClientFile(file, target, m_table)) {
-            ShowSaveError(path, file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
-                                                         : QString::fromStdString(*error));
+            ShowSaveError(path, file.FailureErrno() != 0
+                                    ? SystemErrorText(file.FailureErrno())
+                                    : QString::fromStdString(error->Russian()));
             return SaveResult::NotSaved;
         }
         Remember(path, file.Written());

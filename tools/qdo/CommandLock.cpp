@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLock.h"
+#include "QdoMessages.h"
 
 #include "SystemReason.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -32,26 +32,25 @@ bool LockForCommand(ClientFileLock& lock, const std::string& path, LockMode mode
     if (!failure) {
         return true;
     }
-    const char* name = path.c_str();
-    const std::string reason = SystemReason(failure->error);
+    const Message reason = SystemReason(failure->error);
     switch (failure->kind) {
     case LockFailure::Kind::Busy:
-        std::fprintf(stderr, "qdo: Файл «%s» занят другой программой\n", name);
+        Say(QdoText(QT_TRANSLATE_NOOP("qdo", "Файл «%1» занят другой программой"), path));
         break;
     case LockFailure::Kind::Refused:
-        std::fprintf(stderr, "qdo: Файл «%s» не удаётся заблокировать: %s.\n", name,
-                     reason.c_str());
+        Say(QdoText(QT_TRANSLATE_NOOP("qdo", "Файл «%1» не удаётся заблокировать: %2."), path,
+                    reason));
         break;
     case LockFailure::Kind::NotOpened:
-        std::fprintf(stderr, "qdo: %s: Не удалось открыть файл клиентов: %s.\n", name,
-                     reason.c_str());
+        SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось открыть файл клиентов: %1."),
+                               reason));
         break;
     case LockFailure::Kind::NotCreated:
-        std::fprintf(stderr, "qdo: %s: Не удалось создать файл клиентов: %s.\n", name,
-                     reason.c_str());
+        SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось создать файл клиентов: %1."),
+                               reason));
         break;
     case LockFailure::Kind::NotRegular:
-        std::fprintf(stderr, "qdo: %s\n", NotRegularText(path, failure->fileKind, use).c_str());
+        Say(NotRegularText(path, failure->fileKind, use));
         break;
     }
     return false;

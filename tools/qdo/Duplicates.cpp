@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Duplicates.h"
+#include "QdoMessages.h"
 
 #include "ClientDuplicates.h"
 #include "ClientFileLock.h"
@@ -37,12 +38,15 @@ std::optional<DuplicateLane> LaneByName(std::string_view name) {
 
 int DuplicatesCommand(const std::vector<std::string>& args, const ClientFileAccess& files) {
     if (args.size() != 1 && (args.size() != 3 || args[1] != "--by")) {
-        return files.usageError("нужно: qdo duplicates ФАЙЛ [--by number|name|account|similar]");
+        return files.usageError(QdoText(QT_TRANSLATE_NOOP(
+            "qdo", "нужно: qdo duplicates ФАЙЛ [--by number|name|account|similar]")));
     }
     const auto lane = args.size() == 3 ? LaneByName(args[2]) : DuplicateLane::Name;
     if (!lane) {
-        return files.usageError("после --by нужно number, name, account или similar, а не «" +
-                                args[2] + "»");
+        return files.usageError(
+            QdoText(QT_TRANSLATE_NOOP(
+                        "qdo", "после --by нужно number, name, account или similar, а не «%1»"),
+                    args[2]));
     }
     ClientTable table;
     ClientFileLock lock;
@@ -61,19 +65,22 @@ int DuplicatesCommand(const std::vector<std::string>& args, const ClientFileAcce
             lines.insert(lines.end(), rows.begin(), rows.end());
         }
         if (!WriteClientRows(table, lines, stdout)) {
-            std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
-                         SystemReason(errno).c_str());
+            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "не удалось вывести результат: %1."),
+                        SystemReason(errno)));
             return kExitFailed;
         }
     }
-    std::fprintf(stderr, "Найдено групп: %d, клиентов в них: %d\n", groups.GroupCount(),
-                 groups.RowCount());
+    std::fprintf(stderr, "%s\n",
+                 Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Найдено групп: %1, клиентов в них: %2"),
+                               groups.GroupCount(), groups.RowCount()))
+                     .c_str());
     return groups.GroupCount() > 0 ? kExitOk : kExitFailed;
 }
 
 int MergeIdenticalCommand(const std::vector<std::string>& args, const ClientFileAccess& files) {
     if (args.size() != 1) {
-        return files.usageError("нужно: qdo merge-identical ФАЙЛ");
+        return files.usageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo merge-identical ФАЙЛ")));
     }
     ClientTable table;
     ClientFileLock lock;
@@ -84,6 +91,7 @@ int MergeIdenticalCommand(const std::vector<std::string>& args, const ClientFile
     if (removed > 0 && !files.save(table, args[0])) {
         return kExitFailed;
     }
-    std::fprintf(stderr, "Удалено повторов: %d\n", removed);
+    std::fprintf(stderr, "%s\n",
+                 Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Удалено повторов: %1"), removed)).c_str());
     return kExitOk;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportTarget.h"
 
+#include "CsvWriter.h"
 #include "FileKind.h"
+#include "QdoMessages.h"
 #include "SystemCall.h"
 #include "SystemReason.h"
 
@@ -82,7 +84,7 @@ ExportTarget::~ExportTarget() {
     }
 }
 
-std::optional<std::string> ExportTarget::Open(const std::string& path, const std::string& source) {
+std::optional<Message> ExportTarget::Open(const std::string& path, const std::string& source) {
     m_path = path;
     struct stat from {};
     struct stat to {};
@@ -92,7 +94,9 @@ std::optional<std::string> ExportTarget::Open(const std::string& path, const std
         return Failed(errno);
     }
     if (exists && stat(source.c_str(), &from) == 0 && SameFile(from, to)) {
-        return "Файл CSV «" + path + "» не записан: это и есть файл клиентов, который выгружается.";
+        return CsvFileNotWritten(
+            path, QdoText(QT_TRANSLATE_NOOP("qdo", "это и есть файл клиентов, который "
+                                                   "выгружается.")));
     }
     if (named >= 0) {
         m_fd = named;
@@ -125,7 +129,7 @@ bool ExportTarget::Write(std::string_view bytes) {
     return m_errno == 0;
 }
 
-std::optional<std::string> ExportTarget::Finish(bool complete) {
+std::optional<Message> ExportTarget::Finish(bool complete) {
     if (m_atomic) {
         if (!complete) {
             return m_file.Failure() ? m_file.Failure() : Failed(EIO);
@@ -145,6 +149,6 @@ std::optional<std::string> ExportTarget::Finish(bool complete) {
     return std::nullopt;
 }
 
-std::optional<std::string> ExportTarget::Failed(int error) {
-    return "Файл CSV «" + m_path + "» не записан: " + SystemReason(error) + ".";
+std::optional<Message> ExportTarget::Failed(int error) {
+    return CsvFileNotWritten(m_path, QdoText(QT_TRANSLATE_NOOP("qdo", "%1."), SystemReason(error)));
 }

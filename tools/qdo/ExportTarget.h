@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AtomicFile.h"
+#include "Message.h"
 
 #include <optional>
 #include <string>
@@ -24,14 +25,14 @@ public:
     static bool IsDurable(const std::string& path);
     // Empty once bytes can be written to path; otherwise why not, in Russian. A target that is
     // the client file source (by any name) is refused: the export would destroy it.
-    std::optional<std::string> Open(const std::string& path, const std::string& source);
+    std::optional<Message> Open(const std::string& path, const std::string& source);
     bool Write(std::string_view bytes);
     // Empty once every byte is where it belongs; otherwise the first failure. An incomplete
     // export replaces no file.
-    std::optional<std::string> Finish(bool complete);
+    std::optional<Message> Finish(bool complete);
 
 private:
-    std::optional<std::string> Failed(int error);
+    std::optional<Message> Failed(int error);
 
     std::string m_path;
     int m_fd = -1;      // the stream written, when it is one

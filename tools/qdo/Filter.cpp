@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Filter.h"
+#include "QdoMessages.h"
 
 #include "ClientArchive.h"
 #include "ClientColumns.h"
@@ -20,26 +21,28 @@
 
 namespace {
 
-constexpr char kShrank[] = "Файл клиентов стал короче, пока его читали.";
+constexpr char kShrank[] = QT_TRANSLATE_NOOP("qdo", "Файл клиентов стал короче, пока его читали.");
 
 // The client file's bytes, or why not, in Russian.
 ClientFileError ReadClientBytes(const std::string& path, FileBytes& file) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return "Не удалось открыть файл клиентов: " + SystemReason(errno) + ".";
+        return QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось открыть файл клиентов: %1."),
+                       SystemReason(errno));
     }
     const int error = file.Load(fd, true);
     close(fd);
     if (error != 0) {
-        return "Не удалось прочитать файл клиентов: " + SystemReason(error) + ".";
+        return QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось прочитать файл клиентов: %1."),
+                       SystemReason(error));
     }
     return std::nullopt;
 }
 
 // Past a cut only zeros are read: none of them is ever listed.
-bool Cut(const FileBytes& file, std::string& message) {
+bool Cut(const FileBytes& file, Message& message) {
     if (file.Shrank()) {
-        message = kShrank;
+        message = QdoText(kShrank);
         return true;
     }
     return false;
@@ -48,7 +51,7 @@ bool Cut(const FileBytes& file, std::string& message) {
 // A format-2 file's clients are texts already: it is loaded as a whole and its rows looked
 // through as the program's filter looks through them.
 FilterOutcome ListMatchingRows(std::string_view bytes, const ClientMatch& match, std::FILE* out,
-                               std::string& message) {
+                               Message& message) {
     MemoryReader reader(bytes);
     ClientTable table;
     if (const ClientFileError error = LoadClients(reader, table)) {
@@ -83,7 +86,7 @@ std::optional<std::string> FilterText(const std::vector<std::string>& texts) {
 }
 
 FilterOutcome ListMatchingClients(const std::string& path, const ClientMatch& match, std::FILE* out,
-                                  std::string& message) {
+                                  Message& message) {
     FileBytes file;
     const unsigned char* records = nullptr;
     std::size_t count = 0;

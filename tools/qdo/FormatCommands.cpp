@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormatCommands.h"
+#include "QdoMessages.h"
 
 #include "ClientCommands.h"
 #include "ClientConvert.h"
@@ -8,7 +9,6 @@
 #include "ClientTable.h"
 #include "CommandLock.h"
 #include "Requisites.h"
-#include "RussianPlural.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,16 +24,14 @@ constexpr int kExitFailed = 1;
 
 using Args = std::vector<std::string>;
 
-void Say(const std::string& text) {
-    std::fprintf(stderr, "qdo: %s\n", text.c_str());
-}
-
 void ReportRefusal(const std::string& path, const ConversionRefusal& refusal) {
-    Say(path + ":" + std::to_string(refusal.row) + ": " + refusal.reason);
+    SayAbout(path + ":" + std::to_string(refusal.row), refusal.reason);
     if (refusal.others > 0) {
-        Say("ещё " +
-            CountOf(static_cast<std::uint64_t>(refusal.others),
-                    {"клиент не помещается", "клиента не помещаются", "клиентов не помещаются"}));
+        static constexpr PluralText kOthers = {
+            "qdo",
+            {QT_TRANSLATE_N_NOOP("qdo", "ещё %n клиент не помещается"),
+             "ещё %n клиента не помещаются", "ещё %n клиентов не помещаются"}};
+        Say(Message(kOthers, static_cast<std::uint64_t>(refusal.others)));
     }
 }
 
@@ -46,7 +44,8 @@ EntriesInBoth CheckAdd(const Args& args) {
 
 // As the format-1 add reports a refusal.
 int Refuse(const EntryRefusal& refusal) {
-    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, refusal.message);
+    std::fprintf(stderr, "%s: %s\n", Shown(RecordsText(records::kErrorCaption)).c_str(),
+                 Shown(RecordsText(refusal.message)).c_str());
     return kExitFailed;
 }
 
@@ -70,7 +69,8 @@ std::optional<ClientFormat> FormatOfFile(const std::string& path) {
 int ConvertCommand(const Args& args, const ClientFileAccess& files) {
     if ((args.size() != 2 && (args.size() != 4 || args[2] != "-o")) ||
         (args[1] != "1" && args[1] != "2")) {
-        return files.usageError("нужно: qdo convert ФАЙЛ 1|2 [-o КУДА]");
+        return files.usageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo convert ФАЙЛ 1|2 [-o КУДА]")));
     }
     const ClientFormat to = args[1] == "1" ? ClientFormat::One : ClientFormat::Two;
     const std::string& out = args.size() == 4 ? args[3] : args[0];
@@ -97,7 +97,8 @@ int ConvertCommand(const Args& args, const ClientFileAccess& files) {
 
 int AddCommand(const Args& args, const ClientFileAccess& files) {
     if (args.size() != 6 && args.size() != 7) {
-        return files.usageError("нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]");
+        return files.usageError(QdoText(
+            QT_TRANSLATE_NOOP("qdo", "нужно: qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]")));
     }
     const std::string& path = args[0];
     const EntriesInBoth entries = CheckAdd(args);
@@ -119,8 +120,10 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
             return Refuse(*entries.refusal1);
         }
         if (!entries.FitsFormat1()) {
-            Say(path + ": клиент не помещается в формат 1: " + *entries.misfit +
-                "; перевести файл в формат 2: qdo convert " + path + " 2");
+            SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "клиент не помещается в формат 1: %1; "
+                                                            "перевести файл в формат 2: qdo "
+                                                            "convert %2 2"),
+                                   *entries.misfit, path));
             return kExitFailed;
         }
         const auto& c = entries.cells1;
@@ -131,7 +134,7 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
         }
         const auto& c = entries.cells2;
         if (const auto warning = AccountWarning(c[3], c[5])) {
-            Say("предупреждение: " + *warning);
+            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"), *warning));
         }
         table.AppendRow({c[0], c[1], c[2], c[3], c[4], c[5]});
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportExport.h"
+#include "QdoMessages.h"
 
 #include "AtomicFile.h"
 #include "ClientColumns.h"
@@ -38,9 +39,9 @@ constexpr int kExitFailed = 1;
 // megabyte.
 constexpr std::size_t kExportBlock = 4096;
 constexpr std::size_t kBlocksPerThread = 2;
-constexpr char kNothingAdded[] = "Ничего не добавлено\n";
-constexpr char kShrank[] =
-    "Файл CSV стал короче, пока его читали (его переписывает другая программа?).";
+constexpr char kNothingAdded[] = QT_TRANSLATE_NOOP("qdo", "Ничего не добавлено\n");
+constexpr char kShrank[] = QT_TRANSLATE_NOOP(
+    "qdo", "Файл CSV стал короче, пока его читали (его переписывает другая программа?).");
 
 using Args = std::vector<std::string>;
 
@@ -59,7 +60,7 @@ struct Parsed {
     Args positional;
     std::vector<std::pair<std::string, std::string>> values;
     std::vector<std::string> flags;
-    std::string problem;
+    std::optional<Message> problem;
 };
 
 Parsed Parse(const Args& args, std::initializer_list<std::string_view> withValue,
@@ -71,14 +72,14 @@ Parsed Parse(const Args& args, std::initializer_list<std::string_view> withValue
             parsed.positional.push_back(arg);
         } else if (std::find(withValue.begin(), withValue.end(), arg) != withValue.end()) {
             if (i + 1 == args.size()) {
-                parsed.problem = "после " + arg + " нужно значение";
+                parsed.problem = QdoText(QT_TRANSLATE_NOOP("qdo", "после %1 нужно значение"), arg);
                 return parsed;
             }
             parsed.values.emplace_back(arg, args[++i]);
         } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
             parsed.flags.push_back(arg);
         } else {
-            parsed.problem = "неизвестный параметр «" + arg + "»";
+            parsed.problem = QdoText(QT_TRANSLATE_NOOP("qdo", "неизвестный параметр «%1»"), arg);
             return parsed;
         }
     }
@@ -89,8 +90,8 @@ bool HasFlag(const Parsed& parsed, std::string_view flag) {
     return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
 }
 
-std::string BadValue(const std::string& option, const std::string& value) {
-    return "неверное значение " + option + " «" + value + "»";
+Message BadValue(const std::string& option, const std::string& value) {
+    return QdoText(QT_TRANSLATE_NOOP("qdo", "неверное значение %1 «%2»"), option, value);
 }
 
 // A file's bytes, mapped. What is not a regular file (a pipe, a process substitution) is first
@@ -234,13 +235,14 @@ CsvWriteResult WriteInBlocks(const ClientRecords& records, const CsvWriteOptions
 int ExportCommand(const Args& args, const ClientFileAccess& files) {
     const Parsed parsed =
         Parse(args, {"--encoding", "--separator"}, {"--no-header", "--keep-formulas"});
-    if (!parsed.problem.empty()) {
-        return files.usageError(parsed.problem);
+    if (parsed.problem) {
+        return files.usageError(*parsed.problem);
     }
     if (parsed.positional.empty() || parsed.positional.size() > 2) {
-        return files.usageError("нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|"
-                                "cp1251] [--separator ';'|','|tab] [--no-header] "
-                                "[--keep-formulas]");
+        return files.usageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo export ФАЙЛ [КУДА.csv] [--encoding "
+                                             "utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab] "
+                                             "[--no-header] [--keep-formulas]")));
     }
     const bool toFile = parsed.positional.size() == 2 && parsed.positional[1] != "-";
     CsvWriteOptions options;
@@ -266,8 +268,9 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         }
     }
     // A format-1 file is written straight from its records: a table would only be built to be
-    // read once. Into a file that the durable save replaces, they are read a round at a time as
-    // they are written, under the lock: a file that changes meanwhile replaces nothing.
+    // read once. Into a file that the durable save replaces, they are read a block at a time on
+    // each thread as they are written, under the lock: a file that changes meanwhile replaces
+    // nothing.
     const std::string& path = parsed.positional[0];
     const std::string& out = toFile ? parsed.positional[1] : path;
     const bool fromRecords = FormatOfFile(path) != ClientFormat::Two;
@@ -301,8 +304,8 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
             return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
         });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n",
-                         SystemReason(errno).c_str());
+            Say(QdoText(QT_TRANSLATE_NOOP("qdo", "не удалось вывести результат: %1."),
+                        SystemReason(errno)));
             return kExitFailed;
         }
         return kExitOk;
@@ -312,20 +315,19 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         lock.Unlock();
     }
     ExportTarget file;
-    std::optional<std::string> error = file.Open(out, path);
+    std::optional<Message> error = file.Open(out, path);
     if (!error) {
         const CsvWriteResult result =
             write([&](std::string_view bytes) { return file.Write(bytes); });
         if (readError) {
             file.Finish(false);
-            std::fprintf(stderr, "qdo: %s: %s\n", path.c_str(), readError->c_str());
+            SayAbout(path, *readError);
             return kExitFailed;
         }
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
-        std::fprintf(stderr, "qdo: %s: Файл CSV «%s» не записан: %s\n", out.c_str(), out.c_str(),
-                     std::string(SaveFailureDetail(*error)).c_str());
+        SayAbout(out, CsvFileNotWritten(out, SaveFailureDetail(*error)));
         return kExitFailed;
     }
     return kExitOk;
@@ -333,13 +335,14 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
 
 int ImportCommand(const Args& args, const ClientFileAccess& files) {
     const Parsed parsed = Parse(args, {"--encoding", "--separator", "--header"}, {"--skip-bad"});
-    if (!parsed.problem.empty()) {
-        return files.usageError(parsed.problem);
+    if (parsed.problem) {
+        return files.usageError(*parsed.problem);
     }
     if (parsed.positional.size() != 2) {
-        return files.usageError(
-            "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866] "
-            "[--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]");
+        return files.usageError(QdoText(QT_TRANSLATE_NOOP(
+            "qdo", "нужно: qdo import ФАЙЛ ОТКУДА.csv [--encoding "
+                   "auto|utf-8|utf-16|cp1251|koi8-r|cp866] [--separator auto|';'|','|tab] "
+                   "[--header auto|yes|no] [--skip-bad]")));
     }
     CsvReadOptions options;
     for (const auto& [option, value] : parsed.values) {
@@ -366,8 +369,8 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     {
         FileBytes input;
         if (const int error = ReadInput(source, input)) {
-            std::fprintf(stderr, "qdo: %s: Не удалось прочитать файл CSV: %s.\n", source.c_str(),
-                         SystemReason(error).c_str());
+            SayAbout(source, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось прочитать файл CSV: %1."),
+                                     SystemReason(error)));
             return kExitFailed;
         }
         const std::optional<ClientFormat> format = FormatOfFile(path);
@@ -390,31 +393,32 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
                 return; // zeros, not the file's rows
             }
             std::fprintf(stderr, "%s:%llu: %s%s\n", source.c_str(),
-                         static_cast<unsigned long long>(row.line), row.reason.c_str(),
+                         static_cast<unsigned long long>(row.line), Shown(row.reason).c_str(),
                          row.needsFormat2 ? (" (qdo convert " + path + " 2)").c_str() : "");
         };
         options.warning = [&](const CsvBadRow& row) {
             if (input.Shrank()) {
                 return;
             }
-            std::fprintf(stderr, "qdo: %s:%llu: предупреждение: %s\n", source.c_str(),
-                         static_cast<unsigned long long>(row.line), row.reason.c_str());
+            SayAbout(source + ":" + std::to_string(row.line),
+                     QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"), row.reason));
         };
         const CsvReport report = trial ? *trial : ReadCsv(input.Bytes(), options, rows);
         if (input.Shrank()) {
-            std::fprintf(stderr, "qdo: %s: %s\n%s", source.c_str(), kShrank, kNothingAdded);
+            SayAbout(source, QdoText(kShrank));
+            std::fputs(Shown(QdoText(kNothingAdded)).c_str(), stderr);
             return kExitFailed;
         }
         if (report.note) {
-            std::fprintf(stderr, "qdo: %s\n", report.note->c_str());
+            Say(*report.note);
         }
         if (report.error) {
-            std::fprintf(stderr, "qdo: %s: %s\n", source.c_str(), report.error->c_str());
+            SayAbout(source, *report.error);
             return kExitFailed;
         }
         blankRows = report.blankRowCount;
         if (rows.GetRowCount() == 0 || (report.badRowCount > 0 && !skipBad)) {
-            std::fputs(kNothingAdded, stderr);
+            std::fputs(Shown(QdoText(kNothingAdded)).c_str(), stderr);
             return kExitFailed;
         }
     }
@@ -429,8 +433,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
     }
     // Another program may have converted the file since it was looked at.
     if (const auto refusal = ConvertClients(rows, table.Format())) {
-        std::fprintf(stderr, "qdo: %s: %d: %s\n", path.c_str(), refusal->row,
-                     refusal->reason.c_str());
+        SayAbout(path + ": " + std::to_string(refusal->row), refusal->reason);
         return kExitFailed;
     }
     Append(table, rows);
@@ -438,9 +441,12 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
         return kExitFailed;
     }
     if (blankRows > 0) {
-        std::fprintf(stderr, "Пропущено пустых строк: %llu\n",
-                     static_cast<unsigned long long>(blankRows));
+        std::fprintf(
+            stderr, "%s\n",
+            Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Пропущено пустых строк: %1"), blankRows))
+                .c_str());
     }
-    std::fprintf(stderr, "Добавлено клиентов: %d\n", added);
+    std::fprintf(stderr, "%s\n",
+                 Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Добавлено клиентов: %1"), added)).c_str());
     return kExitOk;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ struct ClientFileAccess {
     // Locks the file for a change and loads it; it must exist.
     bool (*loadForChange)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     bool (*save)(const ClientTable& table, const std::string& path);
-    int (*usageError)(const std::string& problem);
+    int (*usageError)(const Message& problem);
 };
 
 int ExportCommand(const std::vector<std::string>& args, const ClientFileAccess& files);

@@ -14,6 +14,7 @@
 #include "Filter.h"
 #include "FormatCommands.h"
 #include "ImportExport.h"
+#include "QdoMessages.h"
 #include "SystemReason.h"
 
 #include <malloc.h>
@@ -38,85 +39,90 @@ constexpr int kExitUsage = 2;
 // prints the command's own.
 struct CommandHelp {
     std::string_view name;
-    std::string_view lines;
+    const char* lines;
 };
 
+// clang-format off: the help as it prints, a line of it to a line here.
 constexpr CommandHelp kCommandHelp[] = {
-    {"list",
-     "  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
-     "                                 клиента, поля через табуляцию\n"},
-    {"sort",
-     "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
-     "                                 упорядочить по столбцу 0-4 (5 - БИК, в формате 2) и\n"
-     "                                 сохранить в КУДА или в ФАЙЛ\n"},
-    {"add", "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]\n"
-            "                                 добавить клиента; нет файла - он будет создан (в "
-            "формате 2,\n"
-            "                                 если клиент не помещается в формат 1)\n"},
-    {"convert",
-     "  qdo convert ФАЙЛ 1|2 [-o КУДА]\n"
-     "                                 перевести список в формат 1 (144 байта на клиента) или 2\n"
-     "                                 (счёт из 20 цифр, БИК, длинные тексты, даты) и сохранить\n"
-     "                                 в КУДА или в ФАЙЛ; не помещается хоть один клиент - ничего\n"
-     "                                 не меняется\n"},
-    {"delete", "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n"},
-    {"find", "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n"},
-    {"filter",
-     "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
-     "                                 текста есть в одном из полей (регистр и ё/е не важны)\n"},
-    {"duplicates",
-     "  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
-     "                                 вывести, как list, группы клиентов, которые могут быть\n"
-     "                                 записаны дважды, через пустую строку: с тем же номером,\n"
-     "                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
-     "                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех "
-     "же\n"
-     "                                 реквизитах или счёте; число групп - на stderr\n"},
-    {"merge-identical",
-     "  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n"},
-    {"--wait",
-     "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
-     "                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
-     "                                 0 - не ждать)\n"},
-    {"export",
-     "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
-     "             [--no-header] [--keep-formulas]\n"
-     "                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
-     "                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и "
-     "';');\n"
-     "                                 ФИО и реквизиты, начатые с = + - @ ' или табуляции, идут\n"
-     "                                 с апострофом впереди, чтобы таблица не сочла их формулой;\n"
-     "                                 --keep-formulas - без апострофа\n"},
-    {"import",
-     "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
-     "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
-     "                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
-     "                                 неверная строка отменяет всё, с --skip-bad пропускается;\n"
-     "                                 пустые строки пропускаются; апостроф, поставленный\n"
-     "                                 экспортом перед формулой, снимается; столбец «БИК» (bik)\n"
-     "                                 или шестое поле - БИК (формат 2)\n"},
-    {"--help", "  qdo --help                     эта справка\n"
-               "  qdo КОМАНДА --help             справка о команде\n"},
-    {"--version", "  qdo --version                  версия\n"},
+    {"list", QT_TRANSLATE_NOOP("qdo",
+"  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
+"                                 клиента, поля через табуляцию\n")},
+    {"sort", QT_TRANSLATE_NOOP("qdo",
+"  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
+"                                 упорядочить по столбцу 0-4 (5 - БИК, в формате 2) и\n"
+"                                 сохранить в КУДА или в ФАЙЛ\n")},
+    {"add", QT_TRANSLATE_NOOP("qdo",
+"  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]\n"
+"                                 добавить клиента; нет файла - он будет создан (в формате 2,\n"
+"                                 если клиент не помещается в формат 1)\n")},
+    {"convert", QT_TRANSLATE_NOOP("qdo",
+"  qdo convert ФАЙЛ 1|2 [-o КУДА]\n"
+"                                 перевести список в формат 1 (144 байта на клиента) или 2\n"
+"                                 (счёт из 20 цифр, БИК, длинные тексты, даты) и сохранить\n"
+"                                 в КУДА или в ФАЙЛ; не помещается хоть один клиент - ничего\n"
+"                                 не меняется\n")},
+    {"delete", QT_TRANSLATE_NOOP("qdo",
+"  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n")},
+    {"find", QT_TRANSLATE_NOOP("qdo",
+"  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n")},
+    {"filter", QT_TRANSLATE_NOOP("qdo",
+"  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+"                                 текста есть в одном из полей (регистр и ё/е не важны)\n")},
+    {"duplicates", QT_TRANSLATE_NOOP("qdo",
+"  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
+"                                 вывести, как list, группы клиентов, которые могут быть\n"
+"                                 записаны дважды, через пустую строку: с тем же номером,\n"
+"                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
+"                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех же\n"
+"                                 реквизитах или счёте; число групп - на stderr\n")},
+    {"merge-identical", QT_TRANSLATE_NOOP("qdo",
+"  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n")},
+    {"--wait", QT_TRANSLATE_NOOP("qdo",
+"  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
+"                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
+"                                 0 - не ждать)\n")},
+    {"export", QT_TRANSLATE_NOOP("qdo",
+"  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
+"             [--no-header] [--keep-formulas]\n"
+"                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
+"                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';');\n"
+"                                 ФИО и реквизиты, начатые с = + - @ ' или табуляции, идут\n"
+"                                 с апострофом впереди, чтобы таблица не сочла их формулой;\n"
+"                                 --keep-formulas - без апострофа\n")},
+    {"import", QT_TRANSLATE_NOOP("qdo",
+"  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
+"             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+"                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
+"                                 неверная строка отменяет всё, с --skip-bad пропускается;\n"
+"                                 пустые строки пропускаются; апостроф, поставленный\n"
+"                                 экспортом перед формулой, снимается; столбец «БИК» (bik)\n"
+"                                 или шестое поле - БИК (формат 2)\n")},
+    {"--help", QT_TRANSLATE_NOOP("qdo",
+"  qdo --help                     эта справка\n"
+"  qdo КОМАНДА --help             справка о команде\n")},
+    {"--version", QT_TRANSLATE_NOOP("qdo",
+"  qdo --version                  версия\n")},
 };
+// clang-format on
 
-constexpr std::string_view kExitCodes =
+constexpr char kExitCodes[] = QT_TRANSLATE_NOOP(
+    "qdo",
     "Коды выхода: 0 - успех; 1 - клиент или двойники не найдены, данные отклонены, файл\n"
     "отсутствует, не читается, повреждён, занят другой программой или не сохранён; 2 - неверный\n"
-    "вызов.\n";
+    "вызов.\n");
 
 std::string Usage() {
-    std::string usage = "Использование:\n";
+    std::string usage = Shown(QdoText(QT_TRANSLATE_NOOP("qdo", "Использование:\n")));
     for (const CommandHelp& help : kCommandHelp) {
-        usage += help.lines;
+        usage += Shown(QdoText(help.lines));
     }
-    return usage += kExitCodes;
+    return usage += Shown(QdoText(kExitCodes));
 }
 
-std::string_view HelpOf(std::string_view command) {
+std::string HelpOf(std::string_view command) {
     for (const CommandHelp& help : kCommandHelp) {
         if (help.name == command) {
-            return help.lines;
+            return Shown(QdoText(help.lines));
         }
     }
     return {};
@@ -124,13 +130,9 @@ std::string_view HelpOf(std::string_view command) {
 
 using Args = std::vector<std::string>;
 
-int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "qdo: %s\n%s", problem.c_str(), Usage().c_str());
+int UsageError(const Message& problem) {
+    std::fprintf(stderr, "qdo: %s\n%s", Shown(problem).c_str(), Usage().c_str());
     return kExitUsage;
-}
-
-void FileError(const std::string& path, const std::string& message) {
-    std::fprintf(stderr, "qdo: %s: %s\n", path.c_str(), message.c_str());
 }
 
 // Locks the file, then loads it; false once the user has been told why the file gave no table.
@@ -141,13 +143,16 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
     }
     FileReader reader;
     if (const int error = reader.Open(path)) {
-        FileError(path, "Не удалось открыть файл клиентов: " + SystemReason(error) + ".");
+        SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось открыть файл клиентов: %1."),
+                               SystemReason(error)));
         return false;
     }
     if (const ClientFileError error = LoadClients(reader, table, nullptr, path)) {
-        FileError(path, reader.ReadError() ? "Не удалось прочитать файл клиентов: " +
-                                                 SystemReason(reader.ReadError()) + "."
-                                           : *error);
+        SayAbout(path,
+                 reader.ReadError()
+                     ? QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось прочитать файл клиентов: %1."),
+                               SystemReason(reader.ReadError()))
+                     : *error);
         return false;
     }
     return true;
@@ -160,7 +165,7 @@ bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock
         return false;
     }
     if (const ClientFileError error = records.Read(path, sortColumn)) {
-        FileError(path, *error);
+        SayAbout(path, *error);
         return false;
     }
     return true;
@@ -169,7 +174,7 @@ bool ReadRecords(const std::string& path, ClientRecords& records, ClientFileLock
 bool SaveFile(const ClientTable& table, const std::string& path) {
     AtomicFileWriter file;
     if (const ClientFileError error = SaveClientFile(file, path, table)) {
-        FileError(path, *error);
+        SayAbout(path, *error);
         return false;
     }
     return true;
@@ -182,13 +187,14 @@ bool WriteOut(std::string_view text) {
 
 int OutputFailed() {
     const int error = errno;
-    std::fprintf(stderr, "qdo: не удалось вывести результат: %s.\n", SystemReason(error).c_str());
+    Say(QdoText(QT_TRANSLATE_NOOP("qdo", "не удалось вывести результат: %1."),
+                SystemReason(error)));
     return kExitFailed;
 }
 
 int List(const Args& args) {
     if (args.size() != 1) {
-        return UsageError("нужно: qdo list ФАЙЛ");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo list ФАЙЛ")));
     }
     ClientFileLock lock;
     // A format-2 file's clients are texts already: they are listed from the table it loads.
@@ -209,11 +215,13 @@ int List(const Args& args) {
 
 int Sort(const Args& args) {
     if (args.size() != 2 && (args.size() != 4 || args[2] != "-o")) {
-        return UsageError("нужно: qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]");
+        return UsageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]")));
     }
     const std::string& column = args[1];
     if (column.size() != 1 || column[0] < '0' || column[0] > '5') {
-        return UsageError("столбец - это число от 0 до 5, а не «" + column + "»");
+        return UsageError(
+            QdoText(QT_TRANSLATE_NOOP("qdo", "столбец - это число от 0 до 5, а не «%1»"), column));
     }
     const std::string& out = args.size() == 4 ? args[3] : args[0];
     // Sorting a file onto itself changes it, so it is read under the lock that the save needs.
@@ -237,7 +245,8 @@ int Sort(const Args& args) {
             return kExitFailed;
         }
         if (by >= table.CellCount()) {
-            FileError(args[0], "столбец 5 есть только в формате 2");
+            SayAbout(args[0],
+                     QdoText(QT_TRANSLATE_NOOP("qdo", "столбец 5 есть только в формате 2")));
             return kExitUsage;
         }
         SortByColumn(table, by);
@@ -253,7 +262,7 @@ int Sort(const Args& args) {
     }
     AtomicFileWriter file;
     if (const ClientFileError error = records.Save(file, out)) {
-        FileError(out, *error);
+        SayAbout(out, *error);
         return kExitFailed;
     }
     return kExitOk;
@@ -261,12 +270,13 @@ int Sort(const Args& args) {
 
 // A refusal as the program's box shows it, "CAPTION: TEXT" on standard error.
 void Refuse(const char* message) {
-    std::fprintf(stderr, "%s: %s\n", records::kErrorCaption, message);
+    std::fprintf(stderr, "%s: %s\n", Shown(RecordsText(records::kErrorCaption)).c_str(),
+                 Shown(RecordsText(message)).c_str());
 }
 
 int Delete(const Args& args) {
     if (args.size() != 2) {
-        return UsageError("нужно: qdo delete ФАЙЛ НОМЕР");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo delete ФАЙЛ НОМЕР")));
     }
     ClientTable table;
     ClientFileLock lock;
@@ -282,7 +292,7 @@ int Delete(const Args& args) {
 
 int Find(const Args& args) {
     if (args.size() != 2) {
-        return UsageError("нужно: qdo find ФАЙЛ НОМЕР");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo find ФАЙЛ НОМЕР")));
     }
     ClientTable table;
     ClientFileLock lock;
@@ -307,24 +317,24 @@ int Find(const Args& args) {
 
 int Filter(const Args& args) {
     if (args.size() < 2) {
-        return UsageError("нужно: qdo filter ФАЙЛ ТЕКСТ...");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "нужно: qdo filter ФАЙЛ ТЕКСТ...")));
     }
     const auto text = FilterText(Args(args.begin() + 1, args.end()));
     if (!text) {
-        return UsageError("текст отбора не в кодировке UTF-8");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "текст отбора не в кодировке UTF-8")));
     }
     ClientFileLock lock;
     if (!LockForCommand(lock, args[0], LockMode::Shared)) {
         return kExitFailed;
     }
-    std::string message;
+    Message message;
     switch (ListMatchingClients(args[0], ClientMatch(*text), stdout, message)) {
     case FilterOutcome::Matched:
         return kExitOk;
     case FilterOutcome::NoneMatched:
         return kExitFailed;
     case FilterOutcome::FileFailed:
-        FileError(args[0], message);
+        SayAbout(args[0], message);
         return kExitFailed;
     case FilterOutcome::OutputFailed:
         break;
@@ -397,6 +407,8 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
     // A failure SystemReason has no Russian words for is then told in the user's language.
     std::setlocale(LC_MESSAGES, "");
+    // Russian is the texts' own language and loads nothing.
+    LoadQdoTranslation();
     // Past a file size limit a write then fails with EFBIG and the temporary file is removed,
     // where the signal would kill the tool and leave it behind.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -410,18 +422,19 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--wait") {
         const auto wait = argc > 2 ? ParseLockWait(argv[2]) : std::nullopt;
         if (!wait) {
-            return UsageError("после --wait нужно число секунд от 0 до 86400");
+            return UsageError(
+                QdoText(QT_TRANSLATE_NOOP("qdo", "после --wait нужно число секунд от 0 до 86400")));
         }
         g_lockWait = *wait;
         first = 3;
     }
     if (argc <= first) {
-        return UsageError("не указана команда");
+        return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "не указана команда")));
     }
     const std::string_view name = argv[first];
     if (name == "--help" || name == "--version") {
         if (argc != first + 1) {
-            return UsageError("после " + std::string(name) + " ничего не нужно");
+            return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "после %1 ничего не нужно"), name));
         }
         return WriteOut(name == "--help" ? Usage() : "qdo " QUENDO_VERSION "\n") ? kExitOk
                                                                                  : OutputFailed();
@@ -436,5 +449,5 @@ int main(int argc, char** argv) {
         }
         return command.run(args);
     }
-    return UsageError("неизвестная команда «" + std::string(name) + "»");
+    return UsageError(QdoText(QT_TRANSLATE_NOOP("qdo", "неизвестная команда «%1»"), name));
 }

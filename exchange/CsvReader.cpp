@@ -475,7 +475,10 @@ private:
                 true);
             return;
         }
-        Bad(record.line, refusedAs(m_checked.refusal1 ? *m_checked.refusal1 : *m_checked.refusal2));
+        // Format 2 takes what format 1 refuses here only when it writes it differently.
+        const auto& one = m_checked.refusal1;
+        const auto& two = m_checked.refusal2;
+        Bad(record.line, refusedAs(one && two ? RefusalInBoth(*one, *two) : one ? *one : *two));
     }
 
     // Reads the records from from on in parts side by side, each part starting after a line

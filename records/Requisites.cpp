@@ -240,6 +240,10 @@ void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked, b
     }
 }
 
+const EntryRefusal& RefusalInBoth(const EntryRefusal& format1, const EntryRefusal& format2) {
+    return format1.field == format2.field ? format1 : format2;
+}
+
 bool ControlKeyMatches(std::string_view account, std::string_view bik) {
     if (account.size() != 20 || bik.size() != 9 || !AllDigits(account) || !AllDigits(bik)) {
         return false;

@@ -51,6 +51,10 @@ struct EntriesInBoth {
 // a format-1 list needs, so that its import costs what it did.
 void CheckEntriesInBoth(const ClientEntries2& entries, EntriesInBoth& checked,
                         bool whenNeeded = false);
+// What qdo and the CSV import refuse when neither format takes the entries: format 1's refusal,
+// as ever, but where it names a field other than format 2's, format 1 objects to a value only
+// format 2 takes, and format 2's names the fault.
+const EntryRefusal& RefusalInBoth(const EntryRefusal& format1, const EntryRefusal& format2);
 
 // True when the account and the БИК agree by the Bank of Russia's control key: both must be
 // digits, 20 and 9 of them.

@@ -4,7 +4,7 @@ quendo_packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6
     libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils poppler-utils
     desktop-file-utils appstream libxml2-utils man-db mandoc lintian bash-completion dpkg-dev file
     python3 pkg-config libuchardet-dev locales qt6-tools-dev qt6-l10n-tools
-    at-spi2-core dbus-daemon libglib2.0-bin)
+    at-spi2-core dbus-daemon libglib2.0-bin xdg-utils shared-mime-info)
 
 quendo_install_missing() {
     local missing=() p

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
+#include "ClientArchive.h"
+#include "ClientFile.h"
 #include "ClientFileLock.h"
 #include "ClientTable.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -16,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
@@ -160,6 +164,26 @@ TEST_P(ReloadTest, AnOutsideChangeOffersTheReloadThatShowsTheNewClients) {
 
 INSTANTIATE_TEST_SUITE_P(EachWriter, ReloadTest,
                          testing::Values(Writer::Renames, Writer::WritesInPlace));
+
+// Another program converted the open file: the reload shows the list in its new format.
+TEST_F(DiskChangeTest, AReloadOfAFileConvertedOutsideTakesItsFormat) {
+    OpenAndType({});
+    ClientTable converted;
+    converted.SetFormat(ClientFormat::Two);
+    converted.AppendRow({"1", "a", "b", "40602810700000000025", "05.06.2016", "049805746"});
+    std::string bytes;
+    ASSERT_EQ(StoreClients(converted, StoreInto(bytes)), std::nullopt);
+    WriteBytes(m_path + ".next", bytes);
+    ASSERT_EQ(std::rename(Local(m_path + ".next").c_str(), Local(m_path).c_str()), 0);
+    ASSERT_TRUE(WaitForBar());
+    Click("Загрузить заново");
+    EXPECT_EQ(Table().Format(), ClientFormat::Two);
+    EXPECT_EQ(Table().GetCellText(0, 5), "049805746");
+    EXPECT_EQ(View().model()->columnCount(), 6);
+    EXPECT_EQ(Frame().FormatPane()->text(), "Формат 2");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(m_prompts.errors, QStringList{});
+}
 
 TEST_F(DiskChangeTest, WithUnsavedChangesTheBarSaysSoAndTheReloadAsksFirst) {
     OpenAndType({});

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClientArchive.h"
 #include "ClientFile.h"
 #include "ClientTable.h"
 #include "Cp1251.h"
+#include "RecordsTestSupport.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
@@ -347,7 +349,18 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         const char* says;
     };
     const char* const notClients = "» не похож на файл клиентов или повреждён.\n";
+    ClientTable requisites;
+    requisites.SetFormat(ClientFormat::Two);
+    requisites.AppendRow({"1", "a", "b", "40602810700000000025", "05.06.2016", "049805746"});
+    requisites.AppendRow({"2", "c", "d", "", "2016", ""});
+    std::string format2;
+    ASSERT_EQ(StoreClients(requisites, StoreInto(format2)), std::nullopt);
+    std::string wrongSum = format2;
+    wrongSum.back() ^= 1;
     const Case cases[] = {
+        {"sum.qdo", wrongSum, "не сходится с контрольной суммой"},
+        {"cut2.qdo", format2.substr(0, format2.size() - 20), "Файл клиентов повреждён"},
+        {"header.qdo", format2.substr(0, 4) + std::string(60, '\0'), "(формат 2) испорчен"},
         {"text.qdo", "Name;City\nIvanov;Moscow\n",
          "В нём обещано клиентов: 1701667150, а полностью записано только 0."},
         {"count.qdo", std::string("\x01\x00", 2), "Он короче четырёх байт"},
@@ -369,7 +382,9 @@ TEST_F(FileFlowTest, DamagedOrMissingFileLeavesTheDocumentAsItWas) {
         const std::string error = m_prompts.errors[0].toStdString();
         EXPECT_NE(error.find(damaged.toStdString()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.find(notClients) != std::string::npos, !c.bytes.empty()) << error;
+        // A format-2 file names its fault in words of its own.
+        const bool format1 = !c.bytes.empty() && !c.bytes.starts_with(format2.substr(0, 4));
+        EXPECT_EQ(error.find(notClients) != std::string::npos, format1) << error;
         EXPECT_EQ(RowsOf(Table()), Joined(kFileA, kAdded)) << c.name;
         EXPECT_EQ(Headings(View()), kHeadings) << c.name;
         EXPECT_EQ(View().horizontalHeader()->sectionSize(1), 300) << c.name;

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -193,6 +194,14 @@ TEST_F(MainFrameTest, StatusBarSaysReadyOrThePromptOfTheCommand) {
 TEST_F(MainFrameTest, StatusBarShowsTheListsFormatAndANewListIsFormat1) {
     ASSERT_NE(Frame().FormatPane(), nullptr);
     EXPECT_EQ(Frame().FormatPane()->text(), "Формат 1");
+    // A permanent pane, just left of the key indicators.
+    Frame().statusBar()->layout()->activate();
+    const QRect format = Frame().FormatPane()->geometry();
+    EXPECT_TRUE(Frame().FormatPane()->isVisible());
+    EXPECT_LT(format.right(), Frame().IndicatorPane(ID_INDICATOR_CAPS)->geometry().left());
+    Frame().statusBar()->showMessage("Открыть файл клиентов");
+    EXPECT_TRUE(Frame().FormatPane()->isVisible());
+    Frame().statusBar()->clearMessage();
     ClientTable file;
     file.SetFormat(ClientFormat::Two);
     file.AppendRow({"1", "a", "b", "40602810700000000025", "05.06.2016", "049805746"});

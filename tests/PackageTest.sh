@@ -141,6 +141,26 @@ install) # BUILD
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
     # The metainfo's launchable names the installed desktop entry.
     appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"
+    # The installed MIME package as a desktop asks it (xdg-mime by way of gio): a format-2 file
+    # by its signature whatever its name, any *.qdo by its name, and nothing else.
+    update-mime-database "$scratch/usr/share/mime" >/dev/null 2>&1 || fail "update-mime-database"
+    files="$scratch/files"
+    mkdir "$files"
+    "$scratch/usr/bin/qdo" add "$files/old.qdo" 1 a b 2 2016
+    "$scratch/usr/bin/qdo" convert "$files/old.qdo" 2 -o "$files/list.qdo"
+    cp "$files/list.qdo" "$files/list"
+    cp "$files/list.qdo" "$files/list.bin"
+    cp "$files/old.qdo" "$files/old.bin"
+    printf 'notes\n' >"$files/notes.qdo"
+    printf 'notes\n' >"$files/notes.txt"
+    for name in list list.bin list.qdo old.qdo notes.qdo old.bin notes.txt; do
+        type=$(XDG_DATA_HOME="$scratch/usr/share" XDG_DATA_DIRS=/usr/share \
+            XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$files/$name")
+        expected=application/x-quendo
+        [[ $name == old.bin || $name == notes.txt ]] && expected="not $expected"
+        [[ $type == application/x-quendo ]] && got=$type || got="not application/x-quendo"
+        [ "$got" = "$expected" ] || fail "xdg-mime query filetype $name: $type"
+    done
     ;;
 deb) # SOURCE BUILD VERSION
     command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,6 +59,50 @@ TEST_F(QdoTest, AddOfRealRequisitesCreatesAFormat2FileAndListShowsSixColumns) {
 TEST_F(QdoTest, AddOfAFittingClientToAMissingFileStaysFormat1) {
     EXPECT_EQ(Run({"add", Path("a.qdo"), "1", "a", "b", "2", "2016", ""}).status, 0);
     EXPECT_EQ(ReadBytes(Path("a.qdo")), ClientFile({Record(1, "a", "b", 2, 2016)}));
+}
+
+// Entries that neither format takes, added to a missing or a format-1 file: where format 1
+// objects to a value only format 2 takes, format 2's refusal names the field at fault; a value
+// both refuse keeps format 1's message.
+TEST_F(QdoTest, EntriesNeitherFormatTakesAreRefusedForTheFieldAtFault) {
+    const std::string bik = "БИК должен состоять из 9 цифр.\n";
+    struct Case {
+        std::vector<std::string> entries;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"1", "a", "b", "40602810700000000025", "", "04980574"}, bik},
+        {{"1", "a", "b", "", "05.06.2016", "1"}, bik},
+        {{"1", "a", "b", "1", "05.06.16"},
+         "Дата заключения договора должна быть целым числом от 0 до 2147483647.\n"},
+    };
+    const std::string format1 = ClientFile({Record(1, "x", "y", 2, 3)});
+    WriteBytes(Path("f1.qdo"), format1);
+    const std::string csv = (m_root / "io" / "in.csv").string();
+    for (const std::string name : {"new.qdo", "f1.qdo"}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"add", Path(name)};
+            args.insert(args.end(), c.entries.begin(), c.entries.end());
+            const Result result = Run(args);
+            EXPECT_EQ(result.status, 1) << name;
+            EXPECT_EQ(result.err, "Ошибка: " + c.message) << name;
+            std::string row;
+            for (const std::string& entry : c.entries) {
+                row += entry + ";";
+            }
+            WriteBytes(csv, row.substr(0, row.size() - 1) + "\n");
+            EXPECT_EQ(Run({"import", Path(name), csv}).err,
+                      csv + ":1: " + c.message + "Ничего не добавлено\n")
+                << name;
+        }
+    }
+    // Into a format-1 file an account format 2 would only write differently stays refused.
+    WriteBytes(csv, "1;a;b;4070 2810;\n");
+    EXPECT_EQ(Run({"import", Path("f1.qdo"), csv}).err,
+              csv + ":1: Расчётный счёт должен быть целым числом от 0 до 2147483647.\n"
+                    "Ничего не добавлено\n");
+    EXPECT_EQ(ReadBytes(Path("f1.qdo")), format1);
+    EXPECT_EQ(Names(), std::set<std::string>{"f1.qdo"});
 }
 
 TEST_F(QdoTest, AddNeedingFormat2ToAFormat1FileNamesTheReasonAndTheConversion) {
@@ -156,6 +201,30 @@ TEST_F(QdoTest, ConvertWithAnOutputReadsUnderTheSharedLockAndWritesAlways) {
     EXPECT_EQ(ReadBytes(Path("b.qdo")), before);
 }
 
+// OUT naming FILE by another name is FILE converted in place: already in that format, it is not
+// written again, and a symbolic link to it stays one.
+TEST_F(QdoTest, ConvertWithAnOutputNamingTheFileIsInPlace) {
+    const std::string file = Path("a.qdo");
+    const std::string before = ClientFile({Record(1, "a", "", 0, 2016)});
+    WriteBytes(file, before);
+    fs::create_symlink("a.qdo", Dir() / "link.qdo");
+    const auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto written = inode();
+    EXPECT_EQ(Run({"convert", file, "1", "-o", (Dir() / "." / "a.qdo").string()}).status, 0);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(Run({"convert", Path("link.qdo"), "1", "-o", file}).status, 0);
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Run({"convert", file, "2", "-o", Path("link.qdo")}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(Dir() / "link.qdo"));
+    EXPECT_TRUE(IsFormat2(ReadBytes(file)));
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.qdo", "link.qdo"}));
+}
+
 TEST_F(QdoTest, ConvertAndSortUsage) {
     const std::string file = Path("a.qdo");
     const std::string before = ClientFile({Record(1, "a", "", 0, 0)});
@@ -168,9 +237,12 @@ TEST_F(QdoTest, ConvertAndSortUsage) {
                                                {"sort", file, "6"}}) {
         EXPECT_EQ(Run(args).status, 2) << args[1] << args.size();
     }
-    const Result result = Run({"sort", file, "5"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "qdo: " + file + ": столбец 5 есть только в формате 2\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"sort", file, "5"}, {"sort", file, "5", "-o", Path("b.qdo")}}) {
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "qdo: " + file + ": столбец 5 есть только в формате 2\n");
+    }
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(Names(), std::set<std::string>{"a.qdo"});
 }

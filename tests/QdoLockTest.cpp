@@ -183,10 +183,16 @@ TEST_F(QdoLockTest, AnOutputHeldByAnotherProgramIsBusy) {
     WriteBytes(Path("a.qdo"), NumberedFile({2, 1}));
     WriteBytes(Path("b.qdo"), NumberedFile({9}));
     HeldLock held(Path("b.qdo"), LOCK_SH);
-    const Result result = Run({"--wait", "0", "sort", Path("a.qdo"), "0", "-o", Path("b.qdo")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "qdo: Файл «" + Path("b.qdo") + "» занят другой программой\n");
-    EXPECT_EQ(ReadBytes(Path("b.qdo")), NumberedFile({9}));
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"sort", Path("a.qdo"), "0"}, {"convert", Path("a.qdo"), "2"}}) {
+        std::vector<std::string> args = {"--wait", "0"};
+        args.insert(args.end(), command.begin(), command.end());
+        args.insert(args.end(), {"-o", Path("b.qdo")});
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 1) << command[0];
+        EXPECT_EQ(result.err, "qdo: Файл «" + Path("b.qdo") + "» занят другой программой\n");
+        EXPECT_EQ(ReadBytes(Path("b.qdo")), NumberedFile({9})) << command[0];
+    }
 }
 
 TEST_F(QdoLockTest, ACommandWaitsForTheLockUpToItsWait) {

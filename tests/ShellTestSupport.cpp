@@ -202,11 +202,11 @@ void AddClients(CQuendoDoc& document, const ClientRows& rows) {
     document.AppendClients(Cp1251Rows(rows), "импорт");
 }
 
-ClientRows RowsOf(const ClientTable& table) {
+ClientRows RowsOf(const ClientTable& table, int columns) {
     ClientRows rows;
     for (int row = 0; row < table.GetRowCount(); ++row) {
         rows.emplace_back();
-        for (int column = 0; column < ClientTable::kCellCount; ++column) {
+        for (int column = 0; column < columns; ++column) {
             rows.back().push_back(Cp1251ToUtf8(table.CellView(row, column)));
         }
     }

@@ -107,8 +107,8 @@ using ClientRows = std::vector<std::vector<std::string>>;
 void AddClients(ClientTable& table, const ClientRows& rows);
 // The same as one undo step of the document, as an import makes.
 void AddClients(CQuendoDoc& document, const ClientRows& rows);
-// The table's rows as UTF-8.
-ClientRows RowsOf(const ClientTable& table);
+// The table's rows as UTF-8, their first columns (a format-2 list has six).
+ClientRows RowsOf(const ClientTable& table, int columns = 5);
 // The rows of first, then those of second.
 ClientRows Joined(ClientRows first, const ClientRows& second);
 // One column of the rows, top to bottom.

@@ -296,6 +296,43 @@ TEST_F(ViewPrintingTest, PrintDialogPrintsToAPdfFileOrSaysWhyNot) {
     ExpectDocumentUntouched(5);
 }
 
+// A format-2 list's six columns go on landscape paper, from the print dialog and the preview's.
+TEST_F(ViewPrintingTest, AFormat2ListPrintsItsSixColumnsOnLandscapePaper) {
+    ::AddClients(m_pView->Table(), {{"1", "Громов Ян", "Омск", "40602810700000000025", "2023"}});
+    ASSERT_EQ(m_document.ConvertFormat(ClientFormat::Two), std::nullopt);
+    ASSERT_TRUE(m_pView->Table().SetCellText(0, 5, "049805746"));
+    const auto printTo = [&](const QString& path) {
+        return [path](QDialog& dialog) {
+            auto* fileName = dialog.findChild<QLineEdit*>("filename");
+            ASSERT_TRUE(fileName);
+            fileName->setText(path);
+            dialog.accept();
+        };
+    };
+    const QString printed = m_dir.filePath("printed.pdf");
+    EXPECT_TRUE(
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT)->trigger(); }, printTo(printed))
+            .opened);
+    const QString previewed = m_dir.filePath("previewed.pdf");
+    EXPECT_TRUE(
+        DriveModalDialog([&] { m_frame.Action(ID_FILE_PRINT_PREVIEW)->trigger(); },
+                         [&](QDialog& preview) {
+                             ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+                             DriveModalDialog(
+                                 [&] { QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier); },
+                                 printTo(previewed));
+                         })
+            .opened);
+    for (const QString& pdf : {printed, previewed}) {
+        const auto size = PdfPageSize(pdf);
+        ASSERT_TRUE(size) << pdf.toStdString();
+        EXPECT_GT(size->width(), size->height()) << pdf.toStdString();
+        const QString page = PdfPages(pdf).value(0);
+        EXPECT_TRUE(page.contains("БИК") && page.contains("049805746")) << page.toStdString();
+    }
+    EXPECT_TRUE(m_prompts.errors.isEmpty());
+}
+
 TEST_F(ViewPrintingTest, CancelledPrintDialogPrintsNothing) {
     AddClients(2);
     WatchDocument();

@@ -10,8 +10,9 @@ class ClientListPrinter;
 class QPrinter;
 class QWidget;
 
-// Print and print preview of the view's list. Paper is portrait; a preview draws only the pages
-// it shows; printing runs beside the window, with the progress box and its Cancel.
+// Print and print preview of the view's list. Paper is portrait, landscape for the six columns of
+// a format-2 list; a preview draws only the pages it shows; printing runs beside the window, with
+// the progress box and its Cancel.
 std::vector<CommandHandler> ListPrintingHandlers(CQuendoView& view);
 
 enum class PrintResult { Printed, Failed, Cancelled };

@@ -105,7 +105,8 @@ int AddCommand(const Args& args, const ClientFileAccess& files) {
     // A refused add creates no file: the entries are checked before the file is touched.
     if (!entries.FitsFormat1() && entries.refusal2) {
         const bool two = FormatOfFile(path) == ClientFormat::Two || !entries.refusal1;
-        return Refuse(two ? *entries.refusal2 : *entries.refusal1);
+        return Refuse(two ? *entries.refusal2
+                          : RefusalInBoth(*entries.refusal1, *entries.refusal2));
     }
     ClientTable table;
     ClientFileLock lock;

@@ -540,5 +540,7 @@ section lock <<EOF
 
 EOF
 
+# The second file format: its figures come from a script of their own.
+bash "$root/bench/format2.sh" "$build" "$count" "$work" | section format2
 merge_sections "$out_md"
 echo "Wrote $out_md" >&2

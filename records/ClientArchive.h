@@ -29,6 +29,10 @@ public:
 std::int64_t ReadFully(ClientArchive& archive, unsigned char* data, std::size_t size,
                        std::size_t piece = SIZE_MAX);
 
+// The same by position, offset bytes past the current position, through ReadAhead.
+std::int64_t ReadAheadFully(ClientArchive& archive, std::uint64_t offset, unsigned char* data,
+                            std::size_t size, std::size_t piece = SIZE_MAX);
+
 // Reads from bytes held in memory.
 class MemoryReader : public ClientArchive {
 public:

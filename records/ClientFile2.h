@@ -22,6 +22,10 @@ struct ClientFile2 {
     static constexpr std::size_t kTrailerSize = 8;
 };
 
+// Whether the texts of a row (full name, postal details, account, date, БИК) are what a
+// format-2 file may hold.
+bool IsClientFile2Texts(std::string_view name, std::string_view postal, std::string_view account,
+                        std::string_view date, std::string_view bik);
 // Whether the first four bytes of a file are those of the format-2 signature.
 bool IsClientFile2Start(const unsigned char* first4);
 

@@ -53,6 +53,11 @@ public:
     // path. Empty on success; otherwise the first failure, with the old file intact.
     ClientFileError Save(AtomicFileWriter& writer, const std::string& path) const;
 
+    // Memory mapped for the records alone, in huge pages where the system gives them if huge.
+    using Memory = std::unique_ptr<unsigned char[], RecordMemoryUnmap>;
+    // Empty when there is no memory to be had.
+    static Memory Allocate(std::size_t size, bool huge = true);
+
 private:
     ClientFileError ReadFile(FileReader& file, std::int32_t promised);
     // Zeroes the bytes past the texts of records [begin, end) and takes their keys.
@@ -63,11 +68,6 @@ private:
     // The record at index as a save writes it.
     void PutSorted(std::size_t index, unsigned char* record) const;
     void PrefetchSorted(std::size_t index) const;
-
-    // Memory mapped for the records alone, in huge pages where the system gives them if huge.
-    using Memory = std::unique_ptr<unsigned char[], RecordMemoryUnmap>;
-    // Empty when there is no memory to be had.
-    static Memory Allocate(std::size_t size, bool huge);
 
     Reading m_reading;
     std::unique_ptr<FileReader> m_file; // kept open while the rounds are read

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -82,7 +83,7 @@ void ClientTable::FillRow(Row& row, const Cells& cells) {
 }
 
 ClientTable::Row ClientTable::MakeRow(const Cells& cells) {
-    Row row;
+    Row row{};
     row.data = Allocate(RowSize(cells));
     FillRow(row, cells);
     return row;
@@ -150,6 +151,78 @@ void ClientTable::AppendRows(std::size_t count, int threads,
         }
     });
     Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
+}
+
+char* ClientTable::AllocateRun(std::size_t size) {
+    if (size == 0) {
+        return Allocate(0);
+    }
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_usedBytes += size;
+    return m_blocks.back().get();
+}
+
+char* ClientTable::RunRows::Place(const CellSizes& sizes) {
+    Row& row = m_rows[m_placed];
+    std::uint32_t offset = 0;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        offset += sizes[cell];
+        row.end[cell] = offset;
+    }
+    row.lastSize = std::min<std::uint32_t>(sizes[kCellCount], 255);
+    row.head = 0;
+    if (row.Size() > static_cast<std::size_t>(m_end - m_at)) {
+        return nullptr;
+    }
+    row.data = m_at;
+    m_at += row.Size();
+    ++m_placed;
+    return row.data;
+}
+
+bool ClientTable::AppendRowsInPlace(const std::vector<std::size_t>& bounds,
+                                    const std::vector<std::size_t>& runBytes,
+                                    const RunWriter& write) {
+    const int parts = static_cast<int>(bounds.size()) - 1;
+    if (parts <= 0) {
+        return true;
+    }
+    const std::size_t first = m_rows.size();
+    const std::size_t count = bounds.back();
+    m_rows.resize(first + count);
+    m_selected.resize(first + count, 0);
+    Row* rows = m_rows.data() + first;
+    const std::size_t bytes = std::accumulate(runBytes.begin(), runBytes.end(), std::size_t{0});
+    char* run = AllocateRun(bytes);
+    std::vector<char*> runs(static_cast<std::size_t>(parts));
+    for (int part = 0; part < parts; ++part) {
+        runs[part] = run;
+        run += runBytes[part];
+    }
+    std::vector<char> written(static_cast<std::size_t>(parts), 0);
+    RunInParallel(parts, [&](int part) {
+        const std::size_t begin = bounds[part];
+        const std::size_t end = bounds[part + 1];
+        RunRows placed(rows + begin, {runs[part], runBytes[part]});
+        if (!write(part, begin, end, {runs[part], runBytes[part]}, placed) ||
+            placed.Placed() != end - begin || !placed.Full()) {
+            return;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            rows[i].head = NumberHead({rows[i].data, rows[i].end[0]});
+        }
+        written[part] = 1;
+    });
+    if (std::find(written.begin(), written.end(), 0) != written.end()) {
+        // The run is left to go with the table, which a failed load throws away.
+        m_usedBytes -= bytes;
+        m_unusedBytes += bytes;
+        m_rows.resize(first);
+        m_selected.resize(first);
+        return false;
+    }
+    Notify(ChangeKind::RowsInserted, static_cast<int>(first), GetRowCount() - 1);
+    return true;
 }
 
 void ClientTable::AppendTable(const ClientTable& other) {
@@ -392,7 +465,7 @@ void ClientTable::ReorderRows(const std::vector<int>& order, int threads) {
     if (m_capture != nullptr) {
         m_capture->order = order;
     }
-    std::vector<Row> rows;
+    decltype(m_rows) rows;
     rows.reserve(m_rows.capacity()); // keeps the room for clients added later
     rows.resize(order.size());
     ForEachPart(order.size(), threads, [&](int, std::size_t begin, std::size_t end) {

@@ -3,6 +3,7 @@
 
 #include "ClientFormat.h"
 #include "StoredRows.h"
+#include "UnsetAllocator.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,21 @@ public:
     // same cells each time.
     void AppendRows(std::size_t count, int threads,
                     const std::function<Cells(std::size_t, CellScratch&)>& cellsOf);
+    // The lengths of a row's cells, for rows whose bytes are written in place.
+    using CellSizes = std::array<std::uint32_t, kMaxCellCount>;
+    // The rows of one run, placed one after another: Place gives where the next row's cells go,
+    // back to back; null once they would not fit in the run.
+    class RunRows;
+    // Appends rows whose bytes the caller writes straight into the table, as a loader that reads
+    // them there does: part k of the new rows is [bounds[k], bounds[k + 1]) (bounds ascending from
+    // 0), its rows in one run of runBytes[k] bytes. write(k, begin, end, run, rows) runs for
+    // every part at once, a thread each, places every row of the part through rows and writes
+    // its bytes; a part may be empty. When a write returns false or leaves rows or bytes of its
+    // run unplaced, the new rows are taken away again and false returned, with nothing notified.
+    using RunWriter = std::function<bool(int part, std::size_t begin, std::size_t end,
+                                         std::span<char> run, RunRows& rows)>;
+    bool AppendRowsInPlace(const std::vector<std::size_t>& bounds,
+                           const std::vector<std::size_t>& runBytes, const RunWriter& write);
     // Appends a copy of every row of other, in order; a big table is copied on several threads.
     void AppendTable(const ClientTable& other);
     // Appends every row of other, in order, and leaves it empty; the texts stay where they are
@@ -154,11 +171,12 @@ public:
 
 private:
     // 32 bytes, as a format-1 row took before there were six cells: a million rows are 32 MB.
+    // Trivial, so that the table grows by rows unset until they are filled in.
     struct Row {
-        char* data = nullptr; // the texts back to back, in m_blocks
-        std::array<std::uint32_t, kCellCount> end{};
-        std::uint32_t head : 24 = 0;    // NumberHead of the number
-        std::uint32_t lastSize : 8 = 0; // the sixth cell's length
+        char* data; // the texts back to back, in m_blocks
+        std::array<std::uint32_t, kCellCount> end;
+        std::uint32_t head : 24;    // NumberHead of the number
+        std::uint32_t lastSize : 8; // the sixth cell's length
         std::uint32_t End(int column) const {
             return column < kCellCount ? end[column] : end[kCellCount - 1] + lastSize;
         }
@@ -174,6 +192,8 @@ private:
 
     Row MakeRow(const Cells& cells);
     char* Allocate(std::size_t size);
+    // A block of exactly size bytes of its own, leaving the last block's free end for later rows.
+    char* AllocateRun(std::size_t size);
     // Forgets the row's bytes; they are reclaimed once unused bytes outweigh used ones.
     void Release(const Row& row);
     void CompactIfWasteful();
@@ -187,7 +207,7 @@ private:
     // Notifies each run of consecutive positions; descending runs for removed rows.
     void NotifyRuns(ChangeKind kind, const std::vector<int>& positions);
 
-    std::vector<Row> m_rows;
+    std::vector<Row, UnsetAllocator<Row>> m_rows;
     // Rows' texts are packed into large blocks instead of one allocation per row, so that a
     // million rows load, sort and go away in a fraction of the time and memory.
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -205,6 +225,21 @@ private:
     bool m_batchReset = false;
     int m_batchFirst = 0;
     int m_batchLast = -1;
+};
+
+class ClientTable::RunRows {
+public:
+    RunRows(Row* rows, std::span<char> run)
+        : m_rows(rows), m_at(run.data()), m_end(run.data() + run.size()) {}
+    char* Place(const CellSizes& sizes);
+    std::size_t Placed() const { return m_placed; }
+    bool Full() const { return m_at == m_end; }
+
+private:
+    Row* m_rows;
+    char* m_at;
+    char* m_end;
+    std::size_t m_placed = 0;
 };
 
 // Inline: a store or a paint reads millions of cells.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -135,6 +136,88 @@ TEST(ClientFile2, ABigListRoundTripsOnSeveralThreads) {
     ClientTable loaded;
     ASSERT_EQ(Load(Stored2(rows), loaded), std::nullopt);
     EXPECT_EQ(Cells6Of(loaded), rows);
+}
+
+// A file measured at its full size that holds only its first cut bytes by the time they are read,
+// as when it shrinks under the load; read in order or by position from several threads.
+class ShrinkingReader : public ClientArchive {
+public:
+    ShrinkingReader(std::string_view bytes, std::size_t cut, bool byPosition)
+        : m_bytes(bytes), m_cut(cut), m_byPosition(byPosition) {}
+    std::int64_t Read(void* data, std::size_t size) override {
+        const std::int64_t got = ReadAhead(0, data, size);
+        m_pos += static_cast<std::size_t>(got);
+        return got;
+    }
+    std::optional<std::uint64_t> Remaining() const override { return m_bytes.size() - m_pos; }
+    bool CanReadAhead() const override { return m_byPosition; }
+    std::int64_t ReadAhead(std::uint64_t offset, void* data, std::size_t size) override {
+        const std::size_t at = std::min<std::size_t>(m_pos + offset, m_cut);
+        const std::size_t count = std::min(size, m_cut - at);
+        std::memcpy(data, m_bytes.data() + at, count);
+        return static_cast<std::int64_t>(count);
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_cut;
+    bool m_byPosition;
+    std::size_t m_pos = 0;
+};
+
+// Rounds of rows, each read by several threads while the one before is added to the checksum:
+// the rows and every refusal must be those of one thread reading in order, and a refusal names
+// the first fault in the file however the threads meet them.
+TEST(ClientFile2, ReadByPositionOnSeveralThreadsAsInOrder) {
+    std::vector<Cells6> rows;
+    for (int i = 0; i < 200000; ++i) {
+        rows.push_back({std::to_string(i % 7 ? i : -i), "name " + std::to_string(i),
+                        std::string(i % 120, 'p'), i % 5 ? std::to_string(i * 7919ULL) : "",
+                        i % 3 ? "2016" : "01.02.2003", i % 2 ? "049805746" : ""});
+    }
+    const std::string good = Stored2(rows);
+    std::vector<Cells6> badRows = rows;
+    badRows[190000][4] = "31.02.2016";
+    badRows[150000][4] = "31.02.2016";
+    const std::string flipped = [&] {
+        std::string bytes = good;
+        bytes[bytes.size() - 100] ^= 1;
+        return bytes;
+    }();
+    const std::size_t cut = good.size() - 1000000;
+    const std::size_t entriesCut = 32 + 12 * 150000 + 5;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t held;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"whole", good, good.size(), std::nullopt},
+        {"two bad rows", Image(1, badRows), good.size(),
+         "Файл клиентов повреждён: клиент 150001 записан неверно."},
+        {"a text byte changed", flipped, good.size(),
+         "Файл клиентов повреждён: его содержимое не сходится с контрольной суммой."},
+        {"shrunk", good, cut,
+         "Файл клиентов повреждён: по заголовку в нём " + std::to_string(good.size() - 32) +
+             " байт после заголовка, а на деле " + std::to_string(cut - 32) + "."},
+        {"shrunk in the entries", good, entriesCut,
+         "Файл клиентов повреждён: по заголовку в нём " + std::to_string(good.size() - 32) +
+             " байт после заголовка, а на деле " + std::to_string(entriesCut - 32) + "."},
+    };
+    for (const auto& c : cases) {
+        for (const bool byPosition : {false, true}) {
+            ShrinkingReader reader(c.bytes, c.held, byPosition);
+            ClientTable table;
+            AppendRows(table, {{"1", "a", "b", "2", "3"}});
+            EXPECT_EQ(RussianOf(LoadClients(reader, table)), c.expected) << c.what << byPosition;
+            if (c.expected) {
+                EXPECT_EQ(table.Format(), ClientFormat::One) << c.what << byPosition;
+                EXPECT_EQ(table.GetRowCount(), 1) << c.what << byPosition;
+            } else {
+                EXPECT_EQ(Cells6Of(table), rows) << byPosition;
+            }
+        }
+    }
 }
 
 // Everything a refused load must leave alone.

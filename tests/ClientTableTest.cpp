@@ -408,4 +408,65 @@ TEST(ClientTable, AFormat2RowHoldsSixCellsAndTheSixthAtMost255Bytes) {
     EXPECT_FALSE(table.SetCellText(0, 5, "1"));
 }
 
+// Rows written in place by parts: each row where its part placed it, the numbers found by key as
+// appended rows are; a part that fails, or leaves rows or bytes of its run unplaced, takes every
+// new row away again and notifies nothing.
+TEST(ClientTable, RowsWrittenInPlaceByPartsOrTakenAwayWhole) {
+    // Row i is its number i and a text of i letters, for 3 parts and an empty fourth.
+    const std::vector<std::size_t> bounds = {0, 2, 5, 6, 6};
+    const auto rowBytes = [](std::size_t i) { return 1 + i; };
+    std::vector<std::size_t> runBytes;
+    for (std::size_t part = 0; part + 1 < bounds.size(); ++part) {
+        std::size_t bytes = 0;
+        for (std::size_t i = bounds[part]; i < bounds[part + 1]; ++i) {
+            bytes += rowBytes(i);
+        }
+        runBytes.push_back(bytes);
+    }
+    enum class Fault { None, Refused, RowLeftOut, Overflow };
+    const auto append = [&](ClientTable& table, Fault fault) {
+        return table.AppendRowsInPlace(
+            bounds, runBytes,
+            [&](int part, std::size_t begin, std::size_t end, std::span<char>,
+                ClientTable::RunRows& rows) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (part == 1 && i == end - 1 && fault == Fault::RowLeftOut) {
+                        break;
+                    }
+                    const std::uint32_t text = part == 1 && fault == Fault::Overflow ? 99 : i;
+                    char* at = rows.Place({1, text, 0, 0, 0, 0});
+                    if (at == nullptr) {
+                        return false;
+                    }
+                    at[0] = static_cast<char>('0' + i);
+                    std::fill(at + 1, at + 1 + text, static_cast<char>('a' + i));
+                }
+                return !(part == 2 && fault == Fault::Refused);
+            });
+    };
+    for (const Fault fault : {Fault::Refused, Fault::RowLeftOut, Fault::Overflow}) {
+        ClientTable table;
+        table.SetFormat(ClientFormat::Two);
+        table.AppendRow({"9", "kept", "", "", "", ""});
+        Recorder recorder(table);
+        EXPECT_FALSE(append(table, fault)) << static_cast<int>(fault);
+        EXPECT_EQ(table.GetRowCount(), 1);
+        EXPECT_EQ(table.RowText(0), "9kept");
+        EXPECT_TRUE(recorder.changes.empty());
+    }
+    ClientTable table;
+    table.SetFormat(ClientFormat::Two);
+    table.AppendRow({"9", "kept", "", "", "", ""});
+    Recorder recorder(table);
+    ASSERT_TRUE(append(table, Fault::None));
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 1..6"}));
+    ASSERT_EQ(table.GetRowCount(), 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(table.CellView(i + 1, 0), std::to_string(i));
+        EXPECT_EQ(table.CellView(i + 1, 1), std::string(i, static_cast<char>('a' + i)));
+        EXPECT_EQ(table.CellView(i + 1, 5), "");
+    }
+    EXPECT_EQ(table.FindRows([](std::string_view) { return true; }, "4"), (std::vector<int>{5}));
+}
+
 } // namespace

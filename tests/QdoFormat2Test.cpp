@@ -288,12 +288,20 @@ TEST_F(QdoTest, ALaterVersionOrADamagedFormat2FileIsRefusedUntouched) {
     later[8] = 1;
     later.back() ^= 1;
     WriteBytes(file, later);
-    result = Run({"add", file, "2", "a", "b", "", ""});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "qdo: " + file +
-                              ": Файл клиентов повреждён: его содержимое не сходится с "
-                              "контрольной суммой.\n");
+    // A sort that needs no table refuses with the load's words too, in place or not.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"add", file, "2", "a", "b", "", ""},
+                                               {"sort", file, "3"},
+                                               {"sort", file, "0", "-o", Path("b.qdo")}}) {
+        result = Run(args);
+        EXPECT_EQ(result.status, 1) << args[0] << args.size();
+        EXPECT_EQ(result.err, "qdo: " + file +
+                                  ": Файл клиентов повреждён: его содержимое не сходится с "
+                                  "контрольной суммой.\n")
+            << args[0] << args.size();
+    }
     EXPECT_EQ(ReadBytes(file), later);
+    EXPECT_FALSE(fs::exists(Path("b.qdo")));
 }
 
 TEST_F(QdoTest, ImportIntoAFormat1FileRefusesRowsThatNeedFormat2) {

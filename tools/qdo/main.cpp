@@ -6,6 +6,7 @@
 #include "ClientList.h"
 #include "ClientMatch.h"
 #include "ClientRecords.h"
+#include "ClientRecords2.h"
 #include "ClientSort.h"
 #include "ClientTable.h"
 #include "CommandLock.h"
@@ -44,64 +45,87 @@ struct CommandHelp {
 
 // clang-format off: the help as it prints, a line of it to a line here.
 constexpr CommandHelp kCommandHelp[] = {
-    {"list", QT_TRANSLATE_NOOP("qdo",
-"  qdo list ФАЙЛ                  вывести клиентов: строка заголовков, затем по строке на\n"
-"                                 клиента, поля через табуляцию\n")},
-    {"sort", QT_TRANSLATE_NOOP("qdo",
-"  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
-"                                 упорядочить по столбцу 0-4 (5 - БИК, в формате 2) и\n"
-"                                 сохранить в КУДА или в ФАЙЛ\n")},
-    {"add", QT_TRANSLATE_NOOP("qdo",
-"  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]\n"
-"                                 добавить клиента; нет файла - он будет создан (в формате 2,\n"
-"                                 если клиент не помещается в формат 1)\n")},
-    {"convert", QT_TRANSLATE_NOOP("qdo",
-"  qdo convert ФАЙЛ 1|2 [-o КУДА]\n"
-"                                 перевести список в формат 1 (144 байта на клиента) или 2\n"
-"                                 (счёт из 20 цифр, БИК, длинные тексты, даты) и сохранить\n"
-"                                 в КУДА или в ФАЙЛ; не помещается хоть один клиент - ничего\n"
-"                                 не меняется\n")},
-    {"delete", QT_TRANSLATE_NOOP("qdo",
-"  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n")},
-    {"find", QT_TRANSLATE_NOOP("qdo",
-"  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n")},
-    {"filter", QT_TRANSLATE_NOOP("qdo",
-"  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
-"                                 текста есть в одном из полей (регистр и ё/е не важны)\n")},
-    {"duplicates", QT_TRANSLATE_NOOP("qdo",
-"  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
-"                                 вывести, как list, группы клиентов, которые могут быть\n"
-"                                 записаны дважды, через пустую строку: с тем же номером,\n"
-"                                 той же ФИО (по умолчанию; слова в любом порядке), тем же\n"
-"                                 счётом или похожей ФИО (одна опечатка, инициалы) при тех же\n"
-"                                 реквизитах или счёте; число групп - на stderr\n")},
-    {"merge-identical", QT_TRANSLATE_NOOP("qdo",
-"  qdo merge-identical ФАЙЛ       оставить из клиентов, одинаковых во всех полях, первого\n")},
-    {"--wait", QT_TRANSLATE_NOOP("qdo",
-"  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
-"                                 ждать занятый файл не дольше СЕКУНД (без --wait - 10 с,\n"
-"                                 0 - не ждать)\n")},
-    {"export", QT_TRANSLATE_NOOP("qdo",
-"  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] [--separator ';'|','|tab]\n"
-"             [--no-header] [--keep-formulas]\n"
-"                                 сохранить клиентов в CSV (без КУДА - на стандартный вывод,\n"
-"                                 тогда по умолчанию utf-8 без метки; иначе utf-8-bom и ';');\n"
-"                                 ФИО и реквизиты, начатые с = + - @ ' или табуляции, идут\n"
-"                                 с апострофом впереди, чтобы таблица не сочла их формулой;\n"
-"                                 --keep-formulas - без апострофа\n")},
-    {"import", QT_TRANSLATE_NOOP("qdo",
-"  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
-"             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
-"                                 добавить клиентов из CSV («-» - стандартный ввод); одна\n"
-"                                 неверная строка отменяет всё, с --skip-bad пропускается;\n"
-"                                 пустые строки пропускаются; апостроф, поставленный\n"
-"                                 экспортом перед формулой, снимается; столбец «БИК» (bik)\n"
-"                                 или шестое поле - БИК (формат 2)\n")},
-    {"--help", QT_TRANSLATE_NOOP("qdo",
-"  qdo --help                     эта справка\n"
-"  qdo КОМАНДА --help             справка о команде\n")},
-    {"--version", QT_TRANSLATE_NOOP("qdo",
-"  qdo --version                  версия\n")},
+    {"list",
+     QT_TRANSLATE_NOOP("qdo", "  qdo list ФАЙЛ                  вывести клиентов: строка "
+                              "заголовков, затем по строке на\n"
+                              "                                 клиента, поля через табуляцию\n")},
+    {"sort",
+     QT_TRANSLATE_NOOP(
+         "qdo",
+         "  qdo sort ФАЙЛ СТОЛБЕЦ [-o КУДА]\n"
+         "                                 упорядочить по столбцу 0-4 (5 - БИК, в формате 2) и\n"
+         "                                 сохранить в КУДА или в ФАЙЛ\n")},
+    {"add", QT_TRANSLATE_NOOP(
+                "qdo", "  qdo add ФАЙЛ НОМЕР ФИО РЕКВИЗИТЫ СЧЁТ ДАТА [БИК]\n"
+                       "                                 добавить клиента; нет файла - он будет "
+                       "создан (в формате 2,\n"
+                       "                                 если клиент не помещается в формат 1)\n")},
+    {"convert", QT_TRANSLATE_NOOP("qdo", "  qdo convert ФАЙЛ 1|2 [-o КУДА]\n"
+                                         "                                 перевести список в "
+                                         "формат 1 (144 байта на клиента) или 2\n"
+                                         "                                 (счёт из 20 цифр, БИК, "
+                                         "длинные тексты, даты) и сохранить\n"
+                                         "                                 в КУДА или в ФАЙЛ; не "
+                                         "помещается хоть один клиент - ничего\n"
+                                         "                                 не меняется\n")},
+    {"delete",
+     QT_TRANSLATE_NOOP("qdo",
+                       "  qdo delete ФАЙЛ НОМЕР          удалить всех клиентов с этим номером\n")},
+    {"find", QT_TRANSLATE_NOOP(
+                 "qdo", "  qdo find ФАЙЛ НОМЕР            показать клиентов с этим номером\n")},
+    {"filter",
+     QT_TRANSLATE_NOOP(
+         "qdo",
+         "  qdo filter ФАЙЛ ТЕКСТ...       вывести, как list, клиентов, у которых каждое слово\n"
+         "                                 текста есть в одном из полей (регистр и ё/е не "
+         "важны)\n")},
+    {"duplicates",
+     QT_TRANSLATE_NOOP(
+         "qdo",
+         "  qdo duplicates ФАЙЛ [--by number|name|account|similar]\n"
+         "                                 вывести, как list, группы клиентов, которые могут быть\n"
+         "                                 записаны дважды, через пустую строку: с тем же "
+         "номером,\n"
+         "                                 той же ФИО (по умолчанию; слова в любом порядке), тем "
+         "же\n"
+         "                                 счётом или похожей ФИО (одна опечатка, инициалы) при "
+         "тех же\n"
+         "                                 реквизитах или счёте; число групп - на stderr\n")},
+    {"merge-identical", QT_TRANSLATE_NOOP("qdo", "  qdo merge-identical ФАЙЛ       оставить из "
+                                                 "клиентов, одинаковых во всех полях, первого\n")},
+    {"--wait", QT_TRANSLATE_NOOP("qdo", "  qdo --wait СЕКУНДЫ КОМАНДА ...\n"
+                                        "                                 ждать занятый файл не "
+                                        "дольше СЕКУНД (без --wait - 10 с,\n"
+                                        "                                 0 - не ждать)\n")},
+    {"export", QT_TRANSLATE_NOOP(
+                   "qdo", "  qdo export ФАЙЛ [КУДА.csv] [--encoding utf-8-bom|utf-8|cp1251] "
+                          "[--separator ';'|','|tab]\n"
+                          "             [--no-header] [--keep-formulas]\n"
+                          "                                 сохранить клиентов в CSV (без КУДА - "
+                          "на стандартный вывод,\n"
+                          "                                 тогда по умолчанию utf-8 без метки; "
+                          "иначе utf-8-bom и ';');\n"
+                          "                                 ФИО и реквизиты, начатые с = + - @ ' "
+                          "или табуляции, идут\n"
+                          "                                 с апострофом впереди, чтобы таблица не "
+                          "сочла их формулой;\n"
+                          "                                 --keep-formulas - без апострофа\n")},
+    {"import",
+     QT_TRANSLATE_NOOP(
+         "qdo",
+         "  qdo import ФАЙЛ ОТКУДА.csv [--encoding auto|utf-8|utf-16|cp1251|koi8-r|cp866]\n"
+         "             [--separator auto|';'|','|tab] [--header auto|yes|no] [--skip-bad]\n"
+         "                                 добавить клиентов из CSV («-» - стандартный ввод); "
+         "одна\n"
+         "                                 неверная строка отменяет всё, с --skip-bad "
+         "пропускается;\n"
+         "                                 пустые строки пропускаются; апостроф, поставленный\n"
+         "                                 экспортом перед формулой, снимается; столбец «БИК» "
+         "(bik)\n"
+         "                                 или шестое поле - БИК (формат 2)\n")},
+    {"--help", QT_TRANSLATE_NOOP("qdo", "  qdo --help                     эта справка\n"
+                                        "  qdo КОМАНДА --help             справка о команде\n")},
+    {"--version", QT_TRANSLATE_NOOP("qdo", "  qdo --version                  версия\n")},
 };
 // clang-format on
 
@@ -135,12 +159,8 @@ int UsageError(const Message& problem) {
     return kExitUsage;
 }
 
-// Locks the file, then loads it; false once the user has been told why the file gave no table.
-bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock, LockMode mode,
-              ClientFileLock::IfMissing ifMissing = ClientFileLock::IfMissing::Refuse) {
-    if (!LockForCommand(lock, path, mode, ifMissing)) {
-        return false;
-    }
+// Loads the file, whose lock is held; false once the user has been told why it gave no table.
+bool LoadLocked(const std::string& path, ClientTable& table) {
     FileReader reader;
     if (const int error = reader.Open(path)) {
         SayAbout(path, QdoText(QT_TRANSLATE_NOOP("qdo", "Не удалось открыть файл клиентов: %1."),
@@ -156,6 +176,12 @@ bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock,
         return false;
     }
     return true;
+}
+
+// Locks the file, then loads it; false once the user has been told why the file gave no table.
+bool LoadFile(const std::string& path, ClientTable& table, ClientFileLock& lock, LockMode mode,
+              ClientFileLock::IfMissing ifMissing = ClientFileLock::IfMissing::Refuse) {
+    return LockForCommand(lock, path, mode, ifMissing) && LoadLocked(path, table);
 }
 
 // The same for commands that need only the file's records, not a table.
@@ -229,11 +255,15 @@ int Sort(const Args& args) {
     const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
     const int by = column[0] - '0';
     ClientFileLock lock;
-    // A format-1 file needs no table: its records are ordered as the file holds them. A format-2
-    // file is sorted in the table it loads.
-    const bool records1 =
-        by < ClientTable::kCellCount && FormatOfFile(args[0]) != ClientFormat::Two;
+    // A format-1 file needs no table: its records are ordered as the file holds them; nor does
+    // any column of a format-2 file but the texts, whose entries and texts are. Anything else,
+    // and a format-2 file that will not sort that way (a load says why), is sorted in the table
+    // it loads.
+    const bool two = FormatOfFile(args[0]) == ClientFormat::Two;
+    const bool records1 = by < ClientTable::kCellCount && !two;
     ClientRecords records;
+    ClientRecords2 records2;
+    bool sorted2 = false;
     ClientTable table;
     if (records1) {
         if (!ReadRecords(args[0], records, lock, mode, by)) {
@@ -241,15 +271,21 @@ int Sort(const Args& args) {
         }
         records.Sort();
     } else {
-        if (!LoadFile(args[0], table, lock, mode)) {
+        if (!LockForCommand(lock, args[0], mode)) {
             return kExitFailed;
         }
-        if (by >= table.CellCount()) {
-            SayAbout(args[0],
-                     QdoText(QT_TRANSLATE_NOOP("qdo", "столбец 5 есть только в формате 2")));
-            return kExitUsage;
+        sorted2 = two && ClientRecords2::Sorts(by) && records2.ReadSorted(args[0], by);
+        if (!sorted2) {
+            if (!LoadLocked(args[0], table)) {
+                return kExitFailed;
+            }
+            if (by >= table.CellCount()) {
+                SayAbout(args[0],
+                         QdoText(QT_TRANSLATE_NOOP("qdo", "столбец 5 есть только в формате 2")));
+                return kExitUsage;
+            }
+            SortByColumn(table, by);
         }
-        SortByColumn(table, by);
     }
     // The source's lock goes before the output's is taken, so two sorts each way round cannot
     // wait for each other.
@@ -257,11 +293,12 @@ int Sort(const Args& args) {
                                     ClientFileLock::IfMissing::Create, FileUse::Save)) {
         return kExitFailed;
     }
-    if (!records1) {
+    if (!records1 && !sorted2) {
         return SaveFile(table, out) ? kExitOk : kExitFailed;
     }
     AtomicFileWriter file;
-    if (const ClientFileError error = records.Save(file, out)) {
+    if (const ClientFileError error =
+            sorted2 ? records2.Save(file, out) : records.Save(file, out)) {
         SayAbout(out, *error);
         return kExitFailed;
     }

@@ -30,8 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its window-system plugin and the Russian texts of its own dialogs at run time, so the
-# libraries alone do not name them. The programs' own translations install with them and need no
-# package of their own.
+# libraries alone do not name them. The programs' own English (share/quendo/translations) installs
+# with them and needs no package of its own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
+
 // Resource and command ids.
 constexpr int IDD_ABOUTBOX = 100;
 
@@ -44,16 +46,22 @@ constexpr int ID_INDICATOR_SCRL = 59139;
 
 constexpr int kRecentFileLimit = 4;
 
-// The program's fixed texts, UTF-8.
+// The program's fixed texts, UTF-8; ResourceText gives those marked in the interface language.
 inline constexpr char kAppName[] = "Quendo";
 // The settings folder under ~/.config: it holds the recent files and the window's place that
 // users already have, so the name stays.
 inline constexpr char kSettingsOrganization[] = "Local AppWizard-Generated Applications";
-inline constexpr char kReady[] = "Готово";
-inline constexpr char kWindowTitle[] = "Список клиентов фирмы";
-inline constexpr char kUntitled[] = "Без имени";
-inline constexpr char kFileFilter[] = "Файлы клиентов Quendo (*.qdo)";
+inline constexpr char kReady[] = QT_TRANSLATE_NOOP("Resource", "Готово");
+inline constexpr char kWindowTitle[] = QT_TRANSLATE_NOOP("Resource", "Список клиентов фирмы");
+inline constexpr char kUntitled[] = QT_TRANSLATE_NOOP("Resource", "Без имени");
+inline constexpr char kFileFilter[] =
+    QT_TRANSLATE_NOOP("Resource", "Файлы клиентов Quendo (*.qdo)");
 inline constexpr char kFileExtension[] = ".qdo";
 inline constexpr char kIndicatorCaps[] = "CAP";
 inline constexpr char kIndicatorNum[] = "NUM";
 inline constexpr char kIndicatorScrl[] = "SCRL";
+
+// One of the texts above or of the command table, in the interface language.
+inline QString ResourceText(const char* text) {
+    return QCoreApplication::translate("Resource", text);
+}

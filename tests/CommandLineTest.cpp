@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -67,9 +68,10 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunQuendo(const QStringList& arguments) {
+ProgramRun RunQuendo(const QStringList& arguments, const QString& language = "ru") {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANGUAGE", language);
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
@@ -93,6 +95,20 @@ TEST(CommandLine, ProgramAnswersVersionAndHelpInRussianWithoutADisplay) {
     const ProgramRun wrong = RunQuendo({"--bogus"});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_TRUE(wrong.err.contains("«bogus»")) << wrong.err.toStdString();
+}
+
+TEST(CommandLine, ProgramAnswersInEnglishForAnEnglishInterface) {
+    const QRegularExpression cyrillic(R"(\p{Cyrillic})");
+    const ProgramRun help = RunQuendo({"--help"}, "en");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Usage:")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("[FILE]")) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(cyrillic)) << help.out.toStdString();
+
+    const ProgramRun wrong = RunQuendo({"--bogus"}, "en");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains("'bogus'")) << wrong.err.toStdString();
+    EXPECT_FALSE(wrong.err.contains(cyrillic)) << wrong.err.toStdString();
 }
 
 } // namespace

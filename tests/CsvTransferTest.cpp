@@ -159,8 +159,10 @@ TEST(CountText, NumbersAreGroupedAndTheWordsAgree) {
         const QString grouped = QString::fromUtf8(c.grouped);
         EXPECT_EQ(GroupedNumber(c.count), grouped) << c.count;
         EXPECT_EQ(RepeatedNumbersText(c.count), "У " + grouped + c.words) << c.count;
-        // The genitive is the words' own first word.
-        EXPECT_EQ(ClientsText(c.count, true), grouped + c.words.section(' ', 0, 1)) << c.count;
+        // An undo step's count is in the genitive, the words' own first word.
+        EXPECT_EQ(CountedText(kImportStep, c.count),
+                  "импорт " + grouped + c.words.section(' ', 0, 1))
+            << c.count;
     }
 }
 

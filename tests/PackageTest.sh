@@ -137,7 +137,8 @@ install) # BUILD
 ./share/man/ru/man1/quendo.1.gz
 ./share/metainfo/org.example.quendo.metainfo.xml
 ./share/mime/packages/quendo.xml
-./share/quendo/translations/qdo_en.qm"
+./share/quendo/translations/qdo_en.qm
+./share/quendo/translations/quendo_en.qm"
     [ "$got" = "$expected" ] || fail "installed:"$'\n'"$got"
     # The metainfo's launchable names the installed desktop entry.
     appstreamcli validate-tree --no-net "$scratch" >/dev/null || fail "appstreamcli validate-tree"
@@ -174,6 +175,13 @@ deb) # SOURCE BUILD VERSION
     dpkg -x "$deb" "$scratch/root"
     [ "$("$scratch/root/usr/bin/qdo" --version)" = "qdo $3" ] ||
         fail "qdo --version from the package"
+    # Both programs' English, found beside the installed programs.
+    for name in quendo qdo; do
+        [ -s "$scratch/root/usr/share/quendo/translations/${name}_en.qm" ] ||
+            fail "no English translation of $name"
+    done
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY LANGUAGE=en "$scratch/root/usr/bin/quendo" --help)
+    grep -q '\[FILE\]' <<<"$help" || fail "quendo --help from the package is not English: $help"
     # Read into variables first: grep -q stops reading early, and under pipefail the writer's
     # broken pipe would fail the check.
     depends=$(dpkg-deb -f "$deb" Depends)

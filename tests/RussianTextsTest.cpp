@@ -3,18 +3,14 @@
 // status bar or a dialog but the names of keys, encodings, formats and the program, and file
 // patterns.
 #include "CsvTestSupport.h"
+#include "InterfaceTexts.h"
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
 #include "document/QuendoDoc.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 
@@ -42,54 +38,20 @@ std::vector<std::string> LatinWords(const QString& text) {
     return found;
 }
 
-// A folder's or file's name is no text of the program's.
-void Collect(std::vector<std::string>& found, const QString& text) {
-    if (text.startsWith('/')) {
-        return;
-    }
-    const std::vector<std::string> words = LatinWords(text);
-    found.insert(found.end(), words.begin(), words.end());
-}
-
-void CollectAction(std::vector<std::string>& found, const QAction& action) {
-    for (const QString& text : {action.text(), action.statusTip(), action.toolTip()}) {
-        Collect(found, text);
-    }
-    if (action.menu() != nullptr) {
-        for (const QAction* item : action.menu()->actions()) {
-            CollectAction(found, *item);
-        }
-    }
-}
-
-// What the window and its shown widgets say: titles, labels, buttons, choices, tips, prompts.
-std::vector<std::string> LatinWordsOf(QWidget& window) {
+// The Latin words of the texts, but for the names of folders and files.
+std::vector<std::string> LatinWordsOf(const QStringList& texts) {
     std::vector<std::string> found;
-    Collect(found, window.windowTitle());
-    QList<QWidget*> widgets = window.findChildren<QWidget*>();
-    widgets.prepend(&window);
-    for (QWidget* widget : widgets) {
-        if (!widget->isVisibleTo(&window) && widget != &window) {
-            continue;
-        }
-        Collect(found, widget->toolTip());
-        Collect(found, widget->accessibleName());
-        if (const auto* label = qobject_cast<QLabel*>(widget)) {
-            Collect(found, label->text());
-        } else if (const auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            Collect(found, button->text());
-        } else if (const auto* line = qobject_cast<QLineEdit*>(widget)) {
-            Collect(found, line->placeholderText());
-        } else if (const auto* box = qobject_cast<QComboBox*>(widget)) {
-            for (int i = 0; i < box->count(); ++i) {
-                Collect(found, box->itemText(i));
-            }
-        }
-        for (const QAction* action : widget->actions()) {
-            CollectAction(found, *action);
+    for (const QString& text : texts) {
+        if (!text.startsWith('/')) {
+            const std::vector<std::string> words = LatinWords(text);
+            found.insert(found.end(), words.begin(), words.end());
         }
     }
     return found;
+}
+
+std::vector<std::string> LatinWordsIn(QWidget& window) {
+    return LatinWordsOf(ShownTexts(window));
 }
 
 TEST_F(RussianTextsTest, TheCheckFindsLatinWordsButTheAllowedOnes) {
@@ -102,16 +64,16 @@ TEST_F(RussianTextsTest, TheCheckFindsLatinWordsButTheAllowedOnes) {
 TEST_F(RussianTextsTest, MenusToolbarAndStatusBarAreRussian) {
     Frame().show();
     Trigger(ID_CLIENT_FILTER);
-    std::vector<std::string> found = LatinWordsOf(Frame());
+    QStringList texts = ShownTexts(Frame());
     for (const QAction* popup : Frame().menuBar()->actions()) {
-        CollectAction(found, *popup);
+        texts << ActionTexts(*popup);
     }
-    EXPECT_EQ(found, std::vector<std::string>());
+    EXPECT_EQ(LatinWordsOf(texts), std::vector<std::string>());
 }
 
 TEST_F(RussianTextsTest, DialogsAreRussian) {
-    ExpectNoFaultInAnyDialog(LatinWordsOf);
-    EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), LatinWordsOf), std::vector<std::string>());
+    ExpectNoFaultInAnyDialog(LatinWordsIn);
+    EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), LatinWordsIn), std::vector<std::string>());
 }
 
 } // namespace

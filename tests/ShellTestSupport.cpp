@@ -278,12 +278,14 @@ QString ShellTest::Caption() const {
 }
 
 void ShellTest::ExpectNoFaultInAnyDialog(
-    const std::function<std::vector<std::string>(QDialog&)>& faults) const {
-    AddClients(Doc(), {{"1", "Иванов"}});
+    const std::function<std::vector<std::string>(QDialog&)>& faults,
+    const ClientRows& client) const {
+    AddClients(Doc(), client);
     Table().SelectRow(0);
     Frame().show();
-    for (const int id : {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
-                         ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV}) {
+    for (const int id :
+         {ID_CLIENT_INPUT, ID_CLIENT_DELETE, ID_CLIENT_SEARCH, ID_CLIENT_EDIT,
+          ID_EDIT_FIND_DUPLICATES, ID_APP_ABOUT, ID_FILE_EXPORT_CSV, ID_FILE_PRINT_PREVIEW}) {
         std::vector<std::string> found = {"no dialog"};
         const ModalRun run = DriveModalDialog([&] { Frame().Action(id)->trigger(); },
                                               [&](QDialog& dialog) { found = faults(dialog); });

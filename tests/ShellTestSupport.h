@@ -140,11 +140,12 @@ protected:
     QString MakeFile(const QString& name, const ClientRows& rows) const;
     QString Caption() const;
     void Trigger(int command) const;
-    // With one client in the list, selected, and the window shown: opens each dialog the menu
-    // opens (add, delete, search, edit, duplicates, About, CSV export) from its item and expects
-    // faults, what is wrong with a window as one text each, to find nothing in it.
-    void
-    ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults) const;
+    // With one client in the list (Иванов, or client), selected, and the window shown: opens
+    // each dialog the menu opens (add, delete, search, edit, duplicates, About, CSV export, print
+    // preview) from its item and expects faults, what is wrong with a window as one text each, to
+    // find nothing in it.
+    void ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults,
+                                  const ClientRows& client = {{"1", "Иванов"}}) const;
 
     TestHome m_home;
     ScriptedPrompts m_prompts;

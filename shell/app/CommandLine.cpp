@@ -4,15 +4,19 @@
 #include "Resource.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstring>
 
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(kWindowTitle);
+    parser.setApplicationDescription(ResourceText(kWindowTitle));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("ФАЙЛ", "Файл клиентов (.qdo), который открыть.", "[ФАЙЛ]");
+    const QString file = QCoreApplication::translate("CommandLine", "ФАЙЛ");
+    parser.addPositionalArgument(
+        file, QCoreApplication::translate("CommandLine", "Файл клиентов (.qdo), который открыть."),
+        '[' + file + ']');
 
     CommandLineInfo info;
     if (!parser.parse(arguments)) {
@@ -27,7 +31,8 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
         info.text = QString("%1 %2\n").arg(kAppName, QUENDO_VERSION);
     } else if (parser.positionalArguments().size() > 1) {
         info.action = CommandLineInfo::Action::PrintText;
-        info.text = "Можно открыть только один файл.\n";
+        info.text =
+            QCoreApplication::translate("CommandLine", "Можно открыть только один файл.") + '\n';
         info.exitCode = 1;
     } else if (parser.positionalArguments().size() == 1) {
         info.action = CommandLineInfo::Action::FileOpen;

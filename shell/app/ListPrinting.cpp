@@ -7,6 +7,7 @@
 #include "view/ListPreviewDialog.h"
 #include "view/QuendoView.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -54,12 +55,15 @@ std::vector<CommandHandler> ListPrintingHandlers(CQuendoView& view) {
 PrintResult PrintWithProgress(QWidget* owner, ClientListPrinter& pages, QPrinter& printer) {
     bool printed = false;
     bool cancelled = false;
-    RunWithProgressBox(owner, "Печать списка клиентов...", [&](const WorkProgress& progress) {
-        printed = pages.Print(printer, [&](int done, int total) {
-            cancelled = !progress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
-            return !cancelled;
-        });
-    });
+    RunWithProgressBox(owner,
+                       QCoreApplication::translate("ListPrinting", "Печать списка клиентов..."),
+                       [&](const WorkProgress& progress) {
+                           printed = pages.Print(printer, [&](int done, int total) {
+                               cancelled = !progress(static_cast<std::size_t>(done),
+                                                     static_cast<std::size_t>(total));
+                               return !cancelled;
+                           });
+                       });
     if (printed) {
         return PrintResult::Printed;
     }

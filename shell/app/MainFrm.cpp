@@ -38,7 +38,7 @@ bool CMainFrame::Create() {
     CreateActions();
     CreateMenus();
     if (!CreateToolBar()) {
-        qCWarning(lcFrame, "Ошибка создания панели инструментов");
+        qCWarning(lcFrame).noquote() << tr("Ошибка создания панели инструментов");
         return false;
     }
     CreateStatusBar();
@@ -49,10 +49,10 @@ bool CMainFrame::Create() {
 void CMainFrame::CreateActions() {
     for (const CommandEntry& entry : Commands()) {
         auto* action = new QAction(this);
-        action->setText(entry.menuText != nullptr ? entry.menuText : "");
-        action->setStatusTip(entry.prompt);
+        action->setText(entry.menuText != nullptr ? ResourceText(entry.menuText) : QString());
+        action->setStatusTip(ResourceText(entry.prompt));
         if (entry.toolTip != nullptr) {
-            action->setToolTip(entry.toolTip);
+            action->setToolTip(ResourceText(entry.toolTip));
         }
         if (entry.key != nullptr && entry.keyShown) {
             action->setShortcut(QKeySequence(entry.key));
@@ -80,7 +80,7 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::CreateMenus() {
     for (const MenuPopup& popup : MainMenu()) {
-        FillMenu(*menuBar()->addMenu(popup.title), popup);
+        FillMenu(*menuBar()->addMenu(ResourceText(popup.title)), popup);
     }
     // F10 opens the first menu, as in other desktop programs; Esc closes it again.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -103,7 +103,7 @@ void CMainFrame::FillMenu(QMenu& menu, const MenuPopup& popup) {
     }
     if (popup.submenu != nullptr) {
         menu.addSeparator();
-        FillMenu(*menu.addMenu(popup.submenu->title), *popup.submenu);
+        FillMenu(*menu.addMenu(ResourceText(popup.submenu->title)), *popup.submenu);
     }
 }
 
@@ -121,7 +121,7 @@ bool CMainFrame::CreateToolBar() {
     }
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName("ToolBar");
-    m_toolBar->setWindowTitle(QString(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
+    m_toolBar->setWindowTitle(ResourceText(FindCommand(ID_VIEW_TOOLBAR)->menuText).remove('&'));
     m_toolBar->setIconSize(kButtonImage);
     m_toolBar->setMovable(true);
     m_toolBar->setFloatable(true);
@@ -153,9 +153,9 @@ bool CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     m_statusBar = statusBar();
     // The message pane: a temporary message (a prompt) covers it while there is one.
-    m_messagePane = new QLabel(kReady, m_statusBar);
+    m_messagePane = new QLabel(ResourceText(kReady), m_statusBar);
     m_messagePane->setObjectName("MessagePane");
-    m_messagePane->setAccessibleName("Сообщение");
+    m_messagePane->setAccessibleName(tr("Сообщение"));
     m_statusBar->addWidget(m_messagePane, 1);
     m_countPane = new QLabel(m_statusBar);
     m_countPane->setObjectName("CountPane");
@@ -174,7 +174,7 @@ void CMainFrame::CreateStatusBar() {
         auto* pane = new QLabel(m_statusBar);
         pane->setObjectName(kIndicatorTexts[i]);
         // Empty while the key is off: the name says what the pane is for.
-        pane->setAccessibleName(QString("Индикатор %1").arg(kIndicatorTexts[i]));
+        pane->setAccessibleName(tr("Индикатор %1").arg(kIndicatorTexts[i]));
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
@@ -210,7 +210,7 @@ void CMainFrame::Serve(const std::vector<CommandHandler>& handlers) {
 
 void CMainFrame::SetListFormat(ClientFormat format) {
     const bool two = format == ClientFormat::Two;
-    m_formatPane->setText(two ? "Формат 2" : "Формат 1");
+    m_formatPane->setText(tr("Формат %1").arg(two ? 2 : 1));
     // A format-1 list has no БИК column to sort by.
     QAction* sortByBik = Action(ID_VIEW_SORT_BIK);
     sortByBik->setVisible(two);
@@ -226,9 +226,9 @@ QLabel* CMainFrame::IndicatorPane(int id) const {
     return nullptr;
 }
 
-QMenu* CMainFrame::TopMenu(const QString& title) const {
+QMenu* CMainFrame::TopMenu(const char* title) const {
     for (QAction* entry : menuBar()->actions()) {
-        if (entry->menu() != nullptr && entry->text() == title) {
+        if (entry->menu() != nullptr && entry->text() == ResourceText(title)) {
             return entry->menu();
         }
     }
@@ -261,7 +261,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
-    setWindowTitle(QString("%1[*] - %2").arg(title, kWindowTitle));
+    setWindowTitle(QString("%1[*] - %2").arg(title, ResourceText(kWindowTitle)));
 }
 
 void CMainFrame::SaveWindowState() const {

@@ -44,8 +44,9 @@ public:
     void RestoreWindowState();
 
     QToolBar* ToolBar() const { return m_toolBar; }
-    // The menu bar's menu with this title; nullptr when there is none.
-    QMenu* TopMenu(const QString& title) const;
+    // The menu bar's menu with this title as the command table writes it; nullptr when there is
+    // none.
+    QMenu* TopMenu(const char* title) const;
     QLabel* IndicatorPane(int id) const;
     // The count of clients, in its own field that no message covers.
     void SetCountText(const QString& text);

@@ -40,7 +40,9 @@ CQuendoApp::CQuendoApp(int& argc, char** argv)
         icon.addFile(drawn);
     }
     setWindowIcon(icon);
-    InstallQtTranslation(m_translator, ChosenLanguage());
+    const QString language = ChosenLanguage();
+    LoadInterfaceTranslations(language);
+    InstallQtTranslation(m_translator, language);
 }
 
 CQuendoApp::~CQuendoApp() {
@@ -92,8 +94,8 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     frame.Serve(m_pListCommands->CommandHandlers());
     frame.Serve(ListPrintingHandlers(*m_pView));
     // The same items as the headings' context menu, for the keyboard.
-    if (QMenu* view = frame.TopMenu("&Вид")) {
-        QMenu* columns = view->addMenu("Ст&олбцы");
+    if (QMenu* view = frame.TopMenu(QT_TRANSLATE_NOOP("Resource", "&Вид"))) {
+        QMenu* columns = view->addMenu(tr("Ст&олбцы"));
         columns->setObjectName("ColumnsMenu");
         const auto fill = [this, columns] {
             columns->clear();
@@ -233,9 +235,9 @@ void CQuendoApp::OnReloadDocument() {
         return;
     }
     if (m_pDocument->IsModified()) {
-        const QString question = QString("Загрузить «%1» заново? Ваши изменения будут потеряны.")
+        const QString question = tr("Загрузить «%1» заново? Ваши изменения будут потеряны.")
                                      .arg(m_pDocument->GetTitle());
-        if (m_pDocument->User().AskChoice(question, {"Загрузить заново", "Отмена"}) != 0) {
+        if (m_pDocument->User().AskChoice(question, {tr("Загрузить заново"), tr("Отмена")}) != 0) {
             return;
         }
     }

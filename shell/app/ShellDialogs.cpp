@@ -8,6 +8,7 @@
 #include "dialogs/CsvPreviewDialog.h"
 #include "dialogs/DuplicatesDialog.h"
 #include "dialogs/ProgressBox.h"
+#include "document/HeadingText.h"
 #include "document/QuendoDoc.h"
 #include "view/QuendoView.h"
 
@@ -19,8 +20,10 @@
 namespace {
 
 // The save dialog's file types, one a format: the name is the same, the contents are not.
-constexpr char kFormat1FileType[] = "Список клиентов, формат 1 (*.qdo)";
-constexpr char kFormat2FileType[] = "Список клиентов, формат 2 (*.qdo)";
+constexpr char kFormat1FileType[] =
+    QT_TRANSLATE_NOOP("ShellDialogs", "Список клиентов, формат 1 (*.qdo)");
+constexpr char kFormat2FileType[] =
+    QT_TRANSLATE_NOOP("ShellDialogs", "Список клиентов, формат 2 (*.qdo)");
 
 template <class Dialog, class... Row>
 void RunModal(QWidget& owner, CQuendoDoc& document, Row... row) {
@@ -49,7 +52,7 @@ QString ShellDialogs::GetOpenFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetOpenFileName();
     }
-    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), kFileFilter);
+    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), ResourceText(kFileFilter));
 }
 
 SaveFileChoice ShellDialogs::GetSaveFileName(const QString& suggested, ClientFormat offered) {
@@ -58,7 +61,8 @@ SaveFileChoice ShellDialogs::GetSaveFileName(const QString& suggested, ClientFor
     }
     QFileDialog dialog(Owner());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList types = {kFormat1FileType, kFormat2FileType};
+    const QStringList types = {QCoreApplication::translate("ShellDialogs", kFormat1FileType),
+                               QCoreApplication::translate("ShellDialogs", kFormat2FileType)};
     dialog.setNameFilters(types);
     dialog.selectNameFilter(types[offered == ClientFormat::Two ? 1 : 0]);
     dialog.setDefaultSuffix(QString(kFileExtension).mid(1));
@@ -151,7 +155,9 @@ QString ShellDialogs::GetImportFileName() {
     if (Owner() == nullptr) {
         return DocumentUser::GetImportFileName();
     }
-    return QFileDialog::getOpenFileName(Owner(), "Импорт из CSV", QString(), "CSV (*.csv *.txt)");
+    return QFileDialog::getOpenFileName(
+        Owner(), QCoreApplication::translate("ShellDialogs", "Импорт из CSV"), QString(),
+        "CSV (*.csv *.txt)");
 }
 
 std::optional<CsvExportChoice> ShellDialogs::GetExportChoice(const QString& suggested,
@@ -176,10 +182,8 @@ bool ShellDialogs::RunImportPreview(CsvImport& import) {
     }
     // The headings the list shows, or a new list's when it has none yet.
     const ClientHeadings* shown = m_view->GetDocument()->Headings();
-    QStringList headings;
-    for (const std::string_view heading : shown != nullptr ? *shown : kClientHeadings) {
-        headings << QString::fromUtf8(heading);
-    }
+    const QStringList headings =
+        HeadingTexts(shown != nullptr ? *shown : kClientHeadings, ClientTable::kCellCount);
     CsvPreviewDialog dialog(import, *this, headings, Owner());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -2,18 +2,19 @@
 #include "app/Translation.h"
 
 #include "InterfaceLanguage.h"
+#include "ProgramTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdlib>
-
 QString ChosenLanguage() {
-    // The program's texts are Russian, and no other translation of them is built yet.
-    return QString::fromStdString(
-        InterfaceLanguage([](const char* name) { return std::getenv(name); }, {}));
+    return QString::fromStdString(EnvironmentLanguage());
+}
+
+bool LoadInterfaceTranslations(const QString& language) {
+    return LoadProgramTranslations(language.toStdString(), {"quendo", "qdo"});
 }
 
 bool InstallQtTranslation(QTranslator& translator, const QString& language) {

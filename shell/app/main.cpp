@@ -12,8 +12,10 @@ int main(int argc, char* argv[]) {
     if (IsTextRequest(argc, argv)) {
         // Help, the version or a wrong option: answered without a window system.
         QCoreApplication app(argc, argv);
+        const QString language = ChosenLanguage();
+        LoadInterfaceTranslations(language);
         QTranslator translator;
-        InstallQtTranslation(translator, ChosenLanguage());
+        InstallQtTranslation(translator, language);
         const CommandLineInfo info = ParseCommandLine(QCoreApplication::arguments());
         std::fputs(info.text.toLocal8Bit().constData(), info.exitCode == 0 ? stdout : stderr);
         return info.exitCode;

@@ -4,6 +4,7 @@
 #include "Resource.h"
 #include "dialogs/DialogLayout.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +15,7 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("IDD_ABOUTBOX");
     setProperty("templateId", IDD_ABOUTBOX);
-    setWindowTitle("О программе...");
+    setWindowTitle(QCoreApplication::translate("CAboutDialog", "О программе..."));
     setModal(true);
 
     // The client area has a sunken edge.
@@ -30,12 +31,13 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     QPushButton* ok = MakePushButton(this, "OK", IDOK);
     const QRect creditsRect(45, 10, 170, 55);
     QLabel* credits = MakeStaticText(area,
-                                     "Quendo — список клиентов фирмы\n"
-                                     "Автор: И. П. Соколов\n"
-                                     "Рецензент: А. В. Ершова\n"
-                                     "\n"
-                                     "\n"
-                                     "Томск, 2026",
+                                     QCoreApplication::translate("CAboutDialog",
+                                                                 "Quendo — список клиентов фирмы\n"
+                                                                 "Автор: И. П. Соколов\n"
+                                                                 "Рецензент: А. В. Ершова\n"
+                                                                 "\n"
+                                                                 "\n"
+                                                                 "Томск, 2026"),
                                      Qt::AlignCenter, creditsRect);
     credits->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     credits->setLineWidth(2);

@@ -2,11 +2,13 @@
 #include "dialogs/ClientDialogs.h"
 
 #include "ClientTable.h"
+#include "ProgramTranslation.h"
 #include "Requisites.h"
 #include "dialogs/DialogLayout.h"
 #include "document/Cp1251Text.h"
 #include "document/QuendoDoc.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +35,8 @@ struct NumberEntryTemplate {
 
 namespace {
 
-constexpr char kFinish[] = "Закончить";
-constexpr char kEnterNumber[] = "&Введите номер клиента";
+constexpr char kFinish[] = QT_TRANSLATE_NOOP("ClientDialogs", "Закончить");
+constexpr char kEnterNumber[] = QT_TRANSLATE_NOOP("ClientDialogs", "&Введите номер клиента");
 
 struct InputEntry {
     int id;
@@ -46,12 +48,27 @@ struct InputEntry {
 // Top to bottom, which is also the order of the fields in the template and so the tab order. The
 // last, the БИК, is a format-2 list's only.
 const InputEntry kInputEntries[] = {
-    {IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER", "&Номер клиента", {5, 25, 40, 15}},
-    {IDC_CLIENT_NAME, "IDC_CLIENT_NAME", "&ФИО", {5, 47, 35, 8}},
-    {IDC_CLIENT_POSTAL, "IDC_CLIENT_POSTAL", "&Почтовые реквизиты", {0, 60, 50, 17}},
-    {IDC_CLIENT_ACCOUNT, "IDC_CLIENT_ACCOUNT", "&Расчётный счёт", {5, 81, 37, 17}},
-    {IDC_CLIENT_DATE, "IDC_CLIENT_DATE", "&Дата заключения договора", {2, 101, 60, 17}},
-    {IDC_CLIENT_BIK, "IDC_CLIENT_BIK", "&БИК", {5, 121, 37, 8}},
+    {IDC_CLIENT_NUMBER,
+     "IDC_CLIENT_NUMBER",
+     QT_TRANSLATE_NOOP("ClientDialogs", "&Номер клиента"),
+     {5, 25, 40, 15}},
+    {IDC_CLIENT_NAME,
+     "IDC_CLIENT_NAME",
+     QT_TRANSLATE_NOOP("ClientDialogs", "&ФИО"),
+     {5, 47, 35, 8}},
+    {IDC_CLIENT_POSTAL,
+     "IDC_CLIENT_POSTAL",
+     QT_TRANSLATE_NOOP("ClientDialogs", "&Почтовые реквизиты"),
+     {0, 60, 50, 17}},
+    {IDC_CLIENT_ACCOUNT,
+     "IDC_CLIENT_ACCOUNT",
+     QT_TRANSLATE_NOOP("ClientDialogs", "&Расчётный счёт"),
+     {5, 81, 37, 17}},
+    {IDC_CLIENT_DATE,
+     "IDC_CLIENT_DATE",
+     QT_TRANSLATE_NOOP("ClientDialogs", "&Дата заключения договора"),
+     {2, 101, 60, 17}},
+    {IDC_CLIENT_BIK, "IDC_CLIENT_BIK", QT_TRANSLATE_NOOP("ClientDialogs", "&БИК"), {5, 121, 37, 8}},
 };
 constexpr std::size_t kBikEntry = 5;
 
@@ -61,7 +78,7 @@ const NumberEntryTemplate kDeleteTemplate{.width = 217,
                                           .headingAlignment = Qt::AlignLeft | Qt::AlignVCenter,
                                           .headingRect = {45, 10, 82, 8},
                                           .field = {55, 25, 110, 12},
-                                          .okText = "Удалить",
+                                          .okText = QT_TRANSLATE_NOOP("ClientDialogs", "Удалить"),
                                           .ok = {40, 60, 50, 14},
                                           .cancelText = kFinish,
                                           .cancel = {135, 60, 50, 14}};
@@ -72,21 +89,28 @@ const NumberEntryTemplate kSearchTemplate{.width = 187,
                                           .headingAlignment = Qt::AlignCenter,
                                           .headingRect = {45, 15, 82, 8},
                                           .field = {40, 30, 110, 15},
-                                          .okText = "Найти",
+                                          .okText = QT_TRANSLATE_NOOP("ClientDialogs", "Найти"),
                                           .ok = {25, 70, 50, 14},
-                                          .cancelText = "Отмена",
+                                          .cancelText =
+                                              QT_TRANSLATE_NOOP("ClientDialogs", "Отмена"),
                                           .cancel = {100, 70, 50, 14}};
 
 // Modal, with one OK button over the dialog; returns once it is dismissed.
-void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const char* caption, const QString& text) {
+void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& caption,
+                 const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+// A text marked for the dialogs, in the interface language.
+QString DialogText(const char* text) {
+    return QCoreApplication::translate("ClientDialogs", text);
 }
 
 } // namespace
 
 CClientDialog::CClientDialog(QWidget* parent, CQuendoDoc& document, int templateId,
-                             const char* name, const char* caption)
+                             const char* name, const QString& caption)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_document(document) {
@@ -119,7 +143,8 @@ void CClientDialog::FocusField(int id) {
 }
 
 void CClientDialog::ShowStop(const char* text) {
-    ShowMessage(this, QMessageBox::Critical, records::kErrorCaption, text);
+    ShowMessage(this, QMessageBox::Critical, Translated("records", records::kErrorCaption),
+                Translated("records", text));
 }
 
 void CClientDialog::Refuse(const EntryRefusal& refusal) {
@@ -145,14 +170,15 @@ QLineEdit* CClientDialog::AddField(int id, const char* name) {
 void CClientDialog::AddButtons(TemplateLayout& layout, const char* okText, const QRect& ok,
                                const char* cancelText, const QRect& cancel) {
     layout.NextRow();
-    layout.Add(MakePushButton(this, okText, IDOK), ok);
-    layout.Add(MakePushButton(this, cancelText, IDCANCEL), cancel);
+    layout.Add(MakePushButton(this, DialogText(okText), IDOK), ok);
+    layout.Add(MakePushButton(this, DialogText(cancelText), IDCANCEL), cancel);
 }
 
 void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
     TemplateLayout layout(*this, form.width, form.height);
     QLineEdit* field = AddField(IDC_CLIENT_NUMBER, "IDC_CLIENT_NUMBER");
-    QLabel* heading = MakeStaticText(this, form.heading, form.headingAlignment, form.headingRect);
+    QLabel* heading =
+        MakeStaticText(this, DialogText(form.heading), form.headingAlignment, form.headingRect);
     heading->setBuddy(field); // the field's name for a screen reader, and its Alt letter
     layout.Add(heading, form.headingRect);
     layout.NextRow();
@@ -163,16 +189,18 @@ void CClientDialog::LayOutNumberEntry(const NumberEntryTemplate& form) {
 
 CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document)
     : CClientInputDialog(parent, document,
-                         {"Ввод информации о клиенте фирмы...",
-                          "Введите информацию о клиенте фирмы", "Добавить", kFinish}) {}
+                         {QT_TRANSLATE_NOOP("ClientDialogs", "Ввод информации о клиенте фирмы..."),
+                          QT_TRANSLATE_NOOP("ClientDialogs", "Введите информацию о клиенте фирмы"),
+                          QT_TRANSLATE_NOOP("ClientDialogs", "Добавить"), kFinish}) {}
 
 CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
                                        const InputDialogTexts& texts)
-    : CClientDialog(parent, document, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT", texts.caption) {
+    : CClientDialog(parent, document, IDD_CLIENT_INPUT, "IDD_CLIENT_INPUT",
+                    DialogText(texts.caption)) {
     TemplateLayout layout(*this, 227, 161);
     const DialogUnits& units = layout.Units();
     const QRect heading(60, 10, 136, 8);
-    layout.Add(MakeStaticText(this, texts.heading, Qt::AlignCenter, heading), heading);
+    layout.Add(MakeStaticText(this, DialogText(texts.heading), Qt::AlignCenter, heading), heading);
 
     // The labels share a column left of the fields, as the template's labels stand. They all
     // take its width, so that each wraps just as the height reserved for it expects.
@@ -186,7 +214,8 @@ CClientInputDialog::CClientInputDialog(QWidget* parent, CQuendoDoc& document,
     for (const InputEntry& entry : kInputEntries) {
         QLineEdit* field = AddField(entry.id, entry.name);
         field->setMinimumSize(units.X(150), units.Y(15));
-        QLabel* label = MakeStaticText(this, entry.label, Qt::AlignCenter, entry.labelRect);
+        QLabel* label =
+            MakeStaticText(this, DialogText(entry.label), Qt::AlignCenter, entry.labelRect);
         label->setBuddy(field);
         labelWidth = std::max(labelWidth, label->sizeHint().width());
         labels.push_back(label);
@@ -248,8 +277,10 @@ void CClientInputDialog::RunCommand() {
 
 CClientEditDialog::CClientEditDialog(QWidget* parent, CQuendoDoc& document, int row)
     : CClientInputDialog(parent, document,
-                         {"Изменение информации о клиенте", "Измените информацию о клиенте",
-                          "Сохранить", "Отмена"}),
+                         {QT_TRANSLATE_NOOP("ClientDialogs", "Изменение информации о клиенте"),
+                          QT_TRANSLATE_NOOP("ClientDialogs", "Измените информацию о клиенте"),
+                          QT_TRANSLATE_NOOP("ClientDialogs", "Сохранить"),
+                          QT_TRANSLATE_NOOP("ClientDialogs", "Отмена")}),
       m_row(row) {}
 
 void CClientEditDialog::RunCommand() {
@@ -282,7 +313,7 @@ void CClientEditDialog::showEvent(QShowEvent* event) {
 
 CClientDeleteDialog::CClientDeleteDialog(QWidget* parent, CQuendoDoc& document)
     : CClientDialog(parent, document, IDD_CLIENT_DELETE, "IDD_CLIENT_DELETE",
-                    "Удаление информации о клиенте") {
+                    QCoreApplication::translate("ClientDialogs", "Удаление информации о клиенте")) {
     LayOutNumberEntry(kDeleteTemplate);
 }
 
@@ -296,7 +327,7 @@ void CClientDeleteDialog::RunCommand() {
 
 CClientSearchDialog::CClientSearchDialog(QWidget* parent, CQuendoDoc& document)
     : CClientDialog(parent, document, IDD_CLIENT_SEARCH, "IDD_CLIENT_SEARCH",
-                    records::kSearchCaption) {
+                    Translated("records", records::kSearchCaption)) {
     LayOutNumberEntry(kSearchTemplate);
 }
 
@@ -311,8 +342,8 @@ void CClientSearchDialog::RunCommand() {
     }
     // Each report, and after it its row selected; the dialog closes after the last.
     for (const records::FoundClient& client : found) {
-        ShowMessage(this, QMessageBox::Information, records::kSearchCaption,
-                    QString::fromStdString(client.report));
+        ShowMessage(this, QMessageBox::Information, Translated("records", records::kSearchCaption),
+                    Translated(records::SearchReportMessage(table, client.row)));
         table.SelectRow(client.row);
     }
     QDialog::accept();

@@ -30,7 +30,7 @@ public:
 
 protected:
     CClientDialog(QWidget* parent, CQuendoDoc& document, int templateId, const char* name,
-                  const char* caption);
+                  const QString& caption);
 
     virtual void RunCommand() = 0;
 
@@ -39,7 +39,8 @@ protected:
     std::string FieldText(int id) const;
     void SetFieldText(int id, const QString& text);
     void FocusField(int id);
-    // A stop-sign box with one OK button over the dialog; returns once it is dismissed.
+    // A stop-sign box with a message of records/ and one OK button over the dialog; returns once
+    // it is dismissed.
     void ShowStop(const char* text);
     // The refused entry's message, then the keyboard in its field; the texts stay.
     void Refuse(const EntryRefusal& refusal);
@@ -59,7 +60,7 @@ private:
     std::map<int, QLineEdit*> m_fields;
 };
 
-// The texts that tell the input template's two uses apart, UTF-8.
+// The texts that tell the input template's two uses apart, UTF-8, marked for translation.
 struct InputDialogTexts {
     const char* caption;
     const char* heading;

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, QWidget* parent)
-    : QFileDialog(parent, "Экспорт в CSV") {
+    : QFileDialog(parent, tr("Экспорт в CSV")) {
     setObjectName("CsvExport");
     // Qt's own dialog: a desktop's native one has no room for the options.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -18,19 +18,19 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
 
     m_encoding = new QComboBox(this);
     m_encoding->setObjectName("encoding");
-    m_encoding->addItem("UTF-8 с меткой порядка байтов", int(CsvOutEncoding::Utf8WithMark));
-    m_encoding->addItem("UTF-8 без метки", int(CsvOutEncoding::Utf8));
+    m_encoding->addItem(tr("UTF-8 с меткой порядка байтов"), int(CsvOutEncoding::Utf8WithMark));
+    m_encoding->addItem(tr("UTF-8 без метки"), int(CsvOutEncoding::Utf8));
     m_encoding->addItem("Windows-1251", int(CsvOutEncoding::Cp1251));
     m_separator = new QComboBox(this);
     m_separator->setObjectName("separator");
-    m_separator->addItem("точка с запятой «;»", ';');
-    m_separator->addItem("запятая «,»", ',');
-    m_separator->addItem("табуляция", '\t');
-    m_header = new QCheckBox("Первая строка - &заголовки столбцов", this);
+    m_separator->addItem(tr("точка с запятой «;»"), ';');
+    m_separator->addItem(tr("запятая «,»"), ',');
+    m_separator->addItem(tr("табуляция"), '\t');
+    m_header = new QCheckBox(tr("Первая строка - &заголовки столбцов"), this);
     m_header->setObjectName("header");
     m_header->setChecked(true);
     // A text a spreadsheet would run as a formula goes out behind an apostrophe.
-    m_protectFormulas = new QCheckBox("Защита от &формул", this);
+    m_protectFormulas = new QCheckBox(tr("Защита от &формул"), this);
     m_protectFormulas->setObjectName("protectFormulas");
     m_protectFormulas->setChecked(true);
 
@@ -41,7 +41,7 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
     }
     int row = grid->rowCount();
     for (const auto& [text, box] :
-         {std::pair{"&Кодировка:", m_encoding}, std::pair{"&Разделитель:", m_separator}}) {
+         {std::pair{tr("&Кодировка:"), m_encoding}, std::pair{tr("&Разделитель:"), m_separator}}) {
         auto* label = new QLabel(text, this);
         label->setBuddy(box);
         grid->addWidget(label, row, 0);
@@ -50,7 +50,7 @@ CsvExportDialog::CsvExportDialog(const QString& suggested, bool offerShownOnly, 
     grid->addWidget(m_header, row++, 1);
     grid->addWidget(m_protectFormulas, row++, 1);
     if (offerShownOnly) {
-        m_shownOnly = new QCheckBox("&только показанные", this);
+        m_shownOnly = new QCheckBox(tr("&только показанные"), this);
         m_shownOnly->setObjectName("shownOnly");
         m_shownOnly->setChecked(true);
         grid->addWidget(m_shownOnly, row, 1);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/CsvPreviewDialog.h"
 
-#include "ClientColumns.h"
-#include "RussianPlural.h"
 #include "document/CountText.h"
 #include "document/Cp1251Text.h"
 #include "document/CsvImport.h"
+#include "document/HeadingText.h"
 #include "document/QuendoDoc.h"
 
 #include <QCheckBox>
@@ -22,7 +21,7 @@
 namespace {
 
 QComboBox* MakeChoice(QWidget* parent, const char* name,
-                      std::initializer_list<std::pair<const char*, int>> items) {
+                      std::initializer_list<std::pair<QString, int>> items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const auto& [text, value] : items) {
@@ -37,16 +36,25 @@ void Choose(QComboBox& box, int value) {
 }
 
 QString CountText(int count) {
-    const char* verb = PluralForm(count, {"добавлен", "добавлено", "добавлено"}).data();
-    return QString("Будет %1 %2").arg(verb, ClientsText(count));
+    static constexpr PluralText kText = {"Counts",
+                                         {QT_TRANSLATE_N_NOOP("Counts", "Будет добавлен %1 клиент"),
+                                          "Будет добавлено %1 клиента",
+                                          "Будет добавлено %1 клиентов"}};
+    return CountedText(kText, count);
 }
 
-// "3 строки", the digits grouped as the window groups them.
-QString RowsText(std::uint64_t count, const PluralForms& forms) {
-    const std::string_view form = PluralForm(count, forms);
-    return GroupedNumber(static_cast<qint64>(count)) + ' ' +
-           QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size()));
-}
+// The rows with errors and with warnings past those listed, and the rows only format 2 holds.
+constexpr PluralText kMoreBadRows = {"Counts",
+                                     {QT_TRANSLATE_N_NOOP("Counts", "и ещё %1 строка с ошибками"),
+                                      "и ещё %1 строки с ошибками", "и ещё %1 строк с ошибками"}};
+constexpr PluralText kMoreWarnedRows = {
+    "Counts",
+    {QT_TRANSLATE_N_NOOP("Counts", "и ещё %1 строка с предупреждениями"),
+     "и ещё %1 строки с предупреждениями", "и ещё %1 строк с предупреждениями"}};
+constexpr PluralText kFormat2Rows = {
+    "Counts",
+    {QT_TRANSLATE_N_NOOP("Counts", "Для %1 строки нужен формат 2."), "Для %1 строк нужен формат 2.",
+     "Для %1 строк нужен формат 2."}};
 
 } // namespace
 
@@ -54,7 +62,7 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                                    const QStringList& headings, QWidget* parent)
     : QDialog(parent), m_import(import), m_dialogs(dialogs), m_headings(headings) {
     setObjectName("CsvPreview");
-    setWindowTitle(import.IsText() ? "Просмотр вставки" : "Просмотр импорта");
+    setWindowTitle(import.IsText() ? tr("Просмотр вставки") : tr("Просмотр импорта"));
     setModal(true);
 
     m_encoding = MakeChoice(this, "encoding",
@@ -65,18 +73,18 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
                              {"UTF-16", int(CsvEncoding::Utf16)}});
     // Text from the clipboard is UTF-8 whatever it holds.
     m_encoding->setEnabled(!import.IsText());
-    m_separator =
-        MakeChoice(this, "separator",
-                   {{"точка с запятой «;»", ';'}, {"запятая «,»", ','}, {"табуляция", '\t'}});
-    m_header = MakeChoice(this, "header", {{"есть", 1}, {"нет", 0}});
+    m_separator = MakeChoice(
+        this, "separator",
+        {{tr("точка с запятой «;»"), ';'}, {tr("запятая «,»"), ','}, {tr("табуляция"), '\t'}});
+    m_header = MakeChoice(this, "header", {{tr("есть"), 1}, {tr("нет"), 0}});
     auto* choices = new QFormLayout;
-    choices->addRow("&Кодировка:", m_encoding);
-    choices->addRow("&Разделитель:", m_separator);
-    choices->addRow("&Заголовок:", m_header);
+    choices->addRow(tr("&Кодировка:"), m_encoding);
+    choices->addRow(tr("&Разделитель:"), m_separator);
+    choices->addRow(tr("&Заголовок:"), m_header);
 
     m_rows = new QTableWidget(this);
     m_rows->setObjectName("rows");
-    m_rows->setAccessibleName("Первые строки файла");
+    m_rows->setAccessibleName(tr("Первые строки файла"));
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->verticalHeader()->hide();
     // One line a row; the columns as wide as their headings and texts.
@@ -94,17 +102,17 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_format2 = new QLabel(this);
     m_format2->setObjectName("format2");
     m_format2->setWordWrap(true);
-    m_convert = new QCheckBox("&Перевести список в формат 2", this);
+    m_convert = new QCheckBox(tr("&Перевести список в формат 2"), this);
     m_convert->setObjectName("convert");
-    m_convert->setAccessibleName("Перевести список в формат 2");
+    m_convert->setAccessibleName(tr("Перевести список в формат 2"));
     m_badRows = new QListWidget(this);
     m_badRows->setObjectName("badRows");
-    m_badRows->setAccessibleName("Неверные строки и предупреждения");
+    m_badRows->setAccessibleName(tr("Неверные строки и предупреждения"));
 
     auto* buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton("Добавить", QDialogButtonBox::AcceptRole);
+    m_add = buttons->addButton(tr("Добавить"), QDialogButtonBox::AcceptRole);
     m_add->setDefault(true);
-    buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -151,8 +159,7 @@ void CsvPreviewDialog::ShowReading() {
     // A format-2 reading shows the БИК it holds.
     QStringList headings = m_headings.mid(0, ClientTable::kCellCount);
     if (rows.CellCount() > ClientTable::kCellCount) {
-        headings << QString::fromUtf8(kBikHeading.data(),
-                                      static_cast<qsizetype>(kBikHeading.size()));
+        headings << HeadingText(kBikHeading);
     }
     m_rows->setColumnCount(static_cast<int>(headings.size()));
     m_rows->setHorizontalHeaderLabels(headings);
@@ -170,10 +177,9 @@ void CsvPreviewDialog::ShowReading() {
     m_repeats->setText(repeated > 0 ? RepeatedNumbersText(static_cast<qint64>(repeated))
                                     : QString());
     m_repeats->setVisible(repeated > 0);
-    m_blankRows->setText(QString("Пропущено пустых строк: %1").arg(report.blankRowCount));
+    m_blankRows->setText(tr("Пропущено пустых строк: %1").arg(report.blankRowCount));
     m_blankRows->setVisible(report.blankRowCount > 0);
-    m_error->setText(
-        QString::fromStdString(report.error ? report.error->Russian() : std::string()));
+    m_error->setText(report.error ? Translated(*report.error) : QString());
     m_error->setVisible(report.error.has_value());
     // The rows that need format 2 (20-digit accounts among them) are counted with the offer.
     ShowConversion();
@@ -192,8 +198,7 @@ void CsvPreviewDialog::ShowConversion() {
     }
     QString text;
     if (needing > 0) {
-        text =
-            QString("Для %1 нужен формат 2.").arg(RowsText(needing, {"строки", "строк", "строк"}));
+        text = CountedText(kFormat2Rows, static_cast<qint64>(needing));
     }
     const std::optional<ConversionRefusal>& refusal = m_import.ListConversionRefusal();
     if (refusal) {
@@ -216,17 +221,16 @@ void CsvPreviewDialog::ShowProblems() {
         const bool isBad =
             warned == warnings.end() || (bad != report.badRows.end() && bad->line <= warned->line);
         const CsvBadRow& row = isBad ? *bad++ : *warned++;
-        m_badRows->addItem(QString(isBad ? "строка %1: %2" : "строка %1: предупреждение: %2")
+        m_badRows->addItem((isBad ? tr("строка %1: %2") : tr("строка %1: предупреждение: %2"))
                                .arg(row.line)
-                               .arg(QString::fromStdString(row.reason.Russian())));
+                               .arg(Translated(row.reason)));
     }
-    const auto left = [this](std::uint64_t count, std::size_t kept, const char* what) {
+    const auto left = [this](std::uint64_t count, std::size_t kept, const PluralText& what) {
         if (count > kept) {
-            m_badRows->addItem(
-                QString(what).arg(RowsText(count - kept, {"строка", "строки", "строк"})));
+            m_badRows->addItem(CountedText(what, static_cast<qint64>(count - kept)));
         }
     };
-    left(report.badRowCount, report.badRows.size(), "и ещё %1 с ошибками");
-    left(m_import.WarningCount(), warnings.size(), "и ещё %1 с предупреждениями");
+    left(report.badRowCount, report.badRows.size(), kMoreBadRows);
+    left(m_import.WarningCount(), warnings.size(), kMoreWarnedRows);
     m_badRows->setVisible(report.badRowCount > 0 || m_import.WarningCount() > 0);
 }

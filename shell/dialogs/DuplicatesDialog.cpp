@@ -4,6 +4,7 @@
 #include "ClientColumns.h"
 #include "dialogs/ProgressBox.h"
 #include "document/Cp1251Text.h"
+#include "document/HeadingText.h"
 #include "document/QuendoDoc.h"
 
 #include <QAbstractButton>
@@ -20,9 +21,11 @@
 
 namespace {
 
-constexpr const char* kLanes[] = {"тот же номер", "та же ФИО (слова в любом порядке)",
-                                  "тот же расчётный счёт",
-                                  "похожая ФИО при тех же реквизитах или счёте"};
+constexpr const char* kLanes[] = {
+    QT_TRANSLATE_NOOP("CDuplicatesDialog", "тот же номер"),
+    QT_TRANSLATE_NOOP("CDuplicatesDialog", "та же ФИО (слова в любом порядке)"),
+    QT_TRANSLATE_NOOP("CDuplicatesDialog", "тот же расчётный счёт"),
+    QT_TRANSLATE_NOOP("CDuplicatesDialog", "похожая ФИО при тех же реквизитах или счёте")};
 constexpr DuplicateLane kLaneValues[] = {DuplicateLane::Number, DuplicateLane::Name,
                                          DuplicateLane::Account, DuplicateLane::Similar};
 
@@ -32,34 +35,28 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Find
     : QDialog(parent), m_document(document), m_find(std::move(finder)), m_lane(new QComboBox(this)),
       m_count(new QLabel(this)), m_rows(new QTableWidget(this)) {
     setObjectName("DuplicatesDialog");
-    setWindowTitle("Двойники");
+    setWindowTitle(tr("Двойники"));
     auto* layout = new QVBoxLayout(this);
     auto* choice = new QFormLayout;
     for (const char* lane : kLanes) {
-        m_lane->addItem(lane);
+        m_lane->addItem(tr(lane));
     }
     m_lane->setCurrentIndex(1);
-    choice->addRow("Двойники - клиенты, у которых:", m_lane);
+    choice->addRow(tr("Двойники - клиенты, у которых:"), m_lane);
     layout->addLayout(choice);
     layout->addWidget(m_count);
     const int cellCount = m_document.Table().CellCount();
     m_rows->setColumnCount(cellCount);
-    QStringList headings;
-    for (const std::string_view heading : kClientHeadings) {
-        headings << QString::fromUtf8(heading.data(), static_cast<int>(heading.size()));
-    }
-    if (cellCount > ClientTable::kCellCount) {
-        headings << QString::fromUtf8(kBikHeading.data(), static_cast<int>(kBikHeading.size()));
-    }
+    const QStringList headings = HeadingTexts(kClientHeadings, cellCount);
     m_rows->setHorizontalHeaderLabels(headings);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab goes on to the values and the buttons instead of from cell to cell.
     m_rows->setTabKeyNavigation(false);
     m_rows->horizontalHeader()->setStretchLastSection(true);
-    m_rows->setAccessibleName("Клиенты группы");
+    m_rows->setAccessibleName(tr("Клиенты группы"));
     // The table's corner button selects every row; it has no text of its own.
     for (QAbstractButton* corner : m_rows->findChildren<QAbstractButton*>()) {
-        corner->setAccessibleName("Выделить все строки");
+        corner->setAccessibleName(tr("Выделить все строки"));
     }
     layout->addWidget(m_rows);
     auto* values = new QFormLayout;
@@ -67,17 +64,17 @@ CDuplicatesDialog::CDuplicatesDialog(QWidget* parent, CQuendoDoc& document, Find
         m_values[column] = new QComboBox(this);
         values->addRow(headings[column] + ":", m_values[column]);
     }
-    layout->addWidget(new QLabel("Объединённый клиент:", this));
+    layout->addWidget(new QLabel(tr("Объединённый клиент:"), this));
     layout->addLayout(values);
     // A row of plain buttons: in a button box Tab went round the action buttons and never came
     // to the close button.
     auto* buttons = new QHBoxLayout;
-    m_merge = new QPushButton("Объединить", this);
+    m_merge = new QPushButton(tr("Объединить"), this);
     // Enter merges the group shown, the window's main work.
     m_merge->setDefault(true);
-    m_skip = new QPushButton("Пропустить", this);
-    m_mergeIdentical = new QPushButton("Объединить все одинаковые", this);
-    auto* close = new QPushButton("Закрыть", this);
+    m_skip = new QPushButton(tr("Пропустить"), this);
+    m_mergeIdentical = new QPushButton(tr("Объединить все одинаковые"), this);
+    auto* close = new QPushButton(tr("Закрыть"), this);
     for (QPushButton* button : {m_merge, m_skip, m_mergeIdentical}) {
         buttons->addWidget(button);
     }
@@ -101,7 +98,7 @@ void CDuplicatesDialog::Search() {
     const ClientTable& table = m_document.Table();
     std::optional<DuplicateGroups> found;
     // The box holds the user's input back while the search reads the table.
-    RunWithProgressBox(this, "Поиск двойников...", [&](const WorkProgress& progress) {
+    RunWithProgressBox(this, tr("Поиск двойников..."), [&](const WorkProgress& progress) {
         found = m_find(table, lane, [&](double done) {
             return progress(static_cast<std::size_t>(done * 1000), 1000);
         });
@@ -113,9 +110,8 @@ void CDuplicatesDialog::Search() {
 void CDuplicatesDialog::ShowGroup() {
     const int groups = m_groups ? m_groups->GroupCount() : 0;
     m_count->setText(
-        m_groups
-            ? QString("Найдено групп: %1, клиентов в них: %2").arg(groups).arg(m_groups->RowCount())
-            : QString("Поиск прерван"));
+        m_groups ? tr("Найдено групп: %1, клиентов в них: %2").arg(groups).arg(m_groups->RowCount())
+                 : tr("Поиск прерван"));
     const bool any = m_group < groups;
     m_merge->setEnabled(any);
     m_skip->setEnabled(any);

@@ -19,6 +19,8 @@ class QTableWidget;
 // them one group at a time, each merge one step of the document's history; the window can be
 // closed at any time.
 class CDuplicatesDialog : public QDialog {
+    Q_OBJECT
+
 public:
     // How a lane is searched, on the progress box's thread; a test may hold the search up.
     using Finder = std::function<std::optional<DuplicateGroups>(const ClientTable&, DuplicateLane,

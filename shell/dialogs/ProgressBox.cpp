@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ProgressBox.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -31,7 +32,8 @@ void RunWithProgressBox(QWidget* owner, const QString& label, const Work& work) 
         finished = true;
     });
 
-    QProgressDialog box(label, "Отмена", 0, kSteps, owner);
+    QProgressDialog box(label, QCoreApplication::translate("ProgressBox", "Отмена"), 0, kSteps,
+                        owner);
     box.setWindowTitle(owner != nullptr ? owner->window()->windowTitle() : QString());
     box.setWindowModality(Qt::WindowModal);
     // Shown here, at the delay, and not by its own guess of the time left.

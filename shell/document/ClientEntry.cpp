@@ -3,6 +3,7 @@
 // warnings a clerk may overrule, and the conversion that a client format 1 cannot hold asks for.
 #include "document/QuendoDoc.h"
 
+#include "ProgramTranslation.h"
 #include "Requisites.h"
 #include "document/ClientSteps.h"
 #include "document/Cp1251Text.h"
@@ -58,16 +59,16 @@ std::optional<ClientEntryOutcome> CQuendoDoc::PrepareEntry(const ClientEntries& 
     const bool requisitesTyped =
         row < 0 || cells[3] != m_table.CellView(row, 3) || cells[5] != m_table.CellView(row, 5);
     if (const auto warning = AccountWarning(cells[3], cells[5]); warning && requisitesTyped) {
-        const QString question = QString::fromStdString(warning->Russian()) + "\nСохранить как введено?";
-        if (m_user.AskChoice(question, {"Сохранить", "Исправить"}) != 0) {
+        const QString question = Translated(*warning) + '\n' + tr("Сохранить как введено?");
+        if (m_user.AskChoice(question, {tr("Сохранить"), tr("Исправить")}) != 0) {
             return ClientEntryOutcome({}, IDC_CLIENT_ACCOUNT);
         }
     }
     if (one) {
         const QString question =
-            QString("Клиент не помещается в формат 1: %1. Перевести список в формат 2?")
-                .arg(QString::fromStdString(misfit->Russian()));
-        if (m_user.AskChoice(question, {"Перевести", "Отмена"}) != 0) {
+            tr("Клиент не помещается в формат 1: %1. Перевести список в формат 2?")
+                .arg(Translated(*misfit));
+        if (m_user.AskChoice(question, {tr("Перевести"), tr("Отмена")}) != 0) {
             return ClientEntryOutcome({}, refusal1->field);
         }
         if (const auto refused = ConvertFormat(ClientFormat::Two)) {
@@ -84,7 +85,8 @@ ClientEntryOutcome CQuendoDoc::AddClient(const ClientEntries& entries, std::stri
     }
     const records::EntryOutcome added = records::AddClient(m_table, entries, bik);
     if (added.changed) {
-        Push(new RowsStep(m_table, "ввод клиента " + FromCp1251(m_table.CellView(added.row, 0)),
+        Push(new RowsStep(m_table,
+                          tr("ввод клиента %1").arg(FromCp1251(m_table.CellView(added.row, 0))),
                           {added.row}));
         NoticeDuplicateNumber(added.row);
     }
@@ -112,7 +114,8 @@ ClientEntryOutcome CQuendoDoc::EditClient(int row, const ClientEntries& entries,
     }
     StoredRows after;
     after.Add(row, m_table.RowCells(row), m_table.IsRowSelected(row));
-    Push(new RowsReplacedStep(m_table, "изменение клиента " + FromCp1251(m_table.CellView(row, 0)),
+    Push(new RowsReplacedStep(m_table,
+                              tr("изменение клиента %1").arg(FromCp1251(m_table.CellView(row, 0))),
                               std::move(capture.replaced), std::move(after)));
     NoticeDuplicateNumber(row);
     return edited;
@@ -126,7 +129,7 @@ void CQuendoDoc::NoticeDuplicateNumber(int row) {
         m_table.FindRows([&](std::string_view other) { return other == number; }, number);
     const auto other = std::find_if(same.begin(), same.end(), [&](int at) { return at != row; });
     if (other != same.end()) {
-        emit StatusMessage(QString("Внимание: номер %1 уже есть у клиента в строке %2")
+        emit StatusMessage(tr("Внимание: номер %1 уже есть у клиента в строке %2")
                                .arg(FromCp1251(number))
                                .arg(*other + 1),
                            kNoticeMilliseconds);

@@ -61,7 +61,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
     std::uint64_t format2Rows = 0;
     std::vector<CsvBadRow> warnings;
     std::uint64_t warningCount = 0;
-    const char* label = m_isText ? "Чтение вставляемых строк..." : "Чтение файла CSV...";
+    const QString label = m_isText ? tr("Чтение вставляемых строк...") : tr("Чтение файла CSV...");
     dialogs.RunWithProgress(label, [&](const WorkProgress& progress) {
         // Read once, into memory, and kept for every reading again: a file that changes on disk
         // meanwhile changes nothing here.
@@ -72,7 +72,7 @@ bool CsvImport::Read(CsvEncoding encoding, char separator, CsvHeader header, Csv
                 return;
             }
             if (error != 0) {
-                report.error = Message::Verbatim(QString("Не удалось прочитать файл CSV: %1")
+                report.error = Message::Verbatim(tr("Не удалось прочитать файл CSV: %1")
                                                      .arg(SystemErrorText(error))
                                                      .toStdString());
                 return;

@@ -6,6 +6,7 @@
 #include "CsvReader.h"
 #include "WholeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -21,13 +22,15 @@ class CsvDialogs;
 // The bytes of one import (a file read into memory, or the clipboard's text) and the rows the
 // last complete reading of them gave.
 class CsvImport {
+    Q_DECLARE_TR_FUNCTIONS(CsvImport)
+
 public:
     CsvImport();
     ~CsvImport();
     CsvImport(const CsvImport&) = delete;
     CsvImport& operator=(const CsvImport&) = delete;
 
-    // Empty when the file is open for reading; otherwise the whole message, in Russian. Its bytes
+    // Empty when the file is open for reading; otherwise the whole message. Its bytes
     // are read by the first Read.
     QString OpenFile(const QString& path);
     // UTF-8 text; its encoding is then fixed.

@@ -32,7 +32,7 @@ void CsvTransfer::Import() {
         return;
     }
     if (import.Read(CsvEncoding::Auto, 0, CsvHeader::Auto, m_document.User())) {
-        AddRows(import, true, "импорт %1");
+        AddRows(import, true, kImportStep);
     }
 }
 
@@ -50,11 +50,11 @@ void CsvTransfer::Paste(std::string utf8) {
         // Bad rows, and warnings given at entry, are shown before anything is added.
         const bool ask = import.Report().badRowCount > 0 || import.Report().error.has_value() ||
                          import.WarningCount() > 0;
-        AddRows(import, ask, "вставку %1");
+        AddRows(import, ask, kPasteStep);
     }
 }
 
-void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName) {
+void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const PluralText& stepName) {
     if (askFirst && !m_document.User().RunImportPreview(import)) {
         return;
     }
@@ -69,7 +69,7 @@ void CsvTransfer::AddRows(CsvImport& import, bool askFirst, const char* stepName
         }
         const int count = import.Rows().GetRowCount();
         const int first = m_document.Table().GetRowCount();
-        m_document.AppendClients(import.Rows(), QString(stepName).arg(ClientsText(count, true)));
+        m_document.AppendClients(import.Rows(), CountedText(stepName, count));
         m_document.ShowAddedClients(first, count, import.RepeatedNumbers());
     }
 }
@@ -91,7 +91,8 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
     ExportOutcome outcome = ExportOutcome::Failed;
     QString reason;
     const std::string target = QFile::encodeName(choice->path).toStdString();
-    m_document.User().RunWithProgress("Запись файла CSV...", [&](const WorkProgress& progress) {
+    const QString label = QCoreApplication::translate("CsvTransfer", "Запись файла CSV...");
+    m_document.User().RunWithProgress(label, [&](const WorkProgress& progress) {
         // The same durable save as a client file's: a cancel or a failure leaves the old file.
         AtomicFileWriter file;
         ClientFileError error = file.Begin(target);
@@ -109,9 +110,8 @@ void CsvTransfer::Export(const std::vector<int>* shownRows) {
             error = result == CsvWriteResult::Written ? file.Commit() : file.Failure();
         }
         if (error) {
-            reason = file.FailureErrno() != 0
-                         ? SystemErrorText(file.FailureErrno())
-                         : QString::fromStdString(SaveFailureDetail(*error).Russian());
+            reason = file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                              : Translated(SaveFailureDetail(*error));
             return;
         }
         outcome = ExportOutcome::Written;

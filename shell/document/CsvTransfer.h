@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Message.h"
+
 #include <QString>
 
 #include <string>
@@ -24,8 +26,7 @@ public:
     void Paste(std::string utf8);
 
 private:
-    // stepName: the undo step's name, with %1 for the count.
-    void AddRows(CsvImport& import, bool askFirst, const char* stepName);
+    void AddRows(CsvImport& import, bool askFirst, const PluralText& stepName);
 
     CQuendoDoc& m_document;
 };

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileErrors.h"
 
-#include "ClientFile.h"
 #include "ClientFileLock.h"
+#include "ProgramTranslation.h"
 #include "SystemReason.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -13,33 +14,35 @@
 #include <cerrno>
 
 QString OpenErrorText(const QString& path, const QString& reason) {
-    return QString("Не удалось открыть файл «%1».\n%2").arg(path, reason);
+    return QCoreApplication::translate("FileErrors", "Не удалось открыть файл «%1».\n%2")
+        .arg(path, reason);
 }
 
 QString NotClientFileText(const QString& path, const QString& reason) {
     QString detail = reason;
-    const QString prefix = QString::fromUtf8(kDamagedFilePrefix.data(),
-                                             static_cast<qsizetype>(kDamagedFilePrefix.size()));
-    if (detail.startsWith(prefix)) {
-        detail = detail.mid(prefix.size());
+    if (!detail.isEmpty()) {
         detail[0] = detail[0].toUpper();
     }
-    return QString("Файл «%1» не похож на файл клиентов или повреждён.\n%2").arg(path, detail);
+    return QCoreApplication::translate("FileErrors",
+                                       "Файл «%1» не похож на файл клиентов или повреждён.\n%2")
+        .arg(path, detail);
 }
 
 QString SaveErrorText(const QString& path, const QString& reason) {
-    QString text =
-        QString("Не удалось сохранить список клиентов в файл «%1».\n%2").arg(path, reason);
+    QString text = QCoreApplication::translate(
+                       "FileErrors", "Не удалось сохранить список клиентов в файл «%1».\n%2")
+                       .arg(path, reason);
     if (QFileInfo::exists(path)) {
-        text += "\nФайл на диске остался прежним.";
+        text += '\n' + QCoreApplication::translate("FileErrors", "Файл на диске остался прежним.");
     }
     return text;
 }
 
 QString CsvExportErrorText(const QString& path, const QString& reason) {
-    QString text = QString("Файл CSV «%1» не записан: %2").arg(path, reason);
+    QString text =
+        QCoreApplication::translate("FileErrors", "Файл CSV «%1» не записан: %2").arg(path, reason);
     if (QFileInfo::exists(path)) {
-        text += "\nФайл на диске остался прежним.";
+        text += '\n' + QCoreApplication::translate("FileErrors", "Файл на диске остался прежним.");
     }
     return text;
 }
@@ -49,19 +52,19 @@ QString FailureReason(int error, const QFileDevice& device) {
 }
 
 QString MissingFileReason() {
-    return "Такого файла нет.";
+    return QCoreApplication::translate("FileErrors", "Такого файла нет.");
 }
 
 QString LockFailureReason(const QString& path, const LockFailure& failure, FileUse use) {
     switch (failure.kind) {
     case LockFailure::Kind::Busy:
-        return QString("Файл «%1» занят другой программой.").arg(path);
+        return QCoreApplication::translate("FileErrors", "Файл «%1» занят другой программой.")
+            .arg(path);
     case LockFailure::Kind::Refused:
-        return QString("Файл «%1» не удаётся заблокировать: %2")
+        return QCoreApplication::translate("FileErrors", "Файл «%1» не удаётся заблокировать: %2")
             .arg(path, SystemErrorText(failure.error));
     case LockFailure::Kind::NotRegular:
-        return QString::fromStdString(
-            NotRegularText(path.toStdString(), failure.fileKind, use).Russian());
+        return Translated(NotRegularText(path.toStdString(), failure.fileKind, use));
     case LockFailure::Kind::NotOpened:
     case LockFailure::Kind::NotCreated:
         break;
@@ -70,7 +73,7 @@ QString LockFailureReason(const QString& path, const LockFailure& failure, FileU
 }
 
 QString SystemErrorText(int error) {
-    return QString::fromStdString(SystemReasonSentence(error).Russian());
+    return Translated(SystemReasonSentence(error));
 }
 
 QString NotAFileReason(const QFileInfo& info) {
@@ -85,6 +88,7 @@ QString NotRegularCsvReason(const QString& path) {
     if (!kind || *kind == FileKind::Regular) {
         return QString();
     }
-    return QString("«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
-        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(KindName(*kind)));
+    return QCoreApplication::translate(
+               "FileErrors", "«%1» — не обычный файл, а %2; файл CSV должен быть обычным файлом.")
+        .arg(QDir::toNativeSeparators(path), Translated("records", KindName(*kind)));
 }

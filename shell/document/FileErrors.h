@@ -12,7 +12,8 @@ struct LockFailure;
 // Russian messages for failed file operations; each names the file and the reason.
 QString OpenErrorText(const QString& path, const QString& reason);
 QString SaveErrorText(const QString& path, const QString& reason);
-// A file that does not look like a client file: the reason a load gave is the second line.
+// A file that does not look like a client file: the reason a load gave (a damaged file's detail)
+// is the second line, from a capital letter.
 QString NotClientFileText(const QString& path, const QString& reason);
 QString CsvExportErrorText(const QString& path, const QString& reason);
 // Why a file could not be opened or written: from the system's error number where there is one,

@@ -14,6 +14,7 @@
 #include "document/Cp1251Text.h"
 #include "document/FileChangeWatcher.h"
 #include "document/FileErrors.h"
+#include "document/HeadingText.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ constexpr std::size_t kHistoryFloorBytes = std::size_t{1} << 20;
 
 // What the status bar says after a delete, by number or of the selected rows.
 QString DeletedText(qint64 count) {
-    return QString("Удалено клиентов: %1").arg(GroupedNumber(count));
+    return CQuendoDoc::tr("Удалено клиентов: %1").arg(GroupedNumber(count));
 }
 
 std::string LocalPath(const QString& path) {
@@ -43,16 +44,15 @@ enum Overwrite { kSaveOver, kSaveAs, kCancelSave };
 } // namespace
 
 QString ConversionRefusalText(const ConversionRefusal& refusal, ClientFormat to) {
-    QString text = QString("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
+    QString text = CQuendoDoc::tr("Список нельзя перевести в формат %1: клиент в строке %2: %3.")
                        .arg(static_cast<int>(to))
-                       .arg(GroupedNumber(refusal.row), QString::fromStdString(refusal.reason.Russian()));
+                       .arg(GroupedNumber(refusal.row), Translated(refusal.reason));
     if (refusal.others > 0) {
-        const std::string_view form =
-            PluralForm(static_cast<std::uint64_t>(refusal.others),
-                       {"клиент не помещается", "клиента не помещаются", "клиентов не помещаются"});
-        text += QString(" Ещё %1 %2.")
-                    .arg(GroupedNumber(refusal.others),
-                         QString::fromUtf8(form.data(), static_cast<qsizetype>(form.size())));
+        static constexpr PluralText kOthers = {
+            "Counts",
+            {QT_TRANSLATE_N_NOOP("Counts", "Ещё %1 клиент не помещается."),
+             "Ещё %1 клиента не помещаются.", "Ещё %1 клиентов не помещаются."}};
+        text += ' ' + CountedText(kOthers, refusal.others);
     }
     return text;
 }
@@ -84,7 +84,7 @@ std::vector<CommandHandler> CQuendoDoc::CommandHandlers() {
 }
 
 QString CQuendoDoc::GetTitle() const {
-    return m_pathName.isEmpty() ? QString(kUntitled) : QFileInfo(m_pathName).fileName();
+    return m_pathName.isEmpty() ? ResourceText(kUntitled) : QFileInfo(m_pathName).fileName();
 }
 
 void CQuendoDoc::SetPathName(const QString& path) {
@@ -132,7 +132,7 @@ void CQuendoDoc::Push(ClientStep* step) {
     if (held > limit) {
         m_undoStack.clear();
         m_undoStack.resetClean();
-        emit StatusMessage("История отмены очищена: не хватает памяти", kNoticeMilliseconds);
+        emit StatusMessage(tr("История отмены очищена: не хватает памяти"), kNoticeMilliseconds);
         if (step->MemoryBytes() > limit) {
             delete step;
             return;
@@ -144,8 +144,7 @@ void CQuendoDoc::Push(ClientStep* step) {
 void CQuendoDoc::PushRemoved(ClientTable::Capture& capture) {
     const int count = capture.removed.Count();
     if (count > 0) {
-        Push(new RowsStep(m_table, QString("удаление %1").arg(ClientsText(count, true)),
-                          std::move(capture.removed)));
+        Push(new RowsStep(m_table, CountedText(kDeleteStep, count), std::move(capture.removed)));
     }
 }
 
@@ -172,7 +171,7 @@ void CQuendoDoc::AppendClients(const ClientTable& rows, const QString& stepName)
 
 void CQuendoDoc::ShowAddedClients(int first, int count, std::size_t repeated) {
     m_table.SelectOnlyRows(first, first + count - 1);
-    QString text = QString("Добавлено клиентов: %1").arg(GroupedNumber(count));
+    QString text = tr("Добавлено клиентов: %1").arg(GroupedNumber(count));
     if (repeated > 0) {
         text += ". " + RepeatedNumbersText(static_cast<qint64>(repeated));
     }
@@ -219,9 +218,9 @@ void CQuendoDoc::MergeClients(std::span<const int> rows,
     }
     StoredRows after;
     after.Add(rows[0], m_table.RowCells(rows[0]), m_table.IsRowSelected(rows[0]));
-    Push(new RowsReplacedStep(
-        m_table, QString("объединение %1").arg(ClientsText(static_cast<qint64>(rows.size()), true)),
-        std::move(capture.replaced), std::move(after), std::move(capture.removed)));
+    Push(new RowsReplacedStep(m_table, CountedText(kMergeStep, static_cast<qint64>(rows.size())),
+                              std::move(capture.replaced), std::move(after),
+                              std::move(capture.removed)));
     // The merged client may keep a number another client has, as an edit may.
     NoticeDuplicateNumber(rows[0]);
 }
@@ -234,7 +233,8 @@ int CQuendoDoc::MergeIdenticalClients(const DuplicateGroups& groups) {
     }
     const int removed = capture.removed.Count();
     if (removed > 0) {
-        Push(new RowsStep(m_table, "объединение одинаковых клиентов", std::move(capture.removed)));
+        Push(new RowsStep(m_table, tr("объединение одинаковых клиентов"),
+                          std::move(capture.removed)));
     }
     return removed;
 }
@@ -249,13 +249,12 @@ void CQuendoDoc::SortClients(int column) {
     if (capture.order.empty()) {
         return;
     }
-    QString heading = QString::fromUtf8(kBikHeading);
+    QString heading = HeadingText(kBikHeading);
     if (column < ClientTable::kCellCount) {
-        heading = m_pHeadings != nullptr && column >= 0 ? QString::fromUtf8((*m_pHeadings)[column])
-                                                        : QString();
+        heading =
+            m_pHeadings != nullptr && column >= 0 ? HeadingText((*m_pHeadings)[column]) : QString();
     }
-    Push(new SortStep(m_table, QString("сортировку по «%1»").arg(heading), column,
-                      std::move(capture)));
+    Push(new SortStep(m_table, tr("сортировку по «%1»").arg(heading), column, std::move(capture)));
 }
 
 std::optional<ConversionRefusal> CQuendoDoc::ConvertFormat(ClientFormat to) {
@@ -267,8 +266,8 @@ std::optional<ConversionRefusal> CQuendoDoc::ConvertFormat(ClientFormat to) {
         refusal = ConvertClients(m_table, to);
     }
     if (!refusal && from != to) {
-        Push(new ConversionStep(m_table, QString("перевод в формат %1").arg(static_cast<int>(to)),
-                                from, to, std::move(capture.replaced)));
+        Push(new ConversionStep(m_table, tr("перевод в формат %1").arg(static_cast<int>(to)), from,
+                                to, std::move(capture.replaced)));
     }
     return refusal;
 }
@@ -311,7 +310,12 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         identity = IdentityOfDescriptor(reader.Descriptor());
         if (const ClientFileError error =
                 LoadClients(reader, loaded, &failure, shown.toStdString())) {
-            reason = QString::fromStdString(error->Russian());
+            // A file that is no client file is said to be damaged in the box's own words: its
+            // message's detail alone follows them.
+            const std::optional<Message> detail = failure.kind == LoadFailure::Kind::NotClientFile
+                                                      ? DamagedFileDetail(*error)
+                                                      : std::nullopt;
+            reason = Translated(detail.value_or(*error));
             if (reader.ReadError() != 0) {
                 reason += ' ' + SystemErrorText(reader.ReadError());
             }
@@ -326,10 +330,9 @@ CQuendoDoc::OpenResult CQuendoDoc::OpenDocument(const QString& path) {
         // Nobody waits on the lock while the user thinks; the file is not read again.
         lock.Unlock();
         const QString question =
-            QString("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый "
-                    "список?")
+            tr("Файл «%1» обрезан: прочитано клиентов: %2 из %3. Открыть их как новый список?")
                 .arg(shown, GroupedNumber(failure.held), GroupedNumber(failure.promised));
-        if (m_user.AskChoice(question, {"Открыть", "Отмена"}) != 0) {
+        if (m_user.AskChoice(question, {tr("Открыть"), tr("Отмена")}) != 0) {
             return OpenResult::Failed;
         }
         TakeRows(loaded);
@@ -353,8 +356,8 @@ void CQuendoDoc::TakeRows(ClientTable& loaded) {
 CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
-        ShowSaveError(
-            path, QString("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath())));
+        ShowSaveError(path,
+                      tr("Папки «%1» нет.").arg(QDir::toNativeSeparators(info.absolutePath())));
         return SaveResult::NotSaved;
     }
     const std::string target = LocalPath(path);
@@ -376,11 +379,10 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
             // again after the answer.
             lock.Unlock();
             const QString question =
-                QString("Файл «%1» изменён другой программой после открытия. Сохранить поверх "
-                        "него?")
+                tr("Файл «%1» изменён другой программой после открытия. Сохранить поверх него?")
                     .arg(QDir::toNativeSeparators(path));
-            switch (
-                m_user.AskChoice(question, {"Сохранить поверх", "Сохранить как...", "Отмена"})) {
+            switch (m_user.AskChoice(
+                question, {tr("Сохранить поверх"), tr("Сохранить как..."), tr("Отмена")})) {
             case kSaveOver:
                 replaceable = onDisk;
                 continue;
@@ -392,9 +394,8 @@ CQuendoDoc::SaveResult CQuendoDoc::WriteFile(const QString& path) {
         }
         AtomicFileWriter file;
         if (const ClientFileError error = SaveClientFile(file, target, m_table)) {
-            ShowSaveError(path, file.FailureErrno() != 0
-                                    ? SystemErrorText(file.FailureErrno())
-                                    : QString::fromStdString(error->Russian()));
+            ShowSaveError(path, file.FailureErrno() != 0 ? SystemErrorText(file.FailureErrno())
+                                                         : Translated(*error));
             return SaveResult::NotSaved;
         }
         Remember(path, file.Written());

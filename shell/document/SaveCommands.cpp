@@ -11,7 +11,7 @@ bool CQuendoDoc::SaveModified() {
     if (!IsModified()) {
         return true;
     }
-    const QString question = QString("Сохранить изменения в «%1»?").arg(GetTitle());
+    const QString question = tr("Сохранить изменения в «%1»?").arg(GetTitle());
     switch (m_user.AskYesNoCancel(question)) {
     case DocumentUser::Answer::Yes:
         return OnFileSave();

@@ -2,6 +2,7 @@
 #include "view/ClientListModel.h"
 
 #include "document/Cp1251Text.h"
+#include "document/HeadingText.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ ClientListModel::ClientListModel(ClientTable& table, QObject* parent)
 
 void ClientListModel::SetHeadings(const ClientHeadings* headings) {
     m_pHeadings = headings;
+    m_headingTexts =
+        headings != nullptr ? HeadingTexts(*headings, ClientTable::kMaxCellCount) : QStringList();
     if (ColumnCount() != m_columnCount) {
         Reset();
     } else if (m_columnCount > 0) {
@@ -65,8 +68,7 @@ QVariant ClientListModel::headerData(int section, Qt::Orientation orientation, i
     }
     switch (role) {
     case Qt::DisplayRole:
-        return section < ClientTable::kCellCount ? QString::fromUtf8((*m_pHeadings)[section])
-                                                 : QString::fromUtf8(kBikHeading);
+        return m_headingTexts.value(section);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -6,6 +6,7 @@
 #include "ClientTable.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ private:
 
     ClientTable& m_table;
     const ClientHeadings* m_pHeadings = nullptr;
+    // The headings as shown, in the interface language, the БИК's last; looked up once.
+    QStringList m_headingTexts;
     int m_rowCount = 0;
     int m_columnCount = 0;
     // While rows are announced: model rows from m_shiftFrom on show table row + m_shift.

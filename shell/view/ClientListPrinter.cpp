@@ -5,6 +5,7 @@
 #include "Cp1251.h"
 #include "document/Cp1251Text.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -277,7 +278,9 @@ void ClientListPrinter::PaintPage(QPainter& painter, int page) const {
     }
     painter.drawText(QRectF(0, layout.footerTop, layout.width, layout.lineHeight),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString("Страница %1 из %2").arg(page + 1).arg(PageCount()));
+                     QCoreApplication::translate("ClientListPrinter", "Страница %1 из %2")
+                         .arg(page + 1)
+                         .arg(PageCount()));
     painter.restore();
 }
 

@@ -50,7 +50,7 @@ ColumnLayout::ColumnLayout(QTableView& view)
     m_header.setStretchLastSection(true);
     m_header.setContextMenuPolicy(Qt::CustomContextMenu);
     m_header.viewport()->installEventFilter(this);
-    m_pFitAction = new QAction("Подогнать ширину столбцов", this);
+    m_pFitAction = new QAction(tr("Подогнать ширину столбцов"), this);
     connect(m_pFitAction, &QAction::triggered, this, &ColumnLayout::FitAll);
     connect(&m_header, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(&m_header);
@@ -90,7 +90,7 @@ bool ColumnLayout::eventFilter(QObject* watched, QEvent* event) {
 QString ColumnLayout::Key(const char* name) const {
     // A format-1 list has five columns, a format-2 list six.
     const int format = m_view.model()->columnCount() > 5 ? 2 : 1;
-    return QString("Столбцы/%1/%2").arg(format).arg(name);
+    return QString("Столбцы/%1/%2").arg(format).arg(name); // a settings key: not translated
 }
 
 bool ColumnLayout::IsUserSized(int column) const {

@@ -17,8 +17,8 @@ DiskChangeBar::DiskChangeBar(CQuendoDoc& document, QWidget* parent)
     colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
     setPalette(colours);
 
-    auto* reload = new QPushButton("Загрузить заново", this);
-    auto* hide = new QPushButton("Скрыть", this);
+    auto* reload = new QPushButton(tr("Загрузить заново"), this);
+    auto* hide = new QPushButton(tr("Скрыть"), this);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_pMessage, 1);
     layout->addWidget(reload);
@@ -41,6 +41,6 @@ void DiskChangeBar::OnDiskFileChanged(bool changed) {
 
 void DiskChangeBar::ShowMessage() {
     m_pMessage->setText(m_document.IsModified()
-                            ? "Файл изменён на диске; ваши изменения не сохранены."
-                            : "Файл изменён на диске.");
+                            ? tr("Файл изменён на диске; ваши изменения не сохранены.")
+                            : tr("Файл изменён на диске."));
 }

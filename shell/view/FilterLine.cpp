@@ -15,13 +15,13 @@ bool IsRedoKey(const QKeyEvent& key) {
 } // namespace
 
 FilterLine::FilterLine(QWidget* parent) : QLineEdit(parent) {
-    setPlaceholderText("Отбор: часть номера, ФИО, адреса, счёта или года");
+    setPlaceholderText(tr("Отбор: часть номера, ФИО, адреса, счёта или года"));
     setClearButtonEnabled(true);
-    setAccessibleName("Отбор");
+    setAccessibleName(tr("Отбор"));
     // The clear button is the line's one tool button, and has neither text nor tip of its own.
     for (QToolButton* clear : findChildren<QToolButton*>()) {
-        clear->setAccessibleName("Очистить отбор");
-        clear->setToolTip("Очистить отбор");
+        clear->setAccessibleName(tr("Очистить отбор"));
+        clear->setToolTip(tr("Очистить отбор"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -51,7 +52,7 @@ private:
 
 ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer, QWidget* parent)
     : QDialog(parent), m_pages(pages), m_printer(printer) {
-    setWindowTitle("Предварительный просмотр");
+    setWindowTitle(tr("Предварительный просмотр"));
     const int dpi = m_printer.resolution();
     m_pages.Paginate(m_printer.pageLayout().paintRectPixels(dpi).size(), dpi);
 
@@ -67,32 +68,38 @@ ListPreviewDialog::ListPreviewDialog(ClientListPrinter& pages, QPrinter& printer
         tools->addWidget(button);
         return button;
     };
-    addButton("&Печать...", QKeySequence::Print, [this] { OnPrint(); });
+    addButton(tr("&Печать..."), QKeySequence::Print, [this] { OnPrint(); });
     tools->addSpacing(12);
-    addButton("Первая", QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { ShowPage(0); });
-    addButton("Предыдущая", QKeySequence(Qt::Key_PageUp), [this] { ShowPage(m_page - 1); });
+    addButton(tr("Первая"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { ShowPage(0); });
+    addButton(tr("Предыдущая"), QKeySequence(Qt::Key_PageUp), [this] { ShowPage(m_page - 1); });
     m_pPageBox = new QSpinBox(this);
     m_pPageBox->setRange(1, PageCount());
     m_pPageBox->setKeyboardTracking(false);
+    // Its label is "of N" after it; a screen reader needs what the number is.
+    m_pPageBox->setAccessibleName(tr("Страница"));
+    if (auto* line = m_pPageBox->findChild<QLineEdit*>()) {
+        line->setAccessibleName(m_pPageBox->accessibleName());
+    }
     tools->addWidget(m_pPageBox);
-    m_pPageCount = new QLabel(QString("из %1").arg(PageCount()), this);
+    m_pPageCount = new QLabel(tr("из %1").arg(PageCount()), this);
     tools->addWidget(m_pPageCount);
-    addButton("Следующая", QKeySequence(Qt::Key_PageDown), [this] { ShowPage(m_page + 1); });
-    addButton("Последняя", QKeySequence(Qt::CTRL | Qt::Key_End),
+    addButton(tr("Следующая"), QKeySequence(Qt::Key_PageDown), [this] { ShowPage(m_page + 1); });
+    addButton(tr("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End),
               [this] { ShowPage(PageCount() - 1); });
     tools->addSpacing(12);
-    addButton("Уменьшить", QKeySequence::ZoomOut, [this] { ZoomBy(1 / kZoomStep); });
+    addButton(tr("Уменьшить"), QKeySequence::ZoomOut, [this] { ZoomBy(1 / kZoomStep); });
     m_pZoomLabel = new QLabel(this);
     tools->addWidget(m_pZoomLabel);
-    addButton("Увеличить", QKeySequence::ZoomIn, [this] { ZoomBy(kZoomStep); });
+    addButton(tr("Увеличить"), QKeySequence::ZoomIn, [this] { ZoomBy(kZoomStep); });
     tools->addStretch();
-    addButton("Закрыть", QKeySequence(), [this] { reject(); });
+    addButton(tr("Закрыть"), QKeySequence(), [this] { reject(); });
 
     m_pView = new PageView(this);
     m_pScroll = new QScrollArea(this);
     m_pScroll->setWidget(m_pView);
     m_pScroll->setAlignment(Qt::AlignHCenter);
     m_pScroll->setBackgroundRole(QPalette::Dark);
+    m_pScroll->setAccessibleName(tr("Страницы"));
     auto* column = new QVBoxLayout(this);
     column->addLayout(tools);
     column->addWidget(m_pScroll, 1);

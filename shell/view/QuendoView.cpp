@@ -24,7 +24,7 @@
 CQuendoView::CQuendoView(CQuendoDoc& document, QWidget* parent)
     : QTableView(parent), m_document(document),
       m_pModel(new ClientListModel(document.Table(), this)), m_pFilterLine(new FilterLine(this)) {
-    setAccessibleName("Список клиентов");
+    setAccessibleName(tr("Список клиентов"));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -203,9 +203,9 @@ void CQuendoView::ShowRows(int first, int last) {
 QString CQuendoView::CountStatus() const {
     const QString all = GroupedNumber(Table().GetRowCount());
     if (!m_pModel->IsFiltered()) {
-        return QString("Клиентов: %1").arg(all);
+        return tr("Клиентов: %1").arg(all);
     }
-    return QString("Показано %1 из %2").arg(GroupedNumber(m_pModel->rowCount()), all);
+    return tr("Показано %1 из %2").arg(GroupedNumber(m_pModel->rowCount()), all);
 }
 
 std::vector<int> CQuendoView::ShownRows() const {
@@ -232,10 +232,10 @@ std::unique_ptr<ClientListPrinter> CQuendoView::ListPrinter() const {
     }
     QString title = m_document.GetTitle();
     if (m_pModel->IsFiltered()) {
-        title += QString("  Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
+        title += "  " + tr("Отбор: «%1»").arg(QString::fromStdString(m_pModel->FilterText()));
     }
-    auto printer =
-        std::make_unique<ClientListPrinter>(Table(), headings, widths, kWindowTitle, title);
+    auto printer = std::make_unique<ClientListPrinter>(Table(), headings, widths,
+                                                       ResourceText(kWindowTitle), title);
     if (m_pModel->IsFiltered()) {
         printer->SetRows(ShownRows());
     }
@@ -249,11 +249,11 @@ bool CQuendoView::PrintList(QPagedPaintDevice& device) const {
 
 void CQuendoView::ReportPrintFailure(const QPrinter& printer) const {
     const QString file = printer.outputFileName();
-    m_document.User().ShowError(
-        file.isEmpty() ? QString("Не удалось напечатать список клиентов на принтере «%1».")
-                             .arg(printer.printerName())
-                       : QString("Не удалось напечатать список клиентов в файл\n%1")
-                             .arg(QDir::toNativeSeparators(file)));
+    m_document.User().ShowError(file.isEmpty()
+                                    ? tr("Не удалось напечатать список клиентов на принтере «%1».")
+                                          .arg(printer.printerName())
+                                    : tr("Не удалось напечатать список клиентов в файл\n%1")
+                                          .arg(QDir::toNativeSeparators(file)));
 }
 
 void CQuendoView::ApplyRowHeight() {
@@ -261,7 +261,7 @@ void CQuendoView::ApplyRowHeight() {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = "Ёy";
+    option.text = "Ёy"; // the tallest letter and a descender, measured: not translated
     verticalHeader()->setDefaultSectionSize(
         style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
 }

@@ -13,6 +13,9 @@ cmake --build "$build"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+# The expected texts are the Russian interface's, whatever language this machine's user has
+# chosen; the tests of another language set their own.
+export LANGUAGE=ru
 # The real-X tests type through xdotool; on a loaded machine the X server now and then drops a
 # typed key, so they alone get a second run before they count as failed.
 status=0

@@ -6,7 +6,9 @@
 #include "Resource.h"
 #include "ShellTestSupport.h"
 #include "app/MainFrm.h"
+#include "app/Quendo.h"
 #include "document/QuendoDoc.h"
+#include "view/DiskChangeBar.h"
 #include "view/FilterLine.h"
 #include "view/QuendoView.h"
 
@@ -52,6 +54,8 @@ TEST_F(AccessibleNamesTest, TheMainWindowNamesEveryControl) {
     Frame().show();
     Trigger(ID_CLIENT_FILTER); // the filter line and its clear button
     TypeInto(View().GetFilterLine(), "и");
+    emit Doc().DiskFileChanged(true); // the bar and its buttons
+    ASSERT_TRUE(App().GetDiskChangeBar()->isVisible());
     EXPECT_EQ(Unnamed(Frame()), std::vector<std::string>());
     EXPECT_EQ(View().accessibleName(), "Список клиентов");
 }
@@ -59,6 +63,10 @@ TEST_F(AccessibleNamesTest, TheMainWindowNamesEveryControl) {
 TEST_F(AccessibleNamesTest, EveryDialogNamesEveryControl) {
     ExpectNoFaultInAnyDialog(Unnamed);
     EXPECT_EQ(FaultsOfPreview(m_home.Path("in.csv"), Unnamed), std::vector<std::string>());
+}
+
+TEST_F(AccessibleNamesTest, EveryMessageBoxNamesEveryControl) {
+    ExpectNoFaultInAnyMessageBox(Unnamed);
 }
 
 } // namespace

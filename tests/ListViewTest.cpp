@@ -87,6 +87,33 @@ TEST_F(ListViewTest, KeysMoveAsInAList) {
     EXPECT_TRUE(Table().IsRowSelected(1));
 }
 
+// The first row is current before anything is selected; a move key that keeps the current row
+// where it is selects it, as a move would, and F4 then edits it.
+TEST_F(ListViewTest, AMoveKeyThatCannotMoveSelectsTheCurrentRow) {
+    AddClients(Table(), kUnsorted);
+    View().show();
+    const struct {
+        int row;
+        Qt::Key key;
+    } cases[] = {{0, Qt::Key_Home}, {0, Qt::Key_Up},   {0, Qt::Key_PageUp},
+                 {2, Qt::Key_End},  {2, Qt::Key_Down}, {2, Qt::Key_PageDown}};
+    for (const auto& [row, key] : cases) {
+        View().clearSelection();
+        View().selectionModel()->setCurrentIndex(View().model()->index(row, 0),
+                                                 QItemSelectionModel::NoUpdate);
+        ASSERT_FALSE(Frame().Action(ID_CLIENT_EDIT)->isEnabled());
+        QTest::keyClick(&View(), key);
+        EXPECT_EQ(View().SelectedShownRows(), std::vector<int>{row}) << key;
+        EXPECT_TRUE(Frame().Action(ID_CLIENT_EDIT)->isEnabled()) << key;
+    }
+    // Ctrl moves the current row without selecting, as Qt has it, even where it cannot move.
+    View().clearSelection();
+    View().selectionModel()->setCurrentIndex(View().model()->index(0, 0),
+                                             QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(View().SelectedShownRows(), std::vector<int>{});
+}
+
 // The heading of the column last sorted by shows the ascending mark, click after click, until a
 // change may break the order; a delete keeps it.
 TEST_F(ListViewTest, TheSortedColumnsHeadingShowsTheAscendingMark) {

@@ -11,50 +11,13 @@
 # Then runs the lock-key tests, which need a real X server, and takes a screenshot at 200 %.
 set -euo pipefail
 quendo=$1 qdo=$2 shell_tests=$3
-# Qt's X11 platform brings libdbus, whose buffer outlives the process.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
-
-# The X server, the folders and the locale come from WithXvfb.sh.
-work=${QUENDO_TEST_WORK:?run this through WithXvfb.sh}
-quendo_pid=
-cleanup() { [ -z "$quendo_pid" ] || kill "$quendo_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits (at most a minute, so that a hang cannot last) for a window whose name matches.
-wait_for_window() {
-    timeout 60 xdotool search --sync --name "$1" >/dev/null || fail "no window named '$1'"
-}
-window_name() {
-    xdotool search --name "Список клиентов фирмы" getwindowname 2>/dev/null | head -1
-}
-wait_for_name() {
-    for _ in $(seq 600); do
-        [ "$(window_name)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "window name is '$(window_name)', not '$1'"
-}
+source "$(dirname "$0")/XvfbSteps.sh"
 
 clients=$work/clients.qdo
 "$qdo" add "$clients" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 "$qdo" add "$clients" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$clients" 20 "Алексеев А.А." "Уфа" 200 20020202
 
-# Types a path into the file dialog whose name matches $1 and presses Return until the check $3
-# (a command) holds: the dialog's completer may pop up late and take the first Return for itself.
-enter_path() {
-    wait_for_window "$1"
-    # Give the dialog the keyboard as a window manager would, once it has had a moment to set up.
-    xdotool search --name "$1" windowfocus --sync
-    sleep 0.5
-    xdotool type --delay 20 "$2"
-    for _ in 1 2 3 4 5; do
-        xdotool key Return
-        sleep 0.5
-        "$3" && break
-    done
-}
 opened() { [ "$(window_name)" = "clients.qdo - Список клиентов фирмы" ]; }
 previewed() { xdotool search --name "^Просмотр импорта$" >/dev/null 2>&1; }
 
@@ -63,8 +26,9 @@ quendo_pid=$!
 wait_for_name "Без имени - Список клиентов фирмы"
 # No window manager here gives the window the focus; do what one would.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
+russian_keyboard
 
-xdotool key ctrl+o
+xdotool key ctrl+Cyrillic_shcha
 enter_path "^Открыть" "$clients" opened
 wait_for_name "clients.qdo - Список клиентов фирмы"
 
@@ -77,7 +41,7 @@ for y in $(seq 50 4 110); do
 done
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "saved order: $names"
@@ -85,12 +49,12 @@ names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 # "Вид", "Упорядочить по" and a column's number: the same sorts from the keyboard alone.
 sort_by_keys() {
     xdotool key alt+Cyrillic_ve
-    sleep 0.5
+    wait_for_menus 1
     xdotool key Cyrillic_u
-    sleep 0.5
+    wait_for_menus 2
     xdotool key "$1"
     wait_for_name "clients.qdo* - Список клиентов фирмы"
-    xdotool key ctrl+s
+    xdotool key ctrl+Cyrillic_yeru
     wait_for_name "clients.qdo - Список клиентов фирмы"
 }
 sort_by_keys 1
@@ -100,8 +64,6 @@ sort_by_keys 2
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Алексеев А.А.,Борисов Б.Б.,Яковлев Я.Я.," ] || fail "sorted by name from the keyboard: $names"
 
-# A Russian user's keyboard, so that xdotool types Cyrillic without remapping keys.
-setxkbmap -layout us,ru
 # The first row lies just below the heading: a click there selects it, F4 edits it.
 xdotool mousemove 100 $((y + 25)) click 1
 sleep 0.3
@@ -109,34 +71,32 @@ xdotool key F4
 wait_for_window "^Изменение информации о клиенте$"
 xdotool search --name "^Изменение информации о клиенте$" windowfocus --sync
 sleep 0.3
-xdotool key Tab ctrl+a
+xdotool key Tab ctrl+Cyrillic_ef
 xdotool type --delay 40 "Андреев Ан."
 xdotool key Return
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 # The next row down, deleted with Del and saved; then Ctrl+Z brings it back, saved again.
-xdotool key Down Delete ctrl+s
+xdotool key Down Delete ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 names=$("$qdo" list "$clients" | cut -f2 | tail -n +2 | tr '\n' ,)
 [ "$names" = "Андреев Ан.,Яковлев Я.Я.," ] || fail "after edit and Del: $names"
-xdotool key ctrl+z
+xdotool key ctrl+Cyrillic_ya
 wait_for_name "clients.qdo* - Список клиентов фирмы"
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 expected=$work/expected.qdo
 "$qdo" add "$expected" 20 "Андреев Ан." "Уфа" 200 20020202
 "$qdo" add "$expected" 10 "Борисов Б.Б." "Омск" 100 20010101
 "$qdo" add "$expected" 30 "Яковлев Я.Я." "Тверь" 300 20030303
 cmp "$expected" "$clients" || fail "the file after Ctrl+Z is not the edited list"
-# Back to the one layout: the mnemonics below are typed by remapping a key.
-setxkbmap -layout us
 # Cyrillic keys into the filter line, then the print dialog's own choice with no printer set up:
 # a PDF file in the home folder.
-xdotool key ctrl+f
+xdotool key ctrl+Cyrillic_a
 sleep 0.3
 xdotool type --delay 50 "омск"
 sleep 0.3
-xdotool key ctrl+p
+xdotool key ctrl+Cyrillic_ze
 wait_for_window "^(Печать|Print)"
 xdotool search --name "^(Печать|Print)" windowfocus --sync
 sleep 0.5
@@ -157,15 +117,15 @@ xdotool key Escape
 
 # F10 opens "Файл": Down and Return run its first item, New.
 xdotool key F10
-sleep 0.5
+wait_for_menus 1
 xdotool key Down Return
 wait_for_name "Без имени - Список клиентов фирмы"
 # Esc closes the menu again, so F1 reaches the window and opens the input dialog.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 xdotool key F10
-sleep 0.5
+wait_for_menus 1
 xdotool key Escape
-sleep 0.3
+wait_for_menus 0
 xdotool key F1
 wait_for_window "^Ввод информации о клиенте фирмы\.\.\.$"
 xdotool search --name "^Ввод информации о клиенте фирмы" windowfocus --sync
@@ -183,21 +143,14 @@ wait_for_name "Без имени* - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 added=$work/added.qdo
 saved() { [ -s "$added" ]; }
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 enter_path "^(Сохранить как|Save As)" "$added" saved
 wait_for_name "added.qdo - Список клиентов фирмы"
 [ "$("$qdo" list "$added" | tail -n +2)" = "$(printf '60\tZhukov Z.Z.\tOrel\t600\t20060606')" ] ||
     fail "the client added from the keyboard: $("$qdo" list "$added")"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
 
-# Файл, then Выход, by their mnemonics.
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_yeru
-status=0
-wait "$quendo_pid" || status=$?
-quendo_pid=
-[ "$status" -eq 0 ] || fail "quendo ended with status $status"
+quit_by_menu
 grep -q "File[1-4]=$clients" "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Quendo.conf" ||
     fail "the file is not in the recent list"
 
@@ -218,14 +171,14 @@ printf '%s\r\n' "№ Клиента;ФИО Клиента;Почтовые ре�
     iconv -f utf-8 -t cp1251 >"$csv"
 list_clients() { "$qdo" list "$clients" | tail -n +2 | cut -f1-3 | tr '\t\n' '|,'; }
 before=$(list_clients)
+latin_keyboard
 "$quendo" "$clients" &
 quendo_pid=$!
 wait_for_name "clients.qdo - Список клиентов фирмы"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
+russian_keyboard
 # Файл, then Импорт из CSV, by their mnemonics.
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_i
+menu_item Cyrillic_ef Cyrillic_i
 enter_path "^Импорт из CSV$" "$csv" previewed
 wait_for_window "^Просмотр импорта$"
 xdotool search --name "^Просмотр импорта$" windowfocus --sync
@@ -235,7 +188,7 @@ xdotool key Return
 wait_for_name "clients.qdo* - Список клиентов фирмы"
 # The dialogs have gone; with no window manager the keyboard goes back by hand.
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
-xdotool key ctrl+s
+xdotool key ctrl+Cyrillic_yeru
 wait_for_name "clients.qdo - Список клиентов фирмы"
 # The file's clients, then the good rows in file order.
 listed=$(list_clients)
@@ -244,9 +197,7 @@ listed=$(list_clients)
 # Файл, then Экспорт в CSV, by their mnemonics; Return takes the dialog's choices.
 exported=$work/exported.csv
 written() { [ -s "$exported" ]; }
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_e
+menu_item Cyrillic_ef Cyrillic_e
 enter_path "^Экспорт в CSV$" "$exported" written
 for _ in $(seq 50); do
     written && break
@@ -256,11 +207,7 @@ head -1 "$exported" | grep -q "№ Клиента;ФИО Клиента;Почт
     fail "the export's header: $(head -1 "$exported")"
 grep -q "^40;Григорьев Г.Г.;" "$exported" || fail "the export lacks an imported client"
 xdotool search --name "Список клиентов фирмы" windowfocus --sync
-xdotool key alt+Cyrillic_ef
-sleep 0.5
-xdotool key Cyrillic_yeru
-wait "$quendo_pid" || fail "quendo ended with status $? after the import"
-quendo_pid=
+quit_by_menu
 
 QT_QPA_PLATFORM=xcb "$shell_tests" --gtest_filter='LockKeysOnX11.*'
 # A screenshot at 200 %: the toolbar shows the pictures drawn for it, not the small ones enlarged.

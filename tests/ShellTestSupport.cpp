@@ -294,6 +294,26 @@ void ShellTest::ExpectNoFaultInAnyDialog(
     }
 }
 
+void ShellTest::ExpectNoFaultInAnyMessageBox(
+    const std::function<std::vector<std::string>(QDialog&)>& faults) const {
+    Frame().show();
+    DocumentUser& real = App().Dialogs();
+    const std::function<void()> boxes[] = {
+        [&] { real.ShowError("Файл «a.qdo» не найден."); },
+        [&] { real.AskYesNoCancel("Сохранить изменения в «Без имени»?"); },
+        [&] {
+            real.AskChoice("Файл «a.qdo» обрезан: прочитано клиентов: 6 из 9. Открыть их как "
+                           "новый список?",
+                           {"Открыть", "Отмена"});
+        },
+    };
+    for (const auto& box : boxes) {
+        std::vector<std::string> found = {"no box"};
+        EXPECT_TRUE(DriveModalDialog(box, [&](QDialog& dialog) { found = faults(dialog); }).opened);
+        EXPECT_EQ(found, std::vector<std::string>());
+    }
+}
+
 void ShellTest::Trigger(int command) const {
     QAction* action = Frame().Action(command);
     ASSERT_NE(action, nullptr) << command;

@@ -146,6 +146,10 @@ protected:
     // find nothing in it.
     void ExpectNoFaultInAnyDialog(const std::function<std::vector<std::string>(QDialog&)>& faults,
                                   const ClientRows& client = {{"1", "Иванов"}}) const;
+    // The same for the error box and the questions (save, a file cut short), as the program
+    // shows them.
+    void ExpectNoFaultInAnyMessageBox(
+        const std::function<std::vector<std::string>(QDialog&)>& faults) const;
 
     TestHome m_home;
     ScriptedPrompts m_prompts;

@@ -73,7 +73,9 @@ bool CQuendoApp::InitInstance(const QStringList& arguments, DocumentUser* standI
     column->addWidget(m_pDiskBar);
     column->addWidget(m_pView->GetFilterLine());
     column->addWidget(m_pView);
-    panel->setFocusProxy(m_pView);
+    // Tab goes top to bottom, the bar's buttons, the filter line, the list, and round again; the
+    // list has the keyboard first, as the one of them always shown.
+    QWidget::setTabOrder(m_pView->GetFilterLine(), m_pView);
     m_pMainFrame->setCentralWidget(panel);
     connect(m_pDiskBar, &DiskChangeBar::ReloadRequested, this, &CQuendoApp::OnReloadDocument);
     m_pDialogs->Attach(*m_pMainFrame, *m_pView);

@@ -86,6 +86,8 @@ CsvPreviewDialog::CsvPreviewDialog(CsvImport& import, CsvDialogs& dialogs,
     m_rows->setObjectName("rows");
     m_rows->setAccessibleName(tr("Первые строки файла"));
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the bad rows and the buttons instead of from cell to cell.
+    m_rows->setTabKeyNavigation(false);
     m_rows->verticalHeader()->hide();
     // One line a row; the columns as wide as their headings and texts.
     m_rows->setWordWrap(false);

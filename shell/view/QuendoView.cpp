@@ -90,7 +90,20 @@ void CQuendoView::keyPressEvent(QKeyEvent* event) {
         m_document.OnClientEdit();
         return;
     }
+    const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
+    // The list starts with its first row current but nothing selected, and Qt selects only on a
+    // move: Home there, or Down on the last row, selects the current row, so that Enter, F4 and
+    // Del have a client to act on.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool moveKey = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                         event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
+                         event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (plain && moveKey && before.isValid() && currentIndex() == before &&
+        !selectionModel()->isRowSelected(before.row(), QModelIndex())) {
+        selectionModel()->select(before,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 CQuendoView::~CQuendoView() = default;

@@ -3,13 +3,18 @@
 # Times whole processes on generated clients: qdo against GNU sort and a durable cp (with all
 # processors and with both sides pinned to the same two), SQLite, iconv and ripgrep, qdo's peak
 # memory, and the growth from a quarter of the clients to all of them, then the filter's scan of
-# the table and the file lock. Writes the figures, as ratios, to docs/performance.md.
+# the table and the file lock. Writes the figures, as ratios, to docs/performance.md: each of its
+# sections between two marker comments ("<!-- compare.sh: NAME -->" and "<!-- compare.sh: end of
+# NAME -->"), which it rewrites, leaving everything else in the file as people wrote it; a
+# section the file does not have yet is added at its end.
 #
 #   bash bench/compare.sh [CLIENTS]        (default 1000000)
 #
 # QUENDO_BENCH_BUILD names the release build folder (default build-bench); RUNS the timed runs of
 # each command (default 5).
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails stops the run before the notes are touched; say which.
+trap 'echo "compare.sh: line $LINENO failed" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-1000000}
 quarter=$((count / 4))
@@ -62,11 +67,14 @@ EOF
 # Each measurement: a name and a command; hyperfine's median, in seconds, lands in $work/NAME.
 measure() {
     local name=$1 command=$2
+    cut -d' ' -f1 /proc/loadavg >"$work/$name.load"
     hyperfine --style basic --warmup 1 --runs "$runs" --command-name "$name" \
         --export-csv "$work/$name.csv" "$command" >&2
     awk -F, 'NR == 2 { print $4 }' "$work/$name.csv" >"$work/$name"
 }
 median() { cat "$work/$1"; }
+# The machine's load average over the last minute when NAME's timing began.
+load() { cat "$work/$1.load"; }
 middle() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Commands compared with each other are timed in turn, a round at a time (every other round in
@@ -83,6 +91,7 @@ measure_together() {
     done
     for i in "${!names[@]}"; do
         : >"$work/${names[i]}.times"
+        cut -d' ' -f1 /proc/loadavg >"$work/${names[i]}.load"
         bash -c "${commands[i]}" >/dev/null || { echo "failed: ${commands[i]}" >&2; exit 1; }
     done
     for round in $(seq "$runs"); do
@@ -101,6 +110,49 @@ measure_together() {
         middle <"$work/${names[i]}.times" >"$work/${names[i]}"
         echo "${names[i]}: $(awk -v s="$(median "${names[i]}")" 'BEGIN { printf "%.0f", s * 1000 }') ms" >&2
     done
+}
+
+# Each section of the document, written whole to $work/sections, then merged into it.
+mkdir -p "$work/sections"
+section() {
+    # Without the blank lines a text ends in: the markers keep the sections apart.
+    awk '{ line[NR] = $0 }
+        END { n = NR; while (n > 0 && line[n] == "") n--; for (i = 1; i <= n; i++) print line[i] }' \
+        >"$work/sections/$1.md"
+    echo "$1" >>"$work/sections/order"
+}
+# Replaces each section between its markers in the document (creating the document when there is
+# none) and adds the sections it lacks at its end; a section not written this run (the desktop
+# program's, without a desktop build) stays as it was. A start marker without its end refuses
+# the merge, so a hand edit that lost one never costs the text after it.
+merge_sections() {
+    local doc=$1
+    mkdir -p "$(dirname "$doc")"
+    [ -f "$doc" ] || printf '# Performance\n' >"$doc"
+    awk -v dir="$work/sections" -v order="$(tr '\n' ' ' <"$work/sections/order")" '
+        function emit(name, line, file) {
+            file = dir "/" name ".md"
+            print "<!-- compare.sh: " name " -->"
+            while ((getline line < file) > 0) print line
+            close(file)
+            print "<!-- compare.sh: end of " name " -->"
+            done[name] = 1
+        }
+        BEGIN { count = split(order, names, " "); for (i = 1; i <= count; i++) fresh[names[i]] = 1 }
+        skipping {
+            if ($0 == "<!-- compare.sh: end of " skipping " -->") skipping = ""
+            next
+        }
+        /^<!-- compare\.sh: [a-z0-9_-]+ -->$/ {
+            name = $3
+            if (name in fresh && !(name in done)) { emit(name); skipping = name; next }
+        }
+        { print }
+        END {
+            if (skipping) { print "no end marker for section " skipping > "/dev/stderr"; exit 1 }
+            for (i = 1; i <= count; i++) if (!(names[i] in done)) { print ""; emit(names[i]) }
+        }' "$doc" >"$work/merged.md" || return 1
+    cp "$work/merged.md" "$doc"
 }
 
 tab=$'\t'
@@ -149,13 +201,42 @@ peak_kb() {
         /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
     done | sort -n | sed -n 2p
 }
-# Where the time of a whole qdo sort goes, where perf is at hand: the symbols with the most
-# samples, the kernel's included, across every thread.
-profile=
-if command -v perf >/dev/null && perf record -q -o "$work/perf.data" "$qdo" sort "$work/all.qdo" 0 \
-    -o "$work/out.qdo" 2>/dev/null; then
-    profile=$(perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null |
-        awk 'NF && $1 ~ /%$/ && n++ < 12 { $2 = ""; print "    " $0 }')
+# Where the time of each whole qdo command goes, where perf is at hand: the symbols with the most
+# samples, the kernel's included, across every thread (and a shell's children), into
+# $work/profile.md, one block a command.
+profile_of() { # what, then the command
+    local what=$1
+    shift
+    perf record -q -o "$work/perf.data" "$@" >/dev/null 2>&1 || return 0
+    {
+        printf '%s:\n\n' "$what"
+        # Each symbol without its templates' and functions' arguments: a lambda as the function
+        # it is in.
+        perf report -q -i "$work/perf.data" --no-children --sort sym 2>/dev/null | awk '
+            NF && $1 ~ /%$/ && n++ < 8 {
+                name = $0
+                sub(/^ *[0-9.]+% +(\[[^]]*\] +)?/, "", name)
+                sub(/^std::_Function_handler<[^(]*\([^)]*\), /, "", name)
+                while (gsub(/\([^()]*\)/, "", name)) {}
+                while (gsub(/<[^<>]*>/, "", name)) {}
+                sub(/>::_M_invoke$/, "", name)
+                sub(/^::/, "", name)
+                printf "    %7s  %s\n", $1, name
+            }'
+        echo
+    } >>"$work/profile.md"
+}
+if command -v perf >/dev/null; then
+    profile_of "\`qdo sort FILE 1 -o OUT\`" "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo"
+    profile_of "the same on two processors" taskset -c 0,1 "$qdo" sort "$work/all.qdo" 1 \
+        -o "$work/out.qdo"
+    profile_of "\`qdo sort FILE 0 -o OUT\`" "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo"
+    profile_of "the same on two processors" taskset -c 0,1 "$qdo" sort "$work/all.qdo" 0 \
+        -o "$work/out.qdo"
+    profile_of "\`qdo list FILE\`" "$qdo" list "$work/all.qdo"
+    profile_of "\`qdo import NEW.qdo FILE.csv\`" sh -c \
+        "rm -f '$work/imported.qdo' && '$qdo' import '$work/imported.qdo' '$work/all.csv'"
+    profile_of "\`qdo export FILE OUT.csv\`" "$qdo" export "$work/all.qdo" "$work/exported.csv"
 fi
 peak_name=$(peak_kb "$qdo" sort "$work/all.qdo" 1 -o "$work/out.qdo")
 peak_number=$(peak_kb "$qdo" sort "$work/all.qdo" 0 -o "$work/out.qdo")
@@ -220,10 +301,7 @@ g_name=$(ratio qdo_sort_name quarter_sort_name)
 g_number=$(ratio qdo_sort_number quarter_sort_number)
 g_list=$(ratio qdo_list quarter_list)
 
-mkdir -p "$(dirname "$out_md")"
-cat >"$out_md" <<EOF
-# Performance
-
+section run <<EOF
 One run of \`bench/compare.sh\` on $(date -u +%Y-%m-%d): $count generated clients, a client file of
 $file_bytes bytes and the same clients as tab-separated UTF-8 text; $quarter clients for the growth.
 Whole processes, files in the page cache: the commands of each ratio timed in turn, round by
@@ -235,29 +313,31 @@ Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(
 Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') for the files.
 Load average (1, 5, 15 minutes) $load_before at the start, $load_after at the end.
 Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --version | cut -d' ' -f1), $(rg --version 2>/dev/null | head -1).
+EOF
 
+section tools <<EOF
 ## Against the tools people would use instead
 
-| what | median, ms |
-|---|---|
-| \`qdo sort FILE 1 -o OUT\` (load, sort by full name, save) | $(ms qdo_sort_name) |
-| \`LC_ALL=C sort --parallel=1 -s -t TAB -k2,2f\` on the text, one thread | $(ms gnu_sort_one) |
-| \`LC_ALL=C sort -s -t TAB -k2,2f\` on the text, as many threads as it likes | $(ms gnu_sort) |
-| \`sqlite3\`: import the text, \`SELECT * ... ORDER BY name COLLATE NOCASE, rowid\` into a file | $(ms sqlite) |
-| \`qdo sort FILE 0 -o OUT\` (load, sort by number, save) | $(ms qdo_sort_number) |
-| \`cp FILE OUT\` | $(ms cp) |
-| \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) |
-| \`qdo list FILE\` | $(ms qdo_list) |
-| \`iconv -f cp1251 -t utf-8\` of the tab-separated clients in Windows-1251 | $(ms iconv) |
-| \`qdo filter FILE иванов > OUT\` ($filter_matches clients) | $(ms qdo_filter) |
-| \`rg -i иванов\` on the text \`> OUT\`, the same clients | $(ms rg_filter) |
-| on two processors (\`taskset -c 0,1\`): \`qdo sort FILE 1 -o OUT\` | $(ms two_qdo_sort_name) |
-| on two processors: GNU sort, one thread | $(ms two_gnu_sort_one) |
-| on two processors: GNU sort, its own threads | $(ms two_gnu_sort) |
-| on two processors: \`qdo sort FILE 0 -o OUT\` | $(ms two_qdo_sort_number) |
-| on two processors: \`cp FILE OUT && sync OUT\` | $(ms two_cp_sync) |
-| on two processors: \`qdo list FILE\` | $(ms two_qdo_list) |
-| on two processors: iconv | $(ms two_iconv) |
+| what | median, ms | load average (1 min) as timed |
+|---|---|---|
+| \`qdo sort FILE 1 -o OUT\` (read, sort by full name, save) | $(ms qdo_sort_name) | $(load qdo_sort_name) |
+| \`LC_ALL=C sort --parallel=1 -s -t TAB -k2,2f\` on the text, one thread | $(ms gnu_sort_one) | $(load gnu_sort_one) |
+| \`LC_ALL=C sort -s -t TAB -k2,2f\` on the text, as many threads as it likes | $(ms gnu_sort) | $(load gnu_sort) |
+| \`sqlite3\`: import the text, \`SELECT * ... ORDER BY name COLLATE NOCASE, rowid\` into a file | $(ms sqlite) | $(load sqlite) |
+| \`qdo sort FILE 0 -o OUT\` (read, sort by number, save) | $(ms qdo_sort_number) | $(load qdo_sort_number) |
+| \`cp FILE OUT\` | $(ms cp) | $(load cp) |
+| \`cp FILE OUT && sync OUT\` (the copy on disk, as every qdo save is) | $(ms cp_sync) | $(load cp_sync) |
+| \`qdo list FILE\` | $(ms qdo_list) | $(load qdo_list) |
+| \`iconv -f cp1251 -t utf-8\` of the tab-separated clients in Windows-1251 | $(ms iconv) | $(load iconv) |
+| \`qdo filter FILE иванов > OUT\` ($filter_matches clients) | $(ms qdo_filter) | $(load qdo_filter) |
+| \`rg -i иванов\` on the text \`> OUT\`, the same clients | $(ms rg_filter) | $(load rg_filter) |
+| on two processors (\`taskset -c 0,1\`): \`qdo sort FILE 1 -o OUT\` | $(ms two_qdo_sort_name) | $(load two_qdo_sort_name) |
+| on two processors: GNU sort, one thread | $(ms two_gnu_sort_one) | $(load two_gnu_sort_one) |
+| on two processors: GNU sort, its own threads | $(ms two_gnu_sort) | $(load two_gnu_sort) |
+| on two processors: \`qdo sort FILE 0 -o OUT\` | $(ms two_qdo_sort_number) | $(load two_qdo_sort_number) |
+| on two processors: \`cp FILE OUT && sync OUT\` | $(ms two_cp_sync) | $(load two_cp_sync) |
+| on two processors: \`qdo list FILE\` | $(ms two_qdo_list) | $(load two_qdo_list) |
+| on two processors: iconv | $(ms two_iconv) | $(load two_iconv) |
 
 | ratio | figure | target | |
 |---|---|---|---|
@@ -275,15 +355,17 @@ Tools: $(hyperfine --version), $(sort --version | head -1), SQLite $(sqlite3 --v
 
 Every qdo save is flushed to disk before it replaces the old file. Flushing a copy of the file
 here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(median cp)" 'BEGIN { printf "%.0f ms, %.2f", (a - b) * 1000, (a - b) / b }') times a plain copy.
+EOF
 
+section csv <<EOF
 ## CSV import and export
 
-| what | median, ms |
-|---|---|
-| \`qdo import NEW.qdo FILE.csv\` (UTF-8 with a mark, ";", a header; read, check, save) | $(ms qdo_import) |
-| \`sqlite3 NEW.db\` with \`.import\` of the same CSV | $(ms sqlite_import) |
-| \`qdo export FILE OUT.csv\` (UTF-8 with a mark, ";", a header, saved atomically) | $(ms qdo_export) |
-| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text \`> OUT\` | $(ms iconv_file) |
+| what | median, ms | load average (1 min) as timed |
+|---|---|---|
+| \`qdo import NEW.qdo FILE.csv\` (UTF-8 with a mark, ";", a header; read, check, save) | $(ms qdo_import) | $(load qdo_import) |
+| \`sqlite3 NEW.db\` with \`.import\` of the same CSV | $(ms sqlite_import) | $(load sqlite_import) |
+| \`qdo export FILE OUT.csv\` (UTF-8 with a mark, ";", a header, saved atomically) | $(ms qdo_export) | $(load qdo_export) |
+| \`iconv -f cp1251 -t utf-8\` of the same clients as tab-separated text \`> OUT\` | $(ms iconv_file) | $(load iconv_file) |
 
 | ratio | figure | target | |
 |---|---|---|---|
@@ -291,19 +373,19 @@ here (\`cp && sync\` less \`cp\`) takes $(awk -v a="$(median cp_sync)" -v b="$(m
 | qdo export / iconv | $r_export | at most 0.5 | $(verdict "$r_export" 0.5) |
 
 Of qdo's time, loading the file into a table and scanning it once (\`qdo find FILE -1\`, a number
-no client has) takes $(ms qdo_load) ms; \`qdo sort FILE 0\` and \`qdo list\` build no table: they work
-on the file's records as read, so the floor of the first is the $(ms cp_sync) ms of \`cp && sync\`.
+no client has) takes $(ms qdo_load) ms. \`qdo sort\`, \`qdo list\` and \`qdo export\` of a format-1 file
+build no table: they work on the file's records as read, so the floor of \`qdo sort FILE 0\` is the
+$(ms cp_sync) ms of \`cp && sync\`.
 
 EOF
-if [ -n "$profile" ]; then
-    cat >>"$out_md" <<EOF
-\`perf record\` of \`qdo sort FILE 0 -o OUT\`, the symbols with the most samples (all threads):
-
-$profile
-
-EOF
+if [ -s "$work/profile.md" ]; then
+    {
+        echo "\`perf record\` of whole qdo commands, the symbols with the most samples (all threads):"
+        echo
+        cat "$work/profile.md"
+    } | section profile
 fi
-cat >>"$out_md" <<EOF
+section memory <<EOF
 ## Peak memory (GNU time, maximum resident size)
 
 | what | KiB | / file size | target | |
@@ -311,7 +393,9 @@ cat >>"$out_md" <<EOF
 | \`qdo sort FILE 1 -o OUT\` | $peak_name | $m_name | at most 1.1 | $(verdict "$m_name" 1.1) |
 | \`qdo sort FILE 0 -o OUT\` | $peak_number | $m_number | at most 1.1 | $(verdict "$m_number" 1.1) |
 | \`qdo import NEW.qdo FILE.csv\` (against the file it makes) | $peak_import_kb | $m_import | at most 2.5 | $(verdict "$m_import" 2.5) |
+EOF
 
+section growth <<EOF
 ## Growth from $quarter to $count clients
 
 | what | $quarter, ms | $count, ms | growth | target | |
@@ -332,7 +416,7 @@ if [ -n "$desktop" ]; then
     }
     d_peak=$(desk peak_after_sort_undone_kib all)
     d_memory=$(memory_ratio "$d_peak")
-    cat >>"$out_md" <<EOF
+    section desktop <<EOF
 ## The desktop program
 
 \`desktop_bench\` ($runs runs, medians) drives the program itself on Qt's offscreen platform: it
@@ -404,7 +488,7 @@ s_row() { # benchmark, what, target in ms for 2 threads on the sorted table
     done
     echo "| $2 |$cells at most $3 | $(verdict "$(scan "$1" 2 1)" "$3") |"
 }
-cat >>"$out_md" <<EOF
+section scan <<EOF
 ## The filter's scan of the table
 
 \`match_bench\` ($runs repetitions, medians, ms) times the records core's scan of 1 000 000
@@ -444,7 +528,7 @@ done
 forty_limit=$(awk -v one="$(median one_add)" 'BEGIN { printf "%.0f", (40 * one + 1) * 1000 }')
 lock_shared=$(lock_us Shared)
 lock_exclusive=$(lock_us Exclusive)
-cat >>"$out_md" <<EOF
+section lock <<EOF
 ## The client file lock
 
 | what | figure | target | |
@@ -456,46 +540,7 @@ cat >>"$out_md" <<EOF
 
 EOF
 
-cat >>"$out_md" <<EOF
-## What made the difference
-
-- The sort runs on every processor the process may use, and its result cannot depend on how
-  many: keys are distinct (the row breaks every tie). Text keys are scattered straight into
-  buckets of their first two folded bytes, each bucket sorted in place by one thread (no merge,
-  no second array of keys, so the peak stays near the file's size); numbers go through a radix
-  sort whose parts are counted and scattered by a thread each into the places one pass gives.
-- A load decodes, and a store encodes, a round of 4096-record blocks per thread at once, through
-  a pool of threads kept for the program (starting threads per round cost more than the work).
-- The durable save starts the write-out of every 8 MiB as it is written (\`sync_file_range\`),
-  so the fsync before the rename waits only for the last piece.
-- qdo fixes glibc's thresholds: big temporaries are given back when freed, small buffers reuse
-  the heap instead of being faulted in again.
-- A sort by a number column and a listing need no table: the records are read whole with plain
-  reads (a thread a part), into memory asked for in huge pages, so that 144 MB take a few dozen
-  page faults instead of thirty thousand and the gather in sorted order misses the TLB far less.
-  While they are read, each text's bytes past its end are zeroed, as a save of the table would
-  write them, and the keys taken; the keys are radix-sorted and the records gathered in that
-  order a round of 16384 at a time, one thread writing a round while the others gather the next.
-- Reading the records back from the page cache with a \`pread\` each, instead of holding them,
-  took 1208 ms on one thread, 854 on two and 385 on fifteen for the million (against tens of
-  ms for the gather from memory), and \`writev\` of the records where they lie was slower than the
-  gather and one write.
-- Tried and dropped: huge pages for the table's blocks (fewer faults, but each one waited for
-  compaction here), a parallel merge sort (a second 40 MB array of keys), an in-place bucket
-  sort of the number keys (8 MB less at the peak, 40 to 60 ms more of processor time).
-
-EOF
-
-# ---- The second file format: its figures come from a script of their own. ----
-bash "$root/bench/format2.sh" "$build" "$count" "$work" >>"$out_md"
-
-cat >>"$out_md" <<EOF
-## How to reproduce
-
-    bash bench/compare.sh            # builds qdo, qdo-gen and desktop_bench (release), then
-                                     # about two minutes
-    bash bench/compare.sh 250000     # another number of clients
-
-The clients come from \`qdo-gen N FILE.qdo FILE.tsv\` (seeded: the same N gives the same files).
-EOF
+# The second file format: its figures come from a script of their own.
+bash "$root/bench/format2.sh" "$build" "$count" "$work" | section format2
+merge_sections "$out_md"
 echo "Wrote $out_md" >&2

@@ -4,6 +4,7 @@
 #include "ClientColumns.h"
 #include "ClientCommands.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 #include "Cp1251.h"
 #include "CsvFormula.h"
 #include "Requisites.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr char kSeparators[] = {';', ',', '\t'};
 constexpr int kSeparatorSample = 20;
 // Rows between two progress calls.
 constexpr std::uint64_t kProgressRows = 1 << 14;
+// Less input than this is read faster by one thread than by several.
+constexpr std::size_t kBytesPerPart = std::size_t{1} << 20;
 
 constexpr char kUnclosedQuote[] = QT_TRANSLATE_NOOP("exchange", "незакрытая кавычка");
 constexpr char kAfterQuote[] = QT_TRANSLATE_NOOP("exchange", "знаки после закрывающей кавычки");
@@ -272,31 +277,26 @@ public:
             m_options.separator != 0 ? m_options.separator : DetectSeparator(m_bytes);
         RecordReader reader(m_bytes, m_report.separator);
         Record record;
+        std::string_view bytes;
+        // The first record that is not blank may be the header.
+        if (NextRecord(reader, record, bytes) && !TakeHeader(record)) {
+            AddRecord(record, bytes);
+        }
+        if (m_report.error || (!m_options.progress && ReadInParts(reader.Position()))) {
+            return;
+        }
         std::uint64_t count = 0;
-        bool first = true;
-        while (!reader.AtEnd()) {
-            const std::size_t start = reader.Position();
-            reader.Next(record);
-            if (record.blank && !record.problem) {
-                ++m_report.blankRowCount;
-                continue;
-            }
-            if (first) {
-                first = false;
-                if (TakeHeader(record)) {
-                    if (m_report.error) {
-                        return;
-                    }
-                    continue;
-                }
-            }
-            AddRecord(record, m_bytes.substr(start, reader.Position() - start));
+        ReadRecords(reader, [&](const RecordReader& at) {
             if (++count % kProgressRows == 0 && m_options.progress &&
-                !m_options.progress(reader.Position(), m_bytes.size())) {
+                !m_options.progress(at.Position(), m_bytes.size())) {
                 m_report.cancelled = true;
-                m_rows.DeleteAllRows();
-                return;
+                return false;
             }
+            return true;
+        });
+        if (m_report.cancelled) {
+            m_rows.DeleteAllRows();
+            return;
         }
         if (m_options.progress) {
             m_options.progress(m_bytes.size(), m_bytes.size());
@@ -479,6 +479,93 @@ private:
         const auto& one = m_checked.refusal1;
         const auto& two = m_checked.refusal2;
         Bad(record.line, refusedAs(one && two ? RefusalInBoth(*one, *two) : one ? *one : *two));
+    }
+
+    // Reads the records from from on in parts side by side, each part starting after a line
+    // break and taken as the start of a record. Only when every part met nothing to report and
+    // ended where the next one began do the parts hold what reading one record after another
+    // would; then their rows are taken and true is returned. Otherwise (a quoted line break at
+    // a part's start, a bad row or a warning whose line must be told) nothing is kept.
+    bool ReadInParts(std::size_t from) {
+        const std::size_t size = m_bytes.size() - from;
+        const int parts = static_cast<int>(
+            std::min<std::size_t>(size / kBytesPerPart, static_cast<std::size_t>(WorkerCount())));
+        if (parts < 2) {
+            return false;
+        }
+        std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, m_bytes.size());
+        starts[0] = from;
+        for (std::size_t part = 1; part < starts.size() - 1; ++part) {
+            const std::size_t near = std::max(from + size * part / parts, starts[part - 1]);
+            const std::size_t lineEnd = m_bytes.find('\n', near);
+            starts[part] = lineEnd == std::string_view::npos ? m_bytes.size() : lineEnd + 1;
+        }
+        std::atomic<bool> unusual = false;
+        CsvReadOptions options = m_options;
+        options.badRow = [&](const CsvBadRow&) { unusual = true; };
+        if (m_options.warning) {
+            options.warning = [&](const CsvBadRow&) { unusual = true; };
+        }
+        std::vector<std::unique_ptr<ClientTable>> rows(static_cast<std::size_t>(parts));
+        std::vector<CsvReport> reports(static_cast<std::size_t>(parts));
+        RunInParallel(parts, [&](int index) {
+            const auto part = static_cast<std::size_t>(index);
+            rows[part] = std::make_unique<ClientTable>();
+            rows[part]->SetFormat(m_options.format);
+            Importer reader(m_bytes.substr(starts[part], starts[part + 1] - starts[part]), options,
+                            *rows[part], reports[part]);
+            reader.TakeSettingsOf(*this);
+            RecordReader records(reader.m_bytes, m_report.separator);
+            reader.ReadRecords(records, [&](const RecordReader&) { return !unusual; });
+        });
+        if (unusual) {
+            return false;
+        }
+        std::size_t total = static_cast<std::size_t>(m_rows.GetRowCount());
+        for (const auto& part : rows) {
+            total += static_cast<std::size_t>(part->GetRowCount());
+        }
+        m_rows.ReserveRows(total);
+        for (std::size_t part = 0; part < rows.size(); ++part) {
+            m_report.blankRowCount += reports[part].blankRowCount;
+            m_rows.TakeRowsOf(*rows[part]);
+            rows[part].reset();
+        }
+        return true;
+    }
+
+    void TakeSettingsOf(const Importer& whole) {
+        m_report.encoding = whole.m_report.encoding;
+        m_report.separator = whole.m_report.separator;
+        m_report.header = whole.m_report.header;
+        m_expected = whole.m_expected;
+        m_columns = whole.m_columns;
+    }
+
+    // Every record from where the reader is, as long as goOn(reader) says so after each row.
+    template <typename GoOn> void ReadRecords(RecordReader& reader, GoOn goOn) {
+        Record record;
+        std::string_view bytes;
+        while (NextRecord(reader, record, bytes)) {
+            AddRecord(record, bytes);
+            if (!goOn(reader)) {
+                return;
+            }
+        }
+    }
+
+    // The next record that is not blank, and its bytes, line end included; false at the end.
+    bool NextRecord(RecordReader& reader, Record& record, std::string_view& bytes) {
+        while (!reader.AtEnd()) {
+            const std::size_t start = reader.Position();
+            reader.Next(record);
+            if (!record.blank || record.problem) {
+                bytes = m_bytes.substr(start, reader.Position() - start);
+                return true;
+            }
+            ++m_report.blankRowCount;
+        }
+        return false;
     }
 
     void AddFormat2Row(std::uint64_t line) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ClientColumns.h"
+#include "ClientTable.h"
 #include "FileKind.h"
 #include "Message.h"
 
@@ -10,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class ClientTable;
 
 enum class CsvOutEncoding { Utf8WithMark, Utf8, Cp1251 };
 
@@ -29,7 +28,8 @@ struct CsvWriteOptions {
 
 enum class CsvWriteResult { Written, Refused, Cancelled };
 
-// Takes the bytes in order; false when they could not be written.
+// Takes the bytes in order, one call at a time, though not always on the thread that writes the
+// CSV; false when they could not be written.
 using CsvSink = std::function<bool(std::string_view bytes)>;
 
 // The rows (all of them when rows is null, otherwise those positions in that order) as CSV: lines
@@ -39,6 +39,20 @@ using CsvSink = std::function<bool(std::string_view bytes)>;
 CsvWriteResult WriteCsv(const ClientTable& table, const ClientHeadings* headings,
                         const CsvWriteOptions& options, const CsvSink& sink,
                         const std::vector<int>* rows = nullptr);
+
+// The same for count rows that rowCells gives, each row's cellCount cells (five, or six in
+// format 2), numbers rendered into the scratch given with the call; rowCells is called from
+// several threads at once.
+using CsvRowSource =
+    std::function<ClientTable::Cells(std::size_t row, ClientTable::CellScratch& scratch)>;
+CsvWriteResult WriteCsvRows(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                            const ClientHeadings* headings, const CsvWriteOptions& options,
+                            const CsvSink& sink);
+
+// The lines of count rows alone, without the mark and the headings, appended to text on the
+// calling thread: for a caller that writes blocks of rows side by side itself.
+void AppendCsvLines(std::size_t count, int cellCount, const CsvRowSource& rowCells,
+                    const CsvWriteOptions& options, std::string& text);
 
 // How a CSV file that was not written is told: its name, and why.
 inline constexpr char kCsvFileNotWritten[] =

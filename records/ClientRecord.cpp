@@ -23,13 +23,13 @@ std::int32_t GetInt32(const unsigned char* in) {
     return static_cast<std::int32_t>(u);
 }
 
-namespace {
-
 void PutText(unsigned char* field, std::size_t width, std::string_view text) {
     const std::size_t length = std::min(text.size(), width - 1);
     std::memcpy(field, text.data(), length);
     std::memset(field + length, 0, width - length);
 }
+
+namespace {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

@@ -44,6 +44,9 @@ bool IsRenderedNumber(std::string_view text);
 
 // A text field's content: up to its first zero byte, or its whole width when it has none.
 std::string_view FieldText(const char* field, std::size_t width);
+// The text into a field of width bytes as a save writes it: cut to leave room for a zero byte,
+// the rest of the field zero.
+void PutText(unsigned char* field, std::size_t width, std::string_view text);
 
 // A row to and from the 144-byte image: texts longer than their field are cut at its limit, and
 // the rest of the field is zero.

@@ -35,6 +35,11 @@ constexpr std::size_t kRecordsPerGatherer = 1024;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
+// A record kept for a sort by a text column: its three numbers, then the lengths of its two
+// texts as a load gives them, then the texts. A million of them take what their texts take.
+constexpr std::size_t kEntryHead = 14;
+constexpr std::size_t kMostEntry = kEntryHead + ClientRecord::kNameSize + ClientRecord::kPostalSize;
+
 Message ReadFailed(int error) {
     return RecordsText(QT_TRANSLATE_NOOP("records", "Не удалось прочитать файл клиентов: %1."),
                        SystemReason(error));
@@ -55,6 +60,29 @@ void ClearPastText(unsigned char* field, std::size_t width) {
     std::memset(field + kept, 0, width - kept);
 }
 
+unsigned char* PutEntry(unsigned char* entry, const unsigned char* record) {
+    const auto* text = reinterpret_cast<const char*>(record);
+    const std::string_view name =
+        FieldText(text + ClientRecord::kNameOffset, ClientRecord::kNameSize);
+    const std::string_view postal =
+        FieldText(text + ClientRecord::kPostalOffset, ClientRecord::kPostalSize);
+    std::memcpy(entry, record, 4);
+    std::memcpy(entry + 4, record + ClientRecord::kAccountOffset, 4);
+    std::memcpy(entry + 8, record + ClientRecord::kDateOffset, 4);
+    entry[12] = static_cast<unsigned char>(name.size());
+    entry[13] = static_cast<unsigned char>(postal.size());
+    std::memcpy(entry + kEntryHead, name.data(), name.size());
+    std::memcpy(entry + kEntryHead + name.size(), postal.data(), postal.size());
+    return entry + kEntryHead + name.size() + postal.size();
+}
+
+// Column 1 or 2 of the entry.
+std::string_view EntryText(const unsigned char* entry, int column) {
+    const auto* texts = reinterpret_cast<const char*>(entry + kEntryHead);
+    return column == 1 ? std::string_view(texts, entry[12])
+                       : std::string_view(texts + entry[12], entry[13]);
+}
+
 void PrefetchRecord(const unsigned char* record) {
     for (std::size_t at = 0; at < ClientRecord::kSize; at += 64) {
         Prefetch(record + at);
@@ -68,7 +96,7 @@ void RecordMemoryUnmap::operator()(unsigned char* bytes) const {
     munmap(bytes, size);
 }
 
-ClientRecords::Memory ClientRecords::Allocate(std::size_t size) {
+ClientRecords::Memory ClientRecords::Allocate(std::size_t size, bool huge) {
     // Mapped a huge page larger, then trimmed to start on a huge page's boundary.
     const std::size_t length = (std::max<std::size_t>(size, 1) + kPage - 1) / kPage * kPage;
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
@@ -85,9 +113,15 @@ ClientRecords::Memory ClientRecords::Allocate(std::size_t size) {
         munmap(reinterpret_cast<void*>(aligned + length), begin + kHugePage - aligned);
     }
     auto* bytes = reinterpret_cast<unsigned char*>(aligned);
-    madvise(bytes, length, MADV_HUGEPAGE);
+    if (huge) {
+        madvise(bytes, length, MADV_HUGEPAGE);
+    }
     return Memory(bytes, RecordMemoryUnmap{length});
 }
+
+ClientRecords::ClientRecords(Reading reading) : m_reading(reading) {}
+
+ClientRecords::~ClientRecords() = default;
 
 unsigned char* ClientRecords::RecordAt(std::size_t index) const {
     return m_records.get() + index * ClientRecord::kSize;
@@ -98,12 +132,18 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     m_count = 0;
     m_order.clear();
     m_keyOffset.reset();
-    if (sortColumn) {
+    m_textColumn.reset();
+    m_entries.clear();
+    m_textOrder.clear();
+    if (sortColumn == 1 || sortColumn == 2) {
+        m_textColumn = sortColumn;
+    } else if (sortColumn) {
         m_keyOffset = *sortColumn == 0   ? 0
                       : *sortColumn == 3 ? ClientRecord::kAccountOffset
                                          : ClientRecord::kDateOffset;
     }
-    FileReader file;
+    m_file = std::make_unique<FileReader>();
+    FileReader& file = *m_file;
     if (const int error = file.Open(path)) {
         return RecordsText(QT_TRANSLATE_NOOP("records", "Не удалось открыть файл клиентов: %1."),
                            SystemReason(error));
@@ -122,31 +162,76 @@ ClientFileError ClientRecords::Read(const std::string& path, std::optional<int> 
     if (ClientFileError error = CheckClientFile(4 + file.Remaining().value_or(0), promised)) {
         return error;
     }
-    return ReadFile(file, promised);
+    if (m_reading == Reading::InRounds) {
+        m_promised = promised;
+        m_count = static_cast<std::size_t>(promised);
+        return std::nullopt;
+    }
+    ClientFileError error = ReadFile(file, promised);
+    m_file.reset();
+    return error;
+}
+
+bool ClientRecords::ReadRecords(std::size_t first, std::size_t count, unsigned char* into,
+                                ClientFileError& error) const {
+    const std::int64_t got =
+        m_file->ReadAhead(first * ClientRecord::kSize, into, count * ClientRecord::kSize);
+    if (got < 0) {
+        error = ReadFailed(m_file->ReadError());
+        return false;
+    }
+    const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
+    if (whole < count) {
+        // The file has shrunk since its size was taken.
+        error = CheckClientFile(4 + (first + whole) * ClientRecord::kSize, m_promised);
+        if (!error) {
+            error = ReadFailed(EIO);
+        }
+        return false;
+    }
+    return true;
 }
 
 ClientFileError ClientRecords::ReadFile(FileReader& file, std::int32_t promised) {
     const auto count = static_cast<std::size_t>(promised);
-    m_records = Allocate(count * ClientRecord::kSize);
+    // Entries take only the memory they fill of the room for the longest: in small pages, since a
+    // huge one at the end of each part's entries would be mostly empty.
+    m_records = m_textColumn ? Allocate(count * kMostEntry, false)
+                             : Allocate(count * ClientRecord::kSize, true);
     if (!m_records) {
         return ReadFailed(ENOMEM);
     }
     m_order.resize(m_keyOffset ? count : 0);
+    m_entries.resize(m_textColumn ? count : 0);
     const int parts = ThreadsFor(count * ClientRecord::kSize, kBytesPerReader);
     // Per part: the records read up to the first gap and whether it ended early.
     std::vector<std::size_t> held(static_cast<std::size_t>(parts), 0);
     std::vector<char> ended(static_cast<std::size_t>(parts), 0);
     std::atomic<bool> failed = false;
     ForEachPart(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+        // For a text column each piece is read into memory of the part's own, then kept as
+        // entries one after another from where the part's room starts.
+        std::unique_ptr<unsigned char[]> piece;
+        unsigned char* entry = nullptr;
+        if (m_textColumn) {
+            piece = std::make_unique_for_overwrite<unsigned char[]>(kPieceRecords *
+                                                                    ClientRecord::kSize);
+            entry = m_records.get() + begin * kMostEntry;
+        }
         for (std::size_t at = begin; at < end;) {
             const std::size_t want = std::min(end - at, kPieceRecords);
+            unsigned char* into = piece ? piece.get() : RecordAt(at);
             const std::int64_t got =
-                file.ReadAhead(at * ClientRecord::kSize, RecordAt(at), want * ClientRecord::kSize);
+                file.ReadAhead(at * ClientRecord::kSize, into, want * ClientRecord::kSize);
             if (got < 0) {
                 failed = true;
                 return;
             }
             const std::size_t whole = static_cast<std::size_t>(got) / ClientRecord::kSize;
+            for (std::size_t i = 0; piece && i < whole; ++i) {
+                m_entries[at + i] = entry;
+                entry = PutEntry(entry, piece.get() + i * ClientRecord::kSize);
+            }
             Prepare(at, at + whole);
             at += whole;
             held[part] += whole;
@@ -186,7 +271,42 @@ void ClientRecords::Prepare(std::size_t begin, std::size_t end) {
 }
 
 void ClientRecords::Sort() {
-    RadixSortByValue(m_order, ThreadsFor(m_count, kKeysPerThread));
+    const int threads = ThreadsFor(m_count, kKeysPerThread);
+    if (!m_textColumn) {
+        RadixSortByValue(m_order, threads);
+        return;
+    }
+    const int column = *m_textColumn;
+    m_textOrder = RussianOrder(m_count, threads,
+                               [&](std::size_t i) { return EntryText(m_entries[i], column); });
+}
+
+std::size_t ClientRecords::SortedIndex(std::size_t at) const {
+    return m_textColumn ? static_cast<std::size_t>(m_textOrder[at]) : m_order[at] & 0xFFFFFFFFu;
+}
+
+void ClientRecords::PutSorted(std::size_t index, unsigned char* record) const {
+    if (!m_textColumn) {
+        std::memcpy(record, RecordAt(index), ClientRecord::kSize);
+        return;
+    }
+    const unsigned char* entry = m_entries[index];
+    std::memcpy(record, entry, 4);
+    PutText(record + ClientRecord::kNameOffset, ClientRecord::kNameSize, EntryText(entry, 1));
+    PutText(record + ClientRecord::kPostalOffset, ClientRecord::kPostalSize, EntryText(entry, 2));
+    std::memcpy(record + ClientRecord::kAccountOffset, entry + 4, 4);
+    std::memcpy(record + ClientRecord::kDateOffset, entry + 8, 4);
+}
+
+void ClientRecords::PrefetchSorted(std::size_t index) const {
+    if (!m_textColumn) {
+        PrefetchRecord(RecordAt(index));
+        return;
+    }
+    const unsigned char* entry = m_entries[index];
+    for (std::size_t at = 0; at < kMostEntry; at += 64) {
+        Prefetch(entry + at);
+    }
 }
 
 ClientFileError ClientRecords::Save(AtomicFileWriter& writer, const std::string& path) const {
@@ -210,10 +330,9 @@ ClientFileError ClientRecords::Save(AtomicFileWriter& writer, const std::string&
         const std::size_t end = records * static_cast<std::size_t>(part + 1) / parts;
         for (std::size_t i = records * static_cast<std::size_t>(part) / parts; i < end; ++i) {
             if (i + kFetchAhead < end) {
-                PrefetchRecord(RecordAt(m_order[first + i + kFetchAhead] & 0xFFFFFFFFu));
+                PrefetchSorted(SortedIndex(first + i + kFetchAhead));
             }
-            std::memcpy(block + i * ClientRecord::kSize, RecordAt(m_order[first + i] & 0xFFFFFFFFu),
-                        ClientRecord::kSize);
+            PutSorted(SortedIndex(first + i), block + i * ClientRecord::kSize);
         }
     };
     const int threads = ThreadsFor(m_count, kRecordsPerGatherer);

@@ -272,20 +272,11 @@ std::size_t BucketOf(std::string_view cell) {
     return std::size_t{weights[0]} << 8 | weights[1];
 }
 
-std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown,
-                           int threads) {
-    const int count = table.GetRowCount();
-    const auto size = static_cast<std::size_t>(count);
-    const auto cellOf = [&](std::size_t row) {
-        return table.CellView(static_cast<int>(row), column);
-    };
-    if (!movesDown.empty()) {
-        MarkTravellers(count, threads, movesDown, [&](int a, int b) {
-            return CompareRussian(cellOf(static_cast<std::size_t>(a)),
-                                  cellOf(static_cast<std::size_t>(b))) < 0;
-        });
-    }
+} // namespace
 
+std::vector<int> RussianOrder(std::size_t size, int threads,
+                              const std::function<std::string_view(std::size_t)>& cellOf) {
+    threads = std::clamp(threads, 1, static_cast<int>(std::max<std::size_t>(size, 1)));
     // One thread has one bucket; more share the buckets out, each sorting whole buckets.
     const std::size_t buckets = threads > 1 ? std::size_t{1} << kBucketBits : 1;
     const auto bucketOf = [&](std::string_view cell) { return buckets > 1 ? BucketOf(cell) : 0; };
@@ -332,13 +323,30 @@ std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<cha
             SortTiedTexts(keys, std::move(tied));
         }
     });
-    std::vector<int> order(count);
+    std::vector<int> order(size);
     ForEachPart(keys.size(), threads, [&](int, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             order[i] = static_cast<int>(keys[i].tie & 0xFFFFFFFFu);
         }
     });
     return order;
+}
+
+namespace {
+
+std::vector<int> SortTexts(const ClientTable& table, int column, std::vector<char>& movesDown,
+                           int threads) {
+    const int count = table.GetRowCount();
+    const auto cellOf = [&](std::size_t row) {
+        return table.CellView(static_cast<int>(row), column);
+    };
+    if (!movesDown.empty()) {
+        MarkTravellers(count, threads, movesDown, [&](int a, int b) {
+            return CompareRussian(cellOf(static_cast<std::size_t>(a)),
+                                  cellOf(static_cast<std::size_t>(b))) < 0;
+        });
+    }
+    return RussianOrder(static_cast<std::size_t>(count), threads, cellOf);
 }
 
 bool HasRenderedNumbers(const ClientTable& table, int row) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 class ClientTable;
@@ -24,6 +27,10 @@ int SortThreads(int rows);
 // positions rewritten have their numbers rewritten as the sort rewrote them, then row k becomes
 // old row order[k]. The sort's very result, without comparing a key.
 void RedoSort(ClientTable& table, const std::vector<int>& order, const std::vector<int>& rewritten);
+// The order of size texts, cellOf(i) the i-th, as SortByColumn puts a text column: order[k] is
+// the index of the k-th. The texts must stay where they are until it returns.
+std::vector<int> RussianOrder(std::size_t size, int threads,
+                              const std::function<std::string_view(std::size_t)>& cellOf);
 
 // Sorts the keys stably by their upper 32 bits, as unsigned numbers, on up to threads threads.
 void RadixSortByValue(std::vector<std::uint64_t>& keys, int threads);

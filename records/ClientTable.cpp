@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -238,6 +239,28 @@ void ClientTable::AppendTable(const ClientTable& other) {
         static_cast<std::size_t>(count), std::clamp(count / kRowsPerAppendThread, 1, WorkerCount()),
         [&](std::size_t row, CellScratch&) { return other.RowCells(static_cast<int>(row)); },
         other.m_numbersRendered);
+}
+
+void ClientTable::TakeRowsOf(ClientTable& other) {
+    if (other.m_rows.empty()) {
+        return;
+    }
+    const int first = GetRowCount();
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+    m_selected.insert(m_selected.end(), other.m_selected.begin(), other.m_selected.end());
+    // This table's last block keeps taking new rows; the ones taken are only kept.
+    std::move(other.m_blocks.begin(), other.m_blocks.end(), std::back_inserter(m_blocks));
+    m_usedBytes += other.m_usedBytes;
+    m_unusedBytes += other.m_unusedBytes;
+    // The taken table's arrays go now, not when it does: a reading in parts joins a dozen.
+    other.m_rows = {};
+    other.m_selected = {};
+    other.m_blocks.clear();
+    other.m_free = nullptr;
+    other.m_freeSize = 0;
+    other.m_usedBytes = 0;
+    other.m_unusedBytes = 0;
+    Notify(ChangeKind::RowsInserted, first, GetRowCount() - 1);
 }
 
 bool ClientTable::SetCellText(int row, int column, std::string_view text) {

@@ -90,6 +90,9 @@ public:
                            const std::vector<std::size_t>& runBytes, const RunWriter& write);
     // Appends a copy of every row of other, in order; a big table is copied on several threads.
     void AppendTable(const ClientTable& other);
+    // Appends every row of other, in order, and leaves it empty; the texts stay where they are
+    // (other's blocks become this table's), so tables filled side by side join without a copy.
+    void TakeRowsOf(ClientTable& other);
     bool SetCellText(int row, int column, std::string_view text);
     // All the cells of the row at once; false for a row that does not exist.
     bool ReplaceRow(int row, const Cells& cells);

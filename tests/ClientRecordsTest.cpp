@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The number sort straight on a file's records against the table's load, sort and save.
+// The sorts straight on a file's records against the table's load, sort and save.
 #include "ClientRecords.h"
 #include "AtomicFile.h"
 #include "ClientArchive.h"
@@ -46,9 +46,11 @@ std::string RawRecord(std::int32_t number, const std::string& name, const std::s
     return Le32(number) + name + postal + Le32(account) + Le32(date);
 }
 
-// Texts with junk past their zero, texts that fill their field without one, the extreme values
-// and many equal keys in every number column.
+// Texts with junk past their zero, texts that fill their field without one, the extreme values,
+// many equal keys in every column, and Russian names that differ only in case, ё or a hyphen.
 std::vector<std::string> HostileRecords(int count) {
+    const std::string russian[] = {Cp("Иванов"),  Cp("иванов"), Cp("Иванов-Петров"),
+                                   Cp("ИВАНОВ "), Cp("Ёлкин"),  Cp("Елкин")};
     std::vector<std::string> records;
     std::uint32_t seed = 12345;
     for (int i = 0; i < count; ++i) {
@@ -57,6 +59,7 @@ std::vector<std::string> HostileRecords(int count) {
         const std::int32_t extreme[] = {INT_MIN, INT_MAX, -1, 0};
         const std::string tag = std::to_string(i);
         const std::string name = i % 5 == 0   ? std::string(100, static_cast<char>('A' + i % 26))
+                                 : i % 3 == 0 ? Junk(russian[i % 6] + tag.substr(0, 1), 100)
                                  : i % 2 == 0 ? Junk("n" + tag, 100)
                                               : Field("n" + tag, 100);
         const std::string postal = i % 7 == 0 ? std::string(32, '\xE0') : Junk("p" + tag, 32);
@@ -170,7 +173,7 @@ TEST_F(ClientRecordsTest, WritesWhatTheTablesSortWrites) {
         {"empty", ""},
     };
     for (const Case& c : cases) {
-        for (const int column : {0, 3, 4}) {
+        for (const int column : {0, 1, 2, 3, 4}) {
             std::string tableError;
             const std::string expected = ThroughTable(c.bytes, column, tableError);
             ASSERT_EQ(tableError, "") << c.what;
@@ -217,6 +220,32 @@ TEST_F(ClientRecordsTest, RefusesADamagedFileAsALoadDoes) {
     EXPECT_EQ(error.rfind("Не удалось открыть файл клиентов: ", 0), 0u) << error;
     ThroughRecords(m_dir.string(), 0, error);
     EXPECT_EQ(error.rfind("Не удалось прочитать файл клиентов: ", 0), 0u) << error;
+}
+
+// Read in rounds, the records are the file's, and a file cut short after its head was checked
+// fails the part that meets the gap as a load of the file as it is then fails.
+TEST_F(ClientRecordsTest, RoundsGiveTheFilesRecordsOrTheLoadsRefusal) {
+    const std::vector<std::string> few = HostileRecords(40);
+    const std::string bytes = Image(few, 40);
+    const std::string path = (m_dir / "in.qdo").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ClientRecords records(ClientRecords::Reading::InRounds);
+    ASSERT_EQ(records.Read(path), std::nullopt);
+    ASSERT_EQ(records.Count(), 40u);
+    ClientFileError error;
+    std::string part(10 * 144, '\0');
+    auto* into = reinterpret_cast<unsigned char*>(part.data());
+    for (const std::size_t first : {0u, 30u, 1u}) {
+        ASSERT_TRUE(records.ReadRecords(first, 10, into, error)) << first;
+        EXPECT_TRUE(part == bytes.substr(4 + first * 144, 10 * 144)) << first;
+    }
+    fs::resize_file(path, 4 + 35 * 144 + 7);
+    std::string loadError;
+    ThroughTable(bytes.substr(0, 4 + 35 * 144 + 7), 0, loadError);
+    ASSERT_NE(loadError, "");
+    EXPECT_FALSE(records.ReadRecords(30, 10, into, error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Russian(), loadError);
 }
 
 } // namespace

@@ -70,6 +70,32 @@ TEST(ClientTable, AppendRowLandsAtTheEndUnmarked) {
     EXPECT_EQ(MarksOf(table), (std::vector<bool>{true, false, false}));
 }
 
+// The rows taken keep their texts after the table they came from is gone, and both tables go on
+// taking rows of their own.
+TEST(ClientTable, TakenRowsFollowInOrderAndOutliveTheirTable) {
+    ClientTable table;
+    AppendRows(table, {{"a", "n", "", "", ""}});
+    Recorder recorder(table);
+    {
+        ClientTable other;
+        AppendRows(other, {{"b", "x", "p", "1", "2"}, {"c", "", "", "", ""}});
+        other.SelectRow(1);
+        table.TakeRowsOf(other);
+        EXPECT_EQ(other.GetRowCount(), 0);
+        other.AppendRow({"d", "", "", "", ""});
+        EXPECT_EQ(Numbers(other), (std::vector<std::string>{"d"}));
+    }
+    table.AppendRow({"e", "", "", "", ""});
+    table.SetCellText(1, 1, "y");
+    EXPECT_EQ(CellsOf(table), (std::vector<Cells>{{"a", "n", "", "", ""},
+                                                  {"b", "y", "p", "1", "2"},
+                                                  {"c", "", "", "", ""},
+                                                  {"e", "", "", "", ""}}));
+    EXPECT_EQ(MarksOf(table), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(recorder.changes, (std::vector<std::string>{"RowsInserted 1..2", "RowsInserted 3..3",
+                                                          "CellsChanged 1..1"}));
+}
+
 TEST(ClientTable, RowsPutBackInsideMoveLaterRowsDownWithTheirMarks) {
     ClientTable table;
     AppendRows(table, {{"a", "", "", "", ""}, {"b", "", "", "", ""}});

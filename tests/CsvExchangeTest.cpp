@@ -9,6 +9,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -481,6 +482,89 @@ TEST_F(CsvWriterTest, CancelAndRefusalStopTheWriting) {
               CsvWriteResult::Cancelled);
     EXPECT_EQ(WriteCsv(m_table, &kClientHeadings, {}, [](std::string_view) { return false; }),
               CsvWriteResult::Refused);
+}
+
+// Files of a few megabytes are written a block of rows and read a part of the file per thread;
+// what comes out must still be every row in file order, and every bad row at its own line, also
+// when a part of the file starts inside a quoted line break.
+struct BigCsv {
+    std::string text;
+    std::vector<Cells> rows;
+    std::vector<std::uint64_t> badLines;
+};
+
+BigCsv MakeBigCsv(int count, bool lineBreaksInTexts, const std::vector<int>& badRows) {
+    BigCsv csv;
+    std::uint64_t line = 1;
+    for (int i = 0; i < count; ++i) {
+        if (std::find(badRows.begin(), badRows.end(), i) != badRows.end()) {
+            csv.text += std::to_string(i) + ";only two\n";
+            csv.badLines.push_back(line++);
+            continue;
+        }
+        const std::string name = Cp("Иванов Иван Иванович, ") + std::to_string(i);
+        const std::string postal = lineBreaksInTexts ? "a\nb; " + std::to_string(i % 1000) : "c";
+        csv.text += std::to_string(i) + ";" + name + ";" +
+                    (lineBreaksInTexts ? "\"" + postal + "\"" : postal) + ";" +
+                    std::to_string(i * 3) + ";2001\n";
+        csv.rows.push_back({std::to_string(i), name, postal, std::to_string(i * 3), "2001"});
+        line += lineBreaksInTexts ? 2 : 1;
+    }
+    return csv;
+}
+
+TEST(CsvBigFileTest, ReadsEveryRowInOrderAndEachBadRowAtItsLine) {
+    struct Case {
+        bool lineBreaksInTexts;
+        std::vector<int> badRows;
+    };
+    const Case cases[] = {{false, {}}, {true, {}}, {false, {1, 35001, 49998}}, {true, {30000}}};
+    for (const Case& c : cases) {
+        const BigCsv csv = MakeBigCsv(50000, c.lineBreaksInTexts, c.badRows);
+        CsvReadOptions options;
+        options.encoding = CsvEncoding::Cp1251;
+        std::vector<std::uint64_t> reported;
+        options.badRow = [&](const CsvBadRow& row) { reported.push_back(row.line); };
+        ClientTable rows;
+        const CsvReport report = ReadCsv(csv.text, options, rows);
+        const std::string what =
+            std::to_string(c.lineBreaksInTexts) + " " + std::to_string(c.badRows.size());
+        EXPECT_EQ(reported, csv.badLines) << what;
+        ASSERT_EQ(report.badRows.size(), csv.badLines.size()) << what;
+        for (std::size_t i = 0; i < csv.badLines.size(); ++i) {
+            EXPECT_EQ(report.badRows[i].line, csv.badLines[i]) << what;
+        }
+        EXPECT_TRUE(CellsOf(rows) == csv.rows) << what;
+    }
+}
+
+TEST(CsvBigFileTest, WritesEveryRowInOrderAndReadsItBack) {
+    ClientTable table;
+    for (int i = 0; i < 50000; ++i) {
+        table.AppendRow({std::to_string(i), i % 3 ? Cp("Пётр ") + std::to_string(i) : "say \"hi\"",
+                         i % 5 ? "two\r\nlines" : "a,b", std::to_string(i), "1999"});
+    }
+    std::string text;
+    std::size_t lastDone = 0;
+    CsvWriteOptions options;
+    options.progress = [&](std::size_t done, std::size_t total) {
+        EXPECT_GT(done, lastDone);
+        EXPECT_LE(done, total);
+        lastDone = done;
+        return true;
+    };
+    ASSERT_EQ(WriteCsv(table, &kClientHeadings, options,
+                       [&](std::string_view bytes) {
+                           text += bytes;
+                           return true;
+                       }),
+              CsvWriteResult::Written);
+    EXPECT_EQ(lastDone, 50000u);
+    ClientTable rows;
+    const CsvReport report = ReadCsv(text, {}, rows);
+    EXPECT_EQ(report.badRowCount, 0u);
+    EXPECT_TRUE(report.header);
+    EXPECT_TRUE(CellsOf(rows) == CellsOf(table));
 }
 
 } // namespace

@@ -75,6 +75,7 @@ TEST_F(QdoTest, ASourceThatShrinksWhileReadNeverKillsTheCommand) {
         {"big.csv", csv, {"import", Path("a.qdo"), Path("big.csv"), "--skip-bad"}},
         {"big.csv", csv, {"import", Path("a.qdo"), Path("big.csv")}},
         {"big.qdo", big, {"filter", Path("big.qdo"), "иванов"}},
+        {"big.qdo", big, {"export", Path("big.qdo"), Path("out.csv")}},
     };
     for (const Case& c : cases) {
         const Shrinker shrinker(Path(c.source), c.bytes);

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -526,6 +527,36 @@ TEST_F(QdoTest, ImportWholeFileErrorsAddNothingEvenWhenSkipping) {
     EXPECT_NE(missing.err.find("Не удалось прочитать файл CSV"), std::string::npos);
     EXPECT_EQ(Run({"import", Path("a.qdo"), Path("cp.csv"), "--header", "maybe"}).status, 2);
     EXPECT_EQ(Names(), (std::set<std::string>{"cols.csv", "cp.csv"}));
+}
+
+// Bytes past a text's zero are no part of it, a text that fills its field has no zero, and the
+// numbers span their whole range: the export writes each client as a load of the file shows it.
+TEST_F(QdoTest, ExportWritesEachRecordAsTheLoadedFileHoldsIt) {
+    const std::string full(100, 'a');
+    const std::string junk = std::string("b\0junk", 6) + std::string(94, 'x');
+    const std::string postal = std::string("p\0q", 3) + std::string(29, 'r');
+    WriteBytes(Path("a.qdo"),
+               ClientFile({Le32(INT_MIN) + full + postal + Le32(INT_MAX) + Le32(-1),
+                           Le32(7) + junk + std::string(32, 'c') + Le32(0) + Le32(2016)}));
+    const Result out = Run({"export", Path("a.qdo"), "--no-header"});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.out, "-2147483648;" + full + ";p;2147483647;-1\r\n7;b;" + std::string(32, 'c') +
+                           ";0;2016\r\n");
+}
+
+// A big file is written a block of clients at a time on several threads, in rounds: the CSV
+// still holds every client once, in the file's order.
+TEST_F(QdoTest, ExportOfManyClientsKeepsTheirOrder) {
+    std::vector<std::string> records;
+    std::string expected;
+    for (int i = 0; i < 130000; ++i) {
+        records.push_back(Record(i, "n" + std::to_string(i % 977), "", -i, i % 3));
+        expected += std::to_string(i) + ";n" + std::to_string(i % 977) + ";;" + std::to_string(-i) +
+                    ";" + std::to_string(i % 3) + "\r\n";
+    }
+    WriteBytes(Path("a.qdo"), ClientFile(records));
+    ASSERT_EQ(Run({"export", Path("a.qdo"), Path("a.csv"), "--no-header"}).status, 0);
+    EXPECT_TRUE(ReadBytes(Path("a.csv")) == "\xEF\xBB\xBF" + expected);
 }
 
 TEST_F(QdoTest, ExportThenImportGivesTheSameClients) {

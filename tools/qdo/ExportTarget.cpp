@@ -66,6 +66,18 @@ int ConnectSocket(const std::string& path) {
 
 } // namespace
 
+bool ExportTarget::IsDurable(const std::string& path) {
+    if (DescriptorNamed(path) >= 0) {
+        return false;
+    }
+    struct stat to {};
+    if (stat(path.c_str(), &to) != 0) {
+        return true; // a new file
+    }
+    const FileKind kind = KindOfMode(to.st_mode);
+    return kind != FileKind::Fifo && kind != FileKind::CharacterDevice && kind != FileKind::Socket;
+}
+
 ExportTarget::~ExportTarget() {
     if (m_own && m_fd >= 0) {
         close(m_fd);

@@ -20,6 +20,9 @@ public:
     ExportTarget(const ExportTarget&) = delete;
     ExportTarget& operator=(const ExportTarget&) = delete;
 
+    // Whether writing to path goes through the durable save, which replaces the file only once
+    // everything is written and takes no time to begin (a stream may wait for its reader).
+    static bool IsDurable(const std::string& path);
     // Empty once bytes can be written to path; otherwise why not, in Russian. A target that is
     // the client file source (by any name) is refused: the export would destroy it.
     std::optional<Message> Open(const std::string& path, const std::string& source);

@@ -6,7 +6,10 @@
 #include "ClientColumns.h"
 #include "ClientConvert.h"
 #include "ClientFileLock.h"
+#include "ClientRecord.h"
+#include "ClientRecords.h"
 #include "ClientTable.h"
+#include "ClientWorkers.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 #include "ExportTarget.h"
@@ -20,8 +23,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +35,10 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
+// Records an export into a file reads and turns into lines at a time, on each thread: about a
+// megabyte.
+constexpr std::size_t kExportBlock = 4096;
+constexpr std::size_t kBlocksPerThread = 2;
 constexpr char kNothingAdded[] = QT_TRANSLATE_NOOP("qdo", "Ничего не добавлено\n");
 constexpr char kShrank[] = QT_TRANSLATE_NOOP(
     "qdo", "Файл CSV стал короче, пока его читали (его переписывает другая программа?).");
@@ -141,6 +151,85 @@ void Append(ClientTable& table, ClientTable& rows) {
     table.AppendTable(rows);
 }
 
+// A format-1 file's records as CSV, each block of them read and turned into lines by one
+// thread, a round of a few blocks for each thread at once, while one task hands the round before
+// on in order. readError: why the records could not all be read, which stops the writing.
+CsvWriteResult WriteInBlocks(const ClientRecords& records, const CsvWriteOptions& options,
+                             const CsvSink& sink, ClientFileError& readError) {
+    // The mark and the headings, alone.
+    const auto none = [](std::size_t, ClientTable::CellScratch&) { return ClientTable::Cells{}; };
+    if (const CsvWriteResult head =
+            WriteCsvRows(0, ClientTable::kCellCount, none, &kClientHeadings, options, sink);
+        head != CsvWriteResult::Written) {
+        return head;
+    }
+    CsvWriteOptions lines = options;
+    if (lines.encoding == CsvOutEncoding::Utf8WithMark) {
+        lines.encoding = CsvOutEncoding::Utf8;
+    }
+    struct Block {
+        std::unique_ptr<unsigned char[]> images;
+        std::string text;
+    };
+    const std::size_t count = records.Count();
+    const std::size_t blocks = (count + kExportBlock - 1) / kExportBlock;
+    const std::size_t roundBlocks = kBlocksPerThread * static_cast<std::size_t>(WorkerCount());
+    std::vector<Block> slots[2] = {std::vector<Block>(roundBlocks),
+                                   std::vector<Block>(roundBlocks)};
+    std::mutex failure;
+    std::atomic<bool> unreadable = false;
+    const auto writeBlock = [&](std::size_t block, Block& slot) {
+        const std::size_t first = block * kExportBlock;
+        const std::size_t size = std::min(kExportBlock, count - first);
+        if (!slot.images) {
+            slot.images =
+                std::make_unique_for_overwrite<unsigned char[]>(kExportBlock * ClientRecord::kSize);
+        }
+        slot.text.clear();
+        ClientFileError error;
+        if (!records.ReadRecords(first, size, slot.images.get(), error)) {
+            const std::lock_guard lock(failure);
+            if (!readError) {
+                readError = error;
+            }
+            unreadable = true;
+            return;
+        }
+        AppendCsvLines(
+            size, ClientTable::kCellCount,
+            [&](std::size_t i, ClientTable::CellScratch& scratch) {
+                return ImageCells(slot.images.get() + i * ClientRecord::kSize, scratch);
+            },
+            lines, slot.text);
+    };
+    const auto roundOf = [&](std::size_t first) { return std::min(roundBlocks, blocks - first); };
+    bool handedOn = true;
+    std::size_t done = 0; // blocks written into the slots of round at
+    for (std::size_t first = 0, at = 0; first < blocks; first += roundBlocks, at ^= 1) {
+        const std::size_t next = first + roundBlocks;
+        const std::size_t nextBlocks = next < blocks ? roundOf(next) : 0;
+        if (first == 0) {
+            RunInParallel(static_cast<int>(roundOf(0)), [&](int block) {
+                writeBlock(static_cast<std::size_t>(block), slots[0][block]);
+            });
+        }
+        done = roundOf(first);
+        RunInParallel(static_cast<int>(nextBlocks + 1), [&](int task) {
+            if (task > 0) {
+                writeBlock(next + static_cast<std::size_t>(task - 1), slots[at ^ 1][task - 1]);
+                return;
+            }
+            for (std::size_t block = 0; block < done && handedOn && !unreadable; ++block) {
+                handedOn = sink(slots[at][block].text);
+            }
+        });
+        if (unreadable || !handedOn) {
+            return CsvWriteResult::Refused;
+        }
+    }
+    return CsvWriteResult::Written;
+}
+
 } // namespace
 
 int ExportCommand(const Args& args, const ClientFileAccess& files) {
@@ -178,17 +267,42 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
             return files.usageError(BadValue(option, value));
         }
     }
+    // A format-1 file is written straight from its records: a table would only be built to be
+    // read once. Into a file that the durable save replaces, they are read a block at a time on
+    // each thread as they are written, under the lock: a file that changes meanwhile replaces
+    // nothing.
+    const std::string& path = parsed.positional[0];
+    const std::string& out = toFile ? parsed.positional[1] : path;
+    const bool fromRecords = FormatOfFile(path) != ClientFormat::Two;
+    const bool inRounds = fromRecords && toFile && ExportTarget::IsDurable(out);
     ClientTable table;
+    ClientRecords records(inRounds ? ClientRecords::Reading::InRounds
+                                   : ClientRecords::Reading::Whole);
     ClientFileLock lock;
-    if (!files.loadExisting(parsed.positional[0], table, lock)) {
+    if (fromRecords ? !files.readExisting(path, records, lock)
+                    : !files.loadExisting(path, table, lock)) {
         return kExitFailed;
     }
+    ClientFileError readError;
+    const auto write = [&](const CsvSink& sink) {
+        if (!fromRecords) {
+            return WriteCsv(table, &kClientHeadings, options, sink);
+        }
+        if (!inRounds) {
+            return WriteCsvRows(
+                records.Count(), ClientTable::kCellCount,
+                [&](std::size_t i, ClientTable::CellScratch& scratch) {
+                    return ImageCells(records.Record(i), scratch);
+                },
+                &kClientHeadings, options, sink);
+        }
+        return WriteInBlocks(records, options, sink, readError);
+    };
     if (!toFile) {
         // A file's list shows the headings it is loaded with.
-        const CsvWriteResult result =
-            WriteCsv(table, &kClientHeadings, options, [](std::string_view bytes) {
-                return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-            });
+        const CsvWriteResult result = write([](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        });
         if (result != CsvWriteResult::Written || std::fflush(stdout) != 0) {
             Say(QdoText(QT_TRANSLATE_NOOP("qdo", "не удалось вывести результат: %1."),
                         SystemReason(errno)));
@@ -196,15 +310,20 @@ int ExportCommand(const Args& args, const ClientFileAccess& files) {
         }
         return kExitOk;
     }
-    const std::string& out = parsed.positional[1];
     // The clients are in memory: a stream that waits for its reader holds up no other command.
-    lock.Unlock();
+    if (!inRounds) {
+        lock.Unlock();
+    }
     ExportTarget file;
-    std::optional<Message> error = file.Open(out, parsed.positional[0]);
+    std::optional<Message> error = file.Open(out, path);
     if (!error) {
         const CsvWriteResult result =
-            WriteCsv(table, &kClientHeadings, options,
-                     [&](std::string_view bytes) { return file.Write(bytes); });
+            write([&](std::string_view bytes) { return file.Write(bytes); });
+        if (readError) {
+            file.Finish(false);
+            SayAbout(path, *readError);
+            return kExitFailed;
+        }
         error = file.Finish(result == CsvWriteResult::Written);
     }
     if (error) {
@@ -256,10 +375,17 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
         }
         const std::optional<ClientFormat> format = FormatOfFile(path);
         options.format = format.value_or(ClientFormat::One);
+        // A trial read in format 1 without a bad row is the read itself: nothing would have
+        // been reported, so the file is not read twice.
+        std::optional<CsvReport> trial;
         if (!format) {
-            ClientTable trial;
-            if (ReadCsv(input.Bytes(), options, trial).format2RowCount > 0) {
+            trial = ReadCsv(input.Bytes(), options, rows);
+            if (trial->format2RowCount > 0) {
                 options.format = ClientFormat::Two;
+            }
+            if (trial->badRowCount > 0) {
+                trial.reset();
+                rows.DeleteAllRows();
             }
         }
         options.badRow = [&](const CsvBadRow& row) {
@@ -277,7 +403,7 @@ int ImportCommand(const Args& args, const ClientFileAccess& files) {
             SayAbout(source + ":" + std::to_string(row.line),
                      QdoText(QT_TRANSLATE_NOOP("qdo", "предупреждение: %1"), row.reason));
         };
-        const CsvReport report = ReadCsv(input.Bytes(), options, rows);
+        const CsvReport report = trial ? *trial : ReadCsv(input.Bytes(), options, rows);
         if (input.Shrank()) {
             SayAbout(source, QdoText(kShrank));
             std::fputs(Shown(QdoText(kNothingAdded)).c_str(), stderr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ClientFileLock;
+class ClientRecords;
 class ClientTable;
 
 // What the commands in files of their own need of qdo's own file handling, so that they lock,
@@ -18,6 +19,8 @@ struct ClientFileAccess {
     bool (*loadOrStartEmpty)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     // Locks the file for reading and loads it.
     bool (*loadExisting)(const std::string& path, ClientTable& table, ClientFileLock& lock);
+    // Locks a format-1 file for reading and reads its records, for commands that need no table.
+    bool (*readExisting)(const std::string& path, ClientRecords& records, ClientFileLock& lock);
     // Locks the file for a change and loads it; it must exist.
     bool (*loadForChange)(const std::string& path, ClientTable& table, ClientFileLock& lock);
     bool (*save)(const ClientTable& table, const std::string& path);

@@ -255,12 +255,12 @@ int Sort(const Args& args) {
     const LockMode mode = inPlace ? LockMode::Exclusive : LockMode::Shared;
     const int by = column[0] - '0';
     ClientFileLock lock;
-    // A number column of a format-1 file needs no table: its records are ordered as the file
-    // holds them; nor does any column of a format-2 file but the texts, whose entries and texts
-    // are. Anything else, and a file that will not sort that way (a load says why), is sorted in
-    // the table it loads.
+    // A format-1 file needs no table: its records are ordered as the file holds them; nor does
+    // any column of a format-2 file but the texts, whose entries and texts are. Anything else,
+    // and a format-2 file that will not sort that way (a load says why), is sorted in the table
+    // it loads.
     const bool two = FormatOfFile(args[0]) == ClientFormat::Two;
-    const bool records1 = IsNumberColumn(by) && !two;
+    const bool records1 = by < ClientTable::kCellCount && !two;
     ClientRecords records;
     ClientRecords2 records2;
     bool sorted2 = false;
@@ -385,6 +385,9 @@ const ClientFileAccess kFileAccess = {
     },
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Shared);
+    },
+    [](const std::string& path, ClientRecords& records, ClientFileLock& lock) {
+        return ReadRecords(path, records, lock, LockMode::Shared);
     },
     [](const std::string& path, ClientTable& table, ClientFileLock& lock) {
         return LoadFile(path, table, lock, LockMode::Exclusive);

@@ -249,10 +249,13 @@ peak_import() {
 peak_import_kb=$(peak_import)
 
 # desktop_bench prints "name value" lines; each file is run $runs times and the medians kept.
+# A third argument runs it on those processors only (taskset), as a smaller machine would.
 desktop_figures() {
-    local file=$1 tag=$2
+    local file=$1 tag=$2 processors=${3:-}
+    local pin=()
+    [ -z "$processors" ] || pin=(taskset -c "$processors")
     for _ in $(seq "$runs"); do
-        "$desktop" "$file" >>"$work/desktop_$tag" 2>>"$work/desktop.log" || {
+        "${pin[@]}" "$desktop" "$file" >>"$work/desktop_$tag" 2>>"$work/desktop.log" || {
             cat "$work/desktop.log" >&2
             exit 1
         }
@@ -265,6 +268,7 @@ desk() {
 if [ -n "$desktop" ]; then
     desktop_figures "$work/all.qdo" all
     desktop_figures "$work/quarter.qdo" quarter
+    desktop_figures "$work/all.qdo" two 0,1
 fi
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -432,32 +436,39 @@ is painted, with the real preview and progress box.
 
 | what | $count, ms | target | | $quarter, ms | growth (at most 4.5) | |
 |---|---|---|---|---|---|---|
-$(d_row open_until_painted_ms "open the file until the first rows are painted" 150)
+$(d_row open_until_painted_ms "open the file until the first rows are painted" 80)
 $(d_row print_preview_first_page_until_painted_ms "print preview until its first page is painted" 1000)
-$(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 150)
+$(d_row name_click_until_painted_ms "click the name heading until the sorted rows are painted" 100)
 $(d_row page_scroll_until_painted_ms "scroll a page until it is painted" 5)
-$(d_row add_until_painted_ms "add a client until it is painted" 20)
+$(d_row add_until_painted_ms "add a client until it is painted" 15)
 $(d_row search_until_painted_ms "find a client until the selection is painted" 20)
-$(d_row delete_until_painted_ms "delete a client until the list is painted" 20)
-$(d_row edit_until_painted_ms "edit a client until it is painted" 20)
-$(d_row undo_edit_until_painted_ms "undo the edit" 20)
-$(d_row redo_edit_until_painted_ms "redo the edit" 20)
-$(d_row delete_1_selected_until_painted_ms "delete 1 selected row" 20)
-$(d_row undo_delete_1_selected_until_painted_ms "undo it" 20)
-$(d_row redo_delete_1_selected_until_painted_ms "redo it" 20)
-$(d_row delete_1000_selected_until_painted_ms "delete 1 000 selected rows" 20)
-$(d_row undo_delete_1000_selected_until_painted_ms "undo it" 20)
-$(d_row redo_delete_1000_selected_until_painted_ms "redo it" 20)
+$(d_row delete_until_painted_ms "delete a client until the list is painted" 15)
+$(d_row edit_until_painted_ms "edit a client until it is painted" 15)
+$(d_row undo_edit_until_painted_ms "undo the edit" 15)
+$(d_row redo_edit_until_painted_ms "redo the edit" 15)
+$(d_row delete_1_selected_until_painted_ms "delete 1 selected row" 15)
+$(d_row undo_delete_1_selected_until_painted_ms "undo it" 15)
+$(d_row redo_delete_1_selected_until_painted_ms "redo it" 15)
+$(d_row delete_1000_selected_until_painted_ms "delete 1 000 selected rows" 15)
+$(d_row undo_delete_1000_selected_until_painted_ms "undo it" 15)
+$(d_row redo_delete_1000_selected_until_painted_ms "redo it" 15)
 | undo the name sort (target: at most the sort) | $(desk undo_name_sort_until_painted_ms all) | at most $(desk name_click_until_painted_ms all) | $(verdict "$(desk undo_name_sort_until_painted_ms all)" "$(desk name_click_until_painted_ms all)") | $(desk undo_name_sort_until_painted_ms quarter) | | |
-$(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 40)
-$(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 3)" 15)
+$(d_row filter_first_letter_until_painted_ms "filter: the first letter until painted" 15)
+$(d_row filter_further_letter_until_painted_ms "filter: each further letter (median of 15)" 15)
 $(d_row filter_escape_until_painted_ms "filter: Esc back to every client" 15)
-$(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 40)
+$(d_row filter_every_client_until_painted_ms "filter: a text that every client holds" 15)
 | filter: a 10 000-character paste (no target; stays responsive) | $(desk filter_long_paste_until_painted_ms all) | | | $(desk filter_long_paste_until_painted_ms quarter) | | |
 $(d_row save_ms "save the list to a new file (locked, synced to disk)" 1500)
 $(d_row csv_export_ms "export every client to CSV (UTF-8 with a mark, \";\", a header)" 2000)
 $(d_row csv_preview_until_painted_ms "import that CSV until its preview is painted" 1000)
 $(d_row csv_import_until_painted_ms "add the previewed rows until the list is painted" 2000)
+
+On two processors (\`taskset -c 0,1\` for the benchmark process, $runs runs, medians):
+
+| what | $count, ms | target | |
+|---|---|---|---|
+| open the file until the first rows are painted | $(desk open_until_painted_ms two) | at most 150 | $(verdict "$(desk open_until_painted_ms two)" 150) |
+| click the name heading until the sorted rows are painted | $(desk name_click_until_painted_ms two) | at most 200 | $(verdict "$(desk name_click_until_painted_ms two)" 200) |
 
 | peak memory with the file open, sorted by name once and the sort undone | KiB | / file size | target | |
 |---|---|---|---|---|
@@ -526,8 +537,10 @@ for name in one_add forty_adds; do
     awk -F, -v name="$name" '$1 == name { print $4 }' "$work/adds.csv" >"$work/$name"
 done
 forty_limit=$(awk -v one="$(median one_add)" 'BEGIN { printf "%.0f", (40 * one + 1) * 1000 }')
-lock_shared=$(lock_us Shared)
-lock_exclusive=$(lock_us Exclusive)
+# A lock_bench that stops (it aborts when a lock it takes at once is refused) is reported, not
+# allowed to lose the whole run.
+lock_shared=$(lock_us Shared) || lock_shared="stopped"
+lock_exclusive=$(lock_us Exclusive) || lock_exclusive="stopped"
 section lock <<EOF
 ## The client file lock
 

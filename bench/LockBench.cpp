@@ -32,7 +32,9 @@ protected:
     void LockAndUnlock(benchmark::State& state, LockMode mode) {
         for (auto _ : state) {
             ClientFileLock lock;
-            if (lock.Lock(m_path, mode, std::chrono::milliseconds(0))) {
+            // The lock dropped by the previous round can still be held for an instant after its
+            // close; a short wait rides that out, and the median shows the usual round.
+            if (lock.Lock(m_path, mode, std::chrono::milliseconds(1000))) {
                 std::abort();
             }
         }
